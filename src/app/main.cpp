@@ -4,8 +4,10 @@
 #include <QScreen>
 
 #include "app/AppWindows.h"
+#include "app/ExitStatus.h"
 #include "app/MainForm.h"
 #include "app/StartupValues.h"
+#include "app/TerminationSignals.h"
 #include "platform/QtPlatform.h"
 #include "ui/Skin.h"
 
@@ -25,5 +27,7 @@ int main(int argc, char* argv[])
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main.move(screen->availableGeometry().center() - main.rect().center());
     main.show();
-    return QApplication::exec();
+    CloseOnTerminationSignals(main);
+    const int status = QApplication::exec();
+    return status != 0 ? status : ExitStatus();
 }

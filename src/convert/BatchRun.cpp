@@ -13,9 +13,14 @@
 #include <QTreeWidget>
 #include <QComboBox>
 
+#include <cstdio>
+
 #include "app/MainForm.h"
 #include "app/PathText.h"
+#include "app/ExitStatus.h"
+#include "convert/AsyncProbe.h"
 #include "convert/BatchRunState.h"
+#include "convert/OutputPlan.h"
 #include "convert/EncoderRun.h"
 #include "platform/Platform.h"
 #include "profiles/ProfileGrids.h"
@@ -23,7 +28,10 @@
 #include "profiles/ProfileSelector.h"
 #include "profiles/SettingForm.h"
 #include "settings/IniFile.h"
+#include "app/TimeText.h"
+#include "tasks/IntakeQueue.h"
 #include "tasks/TaskRecord.h"
+#include "ui/ImageButton.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -163,12 +171,10 @@ void BatchRun::ConvertTasks(const CommandPieces& parameters)
     form_.timerTime->start();
 
     rowCount_ = form_.ltvTask->topLevelItemCount();
+    planOutputs();
     double total = 0;
-    for (int row = 0; row < rowCount_; ++row) {
-        ltvItemData task;
-        form_.GetItemData(row, PartWhole, task);
-        total += task.DurationSec;
-    }
+    for (const PlannedOutput& planned : outputs_)
+        total += planned.Task.DurationSec;
     run.Progress.StartRun(total);
     row_ = 0;
     queueStep(rowCount_ > 0 ? &BatchRun::startTask : &BatchRun::finishBatch);
@@ -186,17 +192,75 @@ void BatchRun::startTask()
     form_.GetItemData(row_, PartWhole, task);
     setStatus(row_, "Converting");
     failureReasons_.erase(task.InputFile);
+    leftovers_.erase(task.InputFile);
     form_.labConvertingFile->setText(FromStd(ExtractFileName(task.InputFile)));
 
-    const std::string output = OutputPathFor(task, form_.edtOutputdir->text().toStdString(),
-                                             form_.outputExtension().toStdString(),
-                                             ReadChoices(form_).Rename, row_ + 1);
-    const CommandPieces args = ConversionArgs(task.InputFile, parameters_, TaskOptionArgs(task), output);
+    const std::string output = outputFor(row_, task);
     run.Progress.StartTask(task.DurationSec);
     lines_.Clear();
     tail_.Clear();
+    if (!ReadChoices(form_).Rename) {
+        // Overwrite replaces a symbolic link, never the file it points to.
+        if (const std::string problem = ReplaceSymbolicLink(output); !problem.empty()) {
+            failTask(task.InputFile, FromStd(problem));
+            queueStep(&BatchRun::nextTask);
+            return;
+        }
+    }
+    outputBefore_ = OutputStamp::Of(output);
+    const CommandPieces args = ConversionArgs(task.InputFile, parameters_, TaskOptionArgs(task), output);
     encoderActive_ = true;
     encoder().start(form_.encoderPath(), EncoderRun::toArguments(args.Args));
+}
+
+void BatchRun::planOutputs()
+{
+    outputs_.clear();
+    std::vector<std::string> inputs;
+    for (int row = 0; row < rowCount_; ++row) {
+        PlannedOutput planned;
+        form_.GetItemData(row, PartWhole, planned.Task);
+        inputs.push_back(planned.Task.InputFile);
+        outputs_.push_back(std::move(planned));
+    }
+    planner_ = std::make_unique<OutputPlanner>(inputs, form_.edtOutputdir->text().toStdString(),
+                                               form_.outputExtension().toStdString(), ReadChoices(form_).Rename);
+    for (int row = 0; row < rowCount_; ++row) {
+        PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+        planned.Path = planner_->Decide(planned.Task, row + 1);
+        outputPaths_[planned.Task.InputFile] = FromStd(planned.Path);
+    }
+}
+
+std::string BatchRun::outputFor(int row, const ltvItemData& task)
+{
+    PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+    // A name given while the run went on is decided now, against the whole plan.
+    if (task.OutputName != planned.Task.OutputName || task.OutputExt != planned.Task.OutputExt) {
+        planned.Task = task;
+        planned.Path = planner_->Decide(task, row + 1);
+        outputPaths_[task.InputFile] = FromStd(planned.Path);
+    }
+    return planned.Path;
+}
+
+const std::string& BatchRun::currentOutput() const
+{
+    return outputs_[static_cast<std::size_t>(row_)].Path;
+}
+
+void BatchRun::setAsideCurrentOutput()
+{
+    const std::string kept = SetAsideIncomplete(currentOutput(), outputBefore_);
+    if (!kept.empty())
+        leftovers_[outputs_[static_cast<std::size_t>(row_)].Task.InputFile] = FromStd(kept);
+}
+
+void BatchRun::failTask(const std::string& inputFile, const QString& reason)
+{
+    failureReasons_[inputFile] = reason;
+    ++failed_;
+    setStatus(row_, "Failed");
 }
 
 void BatchRun::onChunk(const QByteArray& bytes)
@@ -223,22 +287,61 @@ void BatchRun::onFinished(int exitCode, bool crashed)
     encoderActive_ = false;
     if (std::string rest = lines_.Flush(); !rest.empty())
         feedProgress({rest});
-    BatchRunState& run = state();
-    if (run.ConvertState == 2) {
+    if (state().ConvertState == 2) {
         // Ended by our Stop: neither complete nor failed.
         setStatus(row_, "Stop");
+        setAsideCurrentOutput();
         queueStep(&BatchRun::handleStop);
         return;
     }
     if (crashed || exitCode != 0) {
-        ltvItemData task;
-        form_.GetItemData(row_, PartInputFile, task);
-        failureReasons_[task.InputFile] = FromStd(EncoderFailureText(exitCode, crashed, tail_.Text()));
-        ++failed_;
-        setStatus(row_, "Failed");
-    } else {
-        setStatus(row_, "Complete");
+        failTask(outputs_[static_cast<std::size_t>(row_)].Task.InputFile,
+                 FromStd(EncoderFailureText(exitCode, crashed, tail_.Text())));
+        setAsideCurrentOutput();
+        afterTask();
+        return;
     }
+    // An exit code of 0 is not proof: the output is probed before the task
+    // counts as complete.
+    checking_ = true;
+    check().start(form_.encoderPath(), currentOutput());
+}
+
+AsyncProbe& BatchRun::check()
+{
+    if (!check_) {
+        check_ = std::make_unique<AsyncProbe>();
+        connect(check_.get(), &AsyncProbe::finished, this, &BatchRun::onChecked);
+    }
+    return *check_;
+}
+
+void BatchRun::onChecked(const ProbeResult& result)
+{
+    if (!checking_)
+        return;
+    checking_ = false;
+    ltvItemData task;
+    form_.GetItemData(row_, PartWhole, task);
+    const QFileInfo output(FromStd(currentOutput()));
+    const double length = result.Length.empty() ? -1 : ParseTimeText(result.Length);
+    const std::string shortfall = OutputShortfall(output.exists(), output.size(), length, task.DurationSec);
+    if (shortfall.empty()) {
+        setStatus(row_, "Complete");
+    } else {
+        failTask(task.InputFile, FromStd(shortfall));
+        setAsideCurrentOutput();
+    }
+    if (state().ConvertState == 2) {   // Stop pressed while the output was checked
+        queueStep(&BatchRun::handleStop);
+        return;
+    }
+    afterTask();
+}
+
+void BatchRun::afterTask()
+{
+    BatchRunState& run = state();
     run.Progress.CompleteTask();
     if (row_ + 1 < rowCount_) {
         run.Progress.ResetCurrentBar();
@@ -253,11 +356,8 @@ void BatchRun::onFailedToStart(const QString& reason)
     if (!encoderActive_)
         return;
     encoderActive_ = false;
-    ltvItemData task;
-    form_.GetItemData(row_, PartInputFile, task);
-    failureReasons_[task.InputFile] =
-        QStringLiteral("The encoder could not be started:\n%1\n%2").arg(form_.encoderPath(), reason);
-    setStatus(row_, "Failed");
+    failTask(outputs_[static_cast<std::size_t>(row_)].Task.InputFile,
+             QStringLiteral("The encoder could not be started:\n%1\n%2").arg(form_.encoderPath(), reason));
     queueStep(&BatchRun::endAfterStartFailure);
 }
 
@@ -298,10 +398,12 @@ void BatchRun::finishBatch()
     finishing_ = true;
     switch (action) {
     case BatchEndAction::TurnOff:
+        reportFailuresOnExit();
         form_.platform().powerOff();
         form_.close();
         break;
     case BatchEndAction::Exit:
+        reportFailuresOnExit();
         form_.close();
         break;
     case BatchEndAction::Report:
@@ -315,6 +417,25 @@ void BatchRun::finishBatch()
     endRun(action == BatchEndAction::Report);
 }
 
+void BatchRun::reportFailuresOnExit()
+{
+    if (failed_ == 0)
+        return;
+    // Nobody is left to read a message: a script or the session sees the
+    // exit status, and the reasons go to standard error.
+    SetExitStatus(1);
+    for (int row = 0; row < rowCount_; ++row) {
+        const QString reason = FailureReason(row);
+        if (reason.isEmpty())
+            continue;
+        const QString line = QStringLiteral("Failed: %1: %2\n")
+                                 .arg(FromStd(outputs_[static_cast<std::size_t>(row)].Task.InputFile),
+                                      reason.simplified());
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    std::fflush(stderr);
+}
+
 void BatchRun::endRun(bool showSettingsStrip)
 {
     if (showSettingsStrip)
@@ -324,8 +445,39 @@ void BatchRun::endRun(bool showSettingsStrip)
     emit ended();
 }
 
+void BatchRun::StartWhenListed()
+{
+    if (waitingForInputs_)
+        return;
+    waitingForInputs_ = true;
+    form_.labConvertingFile->setText(QStringLiteral("Waiting for the inputs still being added..."));
+    for (QLabel* label : {form_.labElapsed, form_.labRemaining})
+        label->clear();
+    showRunStrip(true);
+    form_.imgStart->hide();
+    form_.imgStop->show();
+    connect(&IntakeQueue::of(form_), &IntakeQueue::drained, this, [this] {
+        if (!waitingForInputs_)
+            return;
+        endWaitForInputs();
+        form_.tbtnStartClick();
+    }, Qt::SingleShotConnection);
+}
+
+void BatchRun::endWaitForInputs()
+{
+    waitingForInputs_ = false;
+    showRunStrip(false);
+    form_.imgStop->hide();
+    form_.imgStart->show();
+}
+
 void BatchRun::Stop()
 {
+    if (waitingForInputs_) {
+        endWaitForInputs();
+        return;
+    }
     BatchRunState& run = state();
     if (run.ConvertState != 1)
         return;
@@ -344,9 +496,38 @@ void BatchRun::StopRunForClose()
         encoderActive_ = false;
         encoder_.reset();   // ends the encoder and waits until it is gone
         setStatus(row_, "Stop");
+        setAsideCurrentOutput();
+    } else if (checking_) {
+        // The encoder had ended well; only the look at its output is cut short.
+        checking_ = false;
+        check_.reset();
+        const QFileInfo output(FromStd(currentOutput()));
+        setStatus(row_, OutputShortfall(output.exists(), output.size(), -1, 0).empty() ? "Complete" : "Stop");
     }
     form_.timerTime->stop();
     endRun(true);
+}
+
+QString BatchRun::OutputPath(int row) const
+{
+    ltvItemData task;
+    form_.GetItemData(row, PartInputFile, task);
+    const auto output = outputPaths_.find(task.InputFile);
+    return output == outputPaths_.end() ? QString() : output->second;
+}
+
+QString BatchRun::StatusToolTip(int row) const
+{
+    ltvItemData task;
+    form_.GetItemData(row, PartInputFile, task);
+    QStringList parts;
+    if (const QString reason = FailureReason(row); !reason.isEmpty())
+        parts << reason;
+    if (const QString output = OutputPath(row); !output.isEmpty())
+        parts << QStringLiteral("Output: %1").arg(output);
+    if (const auto kept = leftovers_.find(task.InputFile); kept != leftovers_.end())
+        parts << QStringLiteral("The unfinished output was kept as %1").arg(kept->second);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString BatchRun::FailureReason(int row) const
@@ -395,10 +576,10 @@ bool BatchRun::showStatusToolTip(QHelpEvent* event)
     QTreeWidgetItem* item = list.itemAt(event->pos());
     if (!item || list.columnAt(event->pos().x()) != StatusColumn)
         return false;
-    const QString reason = FailureReason(list.indexOfTopLevelItem(item));
-    if (reason.isEmpty())
+    const QString text = StatusToolTip(list.indexOfTopLevelItem(item));
+    if (text.isEmpty())
         return false;
-    QToolTip::showText(event->globalPos(), reason, list.viewport());
+    QToolTip::showText(event->globalPos(), text, list.viewport());
     return true;
 }
 

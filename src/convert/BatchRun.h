@@ -9,11 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/BatchOutcome.h"
 #include "convert/CommandLine.h"
 #include "convert/EncoderText.h"
+#include "convert/OutputPlan.h"
+#include "convert/ProbeParser.h"
 
+class AsyncProbe;
 class EncoderRun;
 class QHelpEvent;
 class TMainForm;
@@ -37,7 +41,12 @@ public:
     // returns at once. When the run has ended the controls are enabled again
     // (EnableAfterRun) and ended() is emitted.
     void ConvertTasks(const CommandPieces& parameters);
-    // Stop: only while converting; the running encoder is asked to end.
+    // Start pressed while inputs are still being listed: the window says so,
+    // and Start is pressed again once the last of them is in the list. Stop
+    // meanwhile gives up the wait.
+    void StartWhenListed();
+    bool waitingForInputs() const { return waitingForInputs_; }
+    // Stop: only while converting (or waiting); the running encoder is asked to end.
     void Stop();
     // The window is closing: a running encoder is ended before the window
     // goes (its task becomes "Stop"); no message, no completion action.
@@ -46,6 +55,11 @@ public:
     // Why the task of a row failed ("" when its status is not "Failed");
     // kept by input path, so it moves with its task when rows are reordered.
     QString FailureReason(int row) const;
+    // What the status column's tool tip shows: the failure reason, the output
+    // the task was given in its last run, and where an unfinished output went.
+    QString StatusToolTip(int row) const;
+    // The output the task of a row was given in its last run ("" before any).
+    QString OutputPath(int row) const;
     // The running encoder's process id, 0 when none runs.
     qint64 encoderProcessId() const;
 
@@ -65,12 +79,22 @@ private:
     void onChunk(const QByteArray& bytes);
     void feedProgress(const std::vector<std::string>& lines);
     void onFinished(int exitCode, bool crashed);
+    AsyncProbe& check();
+    void onChecked(const ProbeResult& result);
+    void afterTask();
+    void planOutputs();
+    std::string outputFor(int row, const ltvItemData& task);
+    const std::string& currentOutput() const;
+    void setAsideCurrentOutput();
+    void failTask(const std::string& inputFile, const QString& reason);
+    void reportFailuresOnExit();
     void onFailedToStart(const QString& reason);
     void nextTask();
     void handleStop();
     void endAfterStartFailure();
     void finishBatch();
     void endRun(bool showSettingsStrip);
+    void endWaitForInputs();
 
     void showProgress();
     void showRunStrip(bool running);
@@ -80,10 +104,23 @@ private:
 
     TMainForm& form_;
     std::unique_ptr<EncoderRun> encoder_;
+    std::unique_ptr<AsyncProbe> check_;   // looks at an output before it counts as complete
+    bool checking_ = false;
+    // Every task's output, decided before the first encoder starts.
+    struct PlannedOutput {
+        ltvItemData Task;
+        std::string Path;
+    };
+    std::vector<PlannedOutput> outputs_;
+    std::unique_ptr<OutputPlanner> planner_;
+    OutputStamp outputBefore_;
+    std::map<std::string, QString> outputPaths_;   // by input path
+    std::map<std::string, QString> leftovers_;     // by input path
     CommandPieces parameters_;
     int row_ = 0;
     int rowCount_ = 0;
     int failed_ = 0;
+    bool waitingForInputs_ = false;
     bool encoderActive_ = false;   // started and its end not yet handled
     bool finishing_ = false;       // completion actions under way
     unsigned runId_ = 0;

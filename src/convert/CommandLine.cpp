@@ -2,6 +2,7 @@
 
 #include "app/PathText.h"
 #include "app/Rounding.h"
+#include "convert/OutputPlan.h"
 
 #include <filesystem>
 #include <system_error>
@@ -26,13 +27,6 @@ std::vector<std::string> SplitAtBlanks(const std::string& text)
 std::string QuotedPathPiece(const std::string& path)
 {
     return " \"" + EncoderPathArgument(path) + "\"";
-}
-
-bool EntryExists(const fs::path& path)
-{
-    std::error_code error;
-    // A dangling symbolic link is an entry too: writing through it is not wanted.
-    return fs::exists(fs::symlink_status(path, error));
 }
 
 }  // namespace
@@ -94,20 +88,8 @@ bool IsSameFile(const std::string& a, const std::string& b)
 std::string OutputPathFor(const ltvItemData& task, const std::string& outputFolderText,
                           const std::string& outputExtension, bool renameExisting, int position1Based)
 {
-    const std::string folder = AddTrailingBackslash(outputFolderText);
-    const std::string path = folder + task.OutputName + outputExtension;
-    if (!(renameExisting && EntryExists(path)) && !IsSameFile(path, task.InputFile))
-        return path;
-
-    const std::string suffix = "_" + std::to_string(position1Based);
-    std::string stem = task.OutputName + suffix;
-    // The renamed form is not checked for an existing file, but it must not be
-    // the input either (an input named "clip_1.mp4" beside an existing
-    // "clip.mp4"): grow the suffix until it is not. Each try is a longer new
-    // name, and a folder holds only so many entries that lead to the input.
-    while (IsSameFile(folder + stem + task.OutputExt, task.InputFile))
-        stem += suffix;
-    return folder + stem + task.OutputExt;
+    return OutputPlanner({task.InputFile}, outputFolderText, outputExtension, renameExisting)
+        .Decide(task, position1Based);
 }
 
 std::string EncoderPathArgument(const std::string& path)

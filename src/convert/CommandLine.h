@@ -32,10 +32,8 @@ CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownVal
 // " -t <whole seconds>" when the duration differs from the length.
 CommandPieces TaskOptionArgs(const ltvItemData& task);
 
-// The output file of a task: folder + OutputName + outputExtension, or
-// folder + OutputName + "_" + position + OutputExt when that file exists and
-// renameExisting is set, or when it is the input itself (compared after
-// resolving ".", ".." and symbolic links). The result never names the input.
+// The output file of a task run on its own: OutputPlanner's rule with the
+// task's input as the only input of the list.
 std::string OutputPathFor(const ltvItemData& task, const std::string& outputFolderText,
                           const std::string& outputExtension, bool renameExisting, int position1Based);
 

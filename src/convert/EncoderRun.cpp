@@ -1,11 +1,25 @@
 #include "convert/EncoderRun.h"
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
 
 void PrepareProcess(QProcess& process)
 {
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    // The encoder dies with the program, even when the program is killed
+    // outright and can stop nothing itself. The parent may already be gone
+    // by the time the child runs this: then it ends at once.
+    const pid_t parent = getpid();
+    process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+    });
 }
 
 // Terminate, give it the grace period, then kill; waits until it is reaped.

@@ -19,6 +19,7 @@
 #include "convert/BatchRunState.h"
 #include "convert/ProgressParser.h"
 #include "platform/Platform.h"
+#include "tasks/IntakeQueue.h"
 #include "ui/ImageButton.h"
 
 void TMainForm::tbtnStartClick()
@@ -32,6 +33,11 @@ void TMainForm::tbtnStartClick()
                               QStringLiteral("The output path does not exist. Please specify another one."),
                               MessageIcon::Information, MessageButtons::Ok);
         edtOutputdir->setFocus();
+        return;
+    }
+    // Inputs still being listed belong to the batch: the run waits for them.
+    if (IntakeQueue::of(*this).busy()) {
+        BatchRun::Of(*this).StartWhenListed();
         return;
     }
     if (ltvTask->topLevelItemCount() == 0)
@@ -53,7 +59,7 @@ void TMainForm::tbtnStopClick()
 
 void TMainForm::imgStartClick()
 {
-    if (ltvTask->topLevelItemCount() > 0)
+    if (ltvTask->topLevelItemCount() > 0 || IntakeQueue::of(*this).busy())
         tbtnStartClick();
 }
 

@@ -85,6 +85,12 @@ std::optional<double> ParseProgressTime(std::string_view chunk)
     return ReadSeconds(chunk.substr(start, blank - start));
 }
 
+bool IsStatisticsLine(std::string_view line)
+{
+    const auto startsWith = [line](std::string_view key) { return line.substr(0, key.size()) == key; };
+    return (startsWith("frame=") || startsWith("size=")) && line.find(" time=") != std::string_view::npos;
+}
+
 std::optional<int> BarPosition(double part, double whole)
 {
     if (whole == 0)
@@ -123,6 +129,8 @@ bool ProgressState::FeedChunk(std::string_view chunk)
         ++chunkCount_;
         return false;
     }
+    if (!IsStatisticsLine(chunk))
+        return true;
     if (const auto seconds = ParseProgressTime(chunk); seconds && *seconds > currentSeconds_)
         currentSeconds_ = *seconds;  // never goes back within a task
 

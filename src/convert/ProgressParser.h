@@ -11,6 +11,12 @@
 // no value.
 std::optional<double> ParseProgressTime(std::string_view chunk);
 
+// True for the encoder's statistics line ("frame=... time=..." or, with no
+// picture, "size=... time=..."), which starts at the beginning of its line.
+// Every other line (the echo of file names, paths and metadata) may hold
+// "time" and digits of its own and is never read as progress.
+bool IsStatisticsLine(std::string_view line);
+
 // The bars of a batch run. The run calls StartRun once, then per task
 // StartTask, FeedChunk for each chunk read and CompleteTask; the window shows
 // CurrentBar() and TotalBar() (0..100) and "N%" labels from them.
@@ -26,8 +32,9 @@ public:
     // Between tasks the current bar starts again from 0.
     void ResetCurrentBar() { currentBar_ = 0; }
 
-    // Examines one chunk; true when the chunk was examined, so the window
-    // should show the bars again (they may be unchanged).
+    // Examines one line of the encoder's text; true when it was examined, so
+    // the window should show the bars again (they may be unchanged). Only a
+    // statistics line moves them.
     bool FeedChunk(std::string_view chunk);
 
     int CurrentBar() const { return currentBar_; }

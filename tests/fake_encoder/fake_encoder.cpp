@@ -17,9 +17,13 @@
 //   exit <code>     end with that code
 //   echoargs        write each argument after the program name on its own
 //                   line to stdout
-//   touch-output    create the file named by the last argument
+//   no-output       a conversion leaves no output file at its end
+//   partial-output  write a few bytes to the output now, as an encoder does
+//                   long before it ends
 //
-// The end of the script ends the program with code 0.
+// The end of the script ends the program with code 0. A conversion (the
+// arguments begin with "-y") that ends with code 0 writes a few bytes to the
+// file named by its last argument, as a real encoder leaves its output.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -37,6 +41,7 @@ namespace {
 
 std::vector<std::string> g_args;  // argv after the program name
 std::size_t g_chunk = 0;
+bool g_writeOutput = true;
 
 void Pause(long ms)
 {
@@ -107,6 +112,13 @@ void Crash()
     std::abort();
 }
 
+[[noreturn]] void Finish(int code)
+{
+    if (code == 0 && g_writeOutput && g_args.size() > 1 && g_args.front() == "-y")
+        std::ofstream(PlainPath(g_args.back()), std::ios::binary) << "fake output\n";
+    std::exit(code);
+}
+
 void Run(const std::string& line)
 {
     const std::size_t blank = line.find(' ');
@@ -126,13 +138,15 @@ void Run(const std::string& line)
     } else if (command == "crash") {
         Crash();
     } else if (command == "exit") {
-        std::exit(std::stoi(rest));
+        Finish(std::stoi(rest));
     } else if (command == "echoargs") {
         for (const std::string& arg : g_args)
             WriteAll(STDOUT_FILENO, arg + "\n");
-    } else if (command == "touch-output") {
-        if (!g_args.empty())
-            std::ofstream(PlainPath(g_args.back()));
+    } else if (command == "partial-output") {
+        if (g_args.size() > 1 && g_args.front() == "-y")
+            std::ofstream(PlainPath(g_args.back()), std::ios::binary) << "partial\n";
+    } else if (command == "no-output") {
+        g_writeOutput = false;
     } else if (!command.empty() && command[0] != '#') {
         WriteAll(STDERR_FILENO, "fake_encoder: unknown command: " + command + "\n");
         std::exit(2);
@@ -175,5 +189,5 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    return 0;
+    Finish(0);
 }

@@ -257,13 +257,15 @@ TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
     main.SetItemData(0, PartStatus, notFailed);
     EXPECT_TRUE(BatchRun::Of(main).FailureReason(0).isEmpty());
 
-    // Hovering over the status cell shows it.
+    // Hovering over the status cell shows it, with the output the task was given.
     QTreeWidget& list = *main.ltvTask;
     const QRect cell = list.visualItemRect(list.topLevelItem(1));
     const QPoint at(list.header()->sectionViewportPosition(3) + 5, cell.center().y());
     QHelpEvent hover(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list.viewport(), &hover);
-    EXPECT_EQ(QToolTip::text(), BatchRun::Of(main).FailureReason(1));
+    EXPECT_TRUE(QToolTip::text().startsWith(BatchRun::Of(main).FailureReason(1)));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Output: ") + main.edtOutputdir->text()))
+        << QToolTip::text().toStdString();
     QToolTip::hideText();
 }
 
@@ -412,4 +414,57 @@ TEST(ConversionTimer, ElapsedAndRemainingTimes)
     main.timerTimeTimer();
     EXPECT_EQ(main.labElapsed->text(), QStringLiteral("00:00:31"));
     EXPECT_EQ(main.labRemaining->text(), QStringLiteral("00:01:30"));
+}
+
+TEST(ConversionRun, ProgressIsReadOnlyFromTheEncodersStatistics)
+{
+    TestProgram program;
+    // The encoder echoes a name and metadata with "time" and digits in them
+    // before its first statistics line.
+    TMainForm& main = StartWithFakeEncoder(
+        program,
+        {QStringLiteral("print banner\\n"), QStringLiteral("print   built for tests\\n"),
+         QStringLiteral("print Input #0, avi, from '/videos/Showtime 2000 x.avi':\\n"),
+         QStringLiteral("print     title           : frame=1 time=99 bitrate=1\\n"),
+         QStringLiteral("print     comment         : time 00:10:00.00 \\n"),
+         QStringLiteral("print frame=   10 fps=0.0 q=-1.0 size=  1kB time=00:00:10.00 bitrate=  8.2kbits/s\\r"),
+         QStringLiteral("hang")},
+        1);
+    main.tbtnStartClick();
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() > 0; }));
+    EXPECT_EQ(main.pgbCurrent->value(), 10);
+    EXPECT_EQ(main.pgbTotal->value(), 10);
+    main.timerTimeTimer();
+    EXPECT_NE(main.labRemaining->text(), QStringLiteral("00:00:00"));
+    main.tbtnStopClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+}
+
+TEST(ConversionRun, StartWaitsForTheInputsStillBeingListed)
+{
+    TestProgram program;
+    program.installEncoder(Encoder::Fake);
+    WriteEncoderScript(program, ProgressScript({QStringLiteral("00:00:01.00")}));
+    QStringList inputs;
+    for (int i = 0; i < 20; ++i) {
+        const QString name = QStringLiteral("in%1.avi").arg(i, 2, 10, QLatin1Char('0'));
+        program.writeFile(name, "video");
+        inputs << program.path(name);
+    }
+    TMainForm& main = program.start(inputs);
+    program.show();
+    main.edtOutputdir->setText(program.folder());
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.ltvTask->topLevelItemCount() >= 2; }));
+    ASSERT_LT(main.ltvTask->topLevelItemCount(), 20) << "every input was listed before Start could be pressed";
+
+    main.imgStartClick();
+    EXPECT_EQ(main.convertState(), 0);
+    EXPECT_TRUE(main.labConvertingFile->text().startsWith(QStringLiteral("Waiting")));
+    EXPECT_FALSE(main.imgStop->isHidden());
+    ASSERT_TRUE(RunEventsUntil([&program] { return !program.Desktop.Messages.isEmpty(); }));
+    ASSERT_TRUE(WaitForRunEnd(main));
+
+    EXPECT_EQ(Statuses(main), QStringList(QList<QString>(20, kComplete)));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("The coversion is completed successfully."));
 }

@@ -1,0 +1,187 @@
+// Where a batch writes and what it leaves: outputs decided for the whole
+// batch so nothing the user keeps is overwritten, outputs checked before a
+// task counts as complete, and unfinished outputs that never look finished.
+// The real encoder where the fault lives there, the fake where it must be staged.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include "app/MainForm.h"
+#include "app/TimeText.h"
+#include "convert/BatchRun.h"
+#include "convert/Probe.h"
+#include "profiles/SettingForm.h"
+#include "support/ConversionTestKit.h"
+#include "support/EventWait.h"
+#include "support/TaskRowsForTests.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
+const QString kComplete = QStringLiteral("Complete");
+const QString kFailed = QStringLiteral("Failed");
+
+TMainForm& StartWithFfmpeg(TestProgram& program, const QString& outputFolder)
+{
+    program.copyShippedProfiles();
+    program.installEncoder(Encoder::Real);
+    TMainForm& main = program.start();
+    program.show();
+    EXPECT_TRUE(ChooseProfile(main, QStringLiteral("Quick Copy - Same Streams MP4")));
+    QDir().mkpath(outputFolder);
+    main.edtOutputdir->setText(outputFolder);
+    return main;
+}
+
+TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script)
+{
+    program.installEncoder(Encoder::Fake);
+    WriteEncoderScript(program, script);
+    TMainForm& main = program.start();
+    program.show();
+    main.edtOutputdir->setText(program.folder());
+    AddTestTask(main, TestTask("clip1"));
+    return main;
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double LengthOf(const QString& path)
+{
+    return ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), path.toStdString()).Length);
+}
+
+bool RunBatch(TMainForm& main)
+{
+    main.tbtnStartClick();
+    return WaitForRunEnd(main);
+}
+
+QString Output(TMainForm& main, int row)
+{
+    return BatchRun::Of(main).OutputPath(row);
+}
+
+}  // namespace
+
+TEST(BatchOutputs, NoInputOrOtherOutputIsOverwrittenWhateverTheChoice)
+{
+    TestProgram program;
+    const QString media = program.path(QStringLiteral("media/"));
+    TMainForm& main = StartWithFfmpeg(program, media);
+    const QStringList inputs{media + QStringLiteral("v.avi"), media + QStringLiteral("v.mp4"),
+                             program.path(QStringLiteral("other/v.mp4"))};
+    const double seconds[] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        QDir().mkpath(QFileInfo(inputs[i]).absolutePath());
+        ASSERT_TRUE(MakeClip(inputs[i], seconds[i]));
+        main.AddTask(inputs[i]);
+    }
+    const QByteArray listedMp4 = Contents(inputs[1]);
+    // Overwrite is chosen (the default).
+    ASSERT_FALSE(program.windows().SettingForm->rdbRename->isChecked());
+
+    ASSERT_TRUE(RunBatch(main));
+    EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete, kComplete}));
+    EXPECT_EQ(Contents(inputs[1]), listedMp4) << "a listed input was written over";
+    const QStringList expected{media + QStringLiteral("v_1.mp4"), media + QStringLiteral("v_2.mp4"),
+                               media + QStringLiteral("v_3.mp4")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Output(main, i), expected[i]);
+        EXPECT_NEAR(LengthOf(expected[i]), seconds[i], 0.2) << expected[i].toStdString();
+    }
+}
+
+TEST(BatchOutputs, OverwriteReplacesASymbolicLinkNotTheFileItPointsTo)
+{
+    TestProgram program;
+    const QString out = program.path(QStringLiteral("out/"));
+    TMainForm& main = StartWithFfmpeg(program, out);
+    program.writeFile(QStringLiteral("precious.mp4"), "keep me");
+    ASSERT_TRUE(QFile::link(program.path(QStringLiteral("precious.mp4")), out + QStringLiteral("clip.mp4")));
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("clip.avi")), 1));
+    main.AddTask(program.path(QStringLiteral("clip.avi")));
+
+    ASSERT_TRUE(RunBatch(main));
+    EXPECT_EQ(Statuses(main), QStringList{kComplete});
+    EXPECT_EQ(program.readFile(QStringLiteral("precious.mp4")), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(out + QStringLiteral("clip.mp4")).isSymLink());
+    EXPECT_NEAR(LengthOf(out + QStringLiteral("clip.mp4")), 1, 0.2);
+}
+
+TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
+{
+    TestProgram program;
+    const QString out = program.path(QStringLiteral("out/"));
+    TMainForm& main = StartWithFfmpeg(program, out);
+    // A 20 s clip with its index first, cut to a quarter: the encoder reads
+    // what is there and ends with 0.
+    const QString whole = program.path(QStringLiteral("whole.mp4"));
+    ASSERT_EQ(QProcess::execute(kFfmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                                          QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                          QStringLiteral("testsrc=size=160x120:rate=25:duration=20"),
+                                          QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                                          QStringLiteral("-movflags"), QStringLiteral("+faststart"), whole}),
+              0);
+    const QByteArray bytes = Contents(whole);
+    program.writeFile(QStringLiteral("cut.mp4"), bytes.left(bytes.size() / 4));
+    main.AddTask(program.path(QStringLiteral("cut.mp4")));
+
+    ASSERT_TRUE(RunBatch(main));
+    EXPECT_EQ(Statuses(main), QStringList{kFailed});
+    EXPECT_TRUE(BatchRun::Of(main).FailureReason(0).contains(QStringLiteral("were expected")))
+        << BatchRun::Of(main).FailureReason(0).toStdString();
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("cut.mp4")));
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("cut.incomplete.mp4")));
+    ASSERT_FALSE(program.Desktop.Messages.isEmpty());
+    EXPECT_NE(program.Desktop.Messages.back().Text, QStringLiteral("The coversion is completed successfully."));
+}
+
+TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
+{
+    TestProgram program;
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("no-output")});
+    ASSERT_TRUE(RunBatch(main));
+    EXPECT_EQ(Statuses(main), QStringList{kFailed});
+    EXPECT_EQ(BatchRun::Of(main).FailureReason(0), QStringLiteral("The output file was not written."));
+}
+
+TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
+{
+    TestProgram program;
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("partial-output"), QStringLiteral("hang")});
+    main.tbtnStartClick();
+    const QString output = Output(main, 0);
+    ASSERT_FALSE(output.isEmpty());
+    ASSERT_TRUE(RunEventsUntil([&output] { return QFile::exists(output); }));
+    main.tbtnStopClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+    EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Stop")});
+    EXPECT_FALSE(QFile::exists(output)) << "a partial file kept the final name";
+    // The fake tasks' outputs have no extension (no profile is loaded).
+    ASSERT_TRUE(QFileInfo(output).suffix().isEmpty()) << output.toStdString();
+    const QString kept = output + QStringLiteral(".incomplete");
+    EXPECT_EQ(Contents(kept), QByteArray("partial\n"));
+    EXPECT_TRUE(BatchRun::Of(main).StatusToolTip(0).contains(kept));
+
+    // An encoder that fails before it writes leaves the file that was there.
+    WriteEncoderScript(program, {QStringLiteral("exit 1")});
+    program.writeFile(QFileInfo(output).fileName(), "the user's");
+    ltvItemData task = ReadTask(main, 0);
+    task.Status = "OK";
+    main.SetItemData(0, PartStatus, task);
+    ASSERT_TRUE(RunBatch(main));
+    EXPECT_EQ(Statuses(main), QStringList{kFailed});
+    EXPECT_EQ(Contents(output), QByteArray("the user's"));
+}

@@ -1,0 +1,108 @@
+// The program ends like a close when it is told to end, its encoder never
+// outlives it, and an unattended exit after failures says so.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+
+#include <signal.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "app/ExitStatus.h"
+#include "app/MainForm.h"
+#include "app/TerminationSignals.h"
+#include "convert/BatchRun.h"
+#include "profiles/SettingForm.h"
+#include "support/ConversionTestKit.h"
+#include "support/EventWait.h"
+#include "support/TaskRowsForTests.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+// Gone for good: no such process, or one that is only waiting to be reaped.
+bool ProcessHasEnded(qint64 pid)
+{
+    if (kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH)
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype after = text.lastIndexOf(')');
+    return after > 0 && text.mid(after + 2, 1) == "Z";
+}
+
+TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks)
+{
+    program.installEncoder(Encoder::Fake);
+    WriteEncoderScript(program, script);
+    TMainForm& main = program.start();
+    program.show();
+    main.edtOutputdir->setText(program.folder());
+    for (int task = 0; task < tasks; ++task)
+        AddTestTask(main, TestTask("clip" + std::to_string(task + 1)));
+    return main;
+}
+
+}  // namespace
+
+TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
+{
+    TestProgram program;
+    QStringList script = ProgressScript({QStringLiteral("00:00:10.00")});
+    script << QStringLiteral("hang");
+    TMainForm& main = StartWithFakeEncoder(program, script, 2);
+    main.tbtnStartClick();
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
+    const qint64 pid = BatchRun::Of(main).encoderProcessId();
+    ASSERT_GT(pid, 0);
+
+    CloseOnTerminationSignals(main);
+    std::raise(SIGTERM);
+    ASSERT_TRUE(RunEventsUntil([&main] { return !main.isVisible(); }));
+    std::signal(SIGTERM, SIG_DFL);
+
+    EXPECT_TRUE(ProcessHasEnded(pid));
+    EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
+    EXPECT_TRUE(program.readFile(QStringLiteral("Preferences.ini")).contains(program.folder().toUtf8()));
+    EXPECT_EQ(ExitStatus(), 128 + SIGTERM);
+    SetExitStatus(0);
+}
+
+TEST(Termination, TheEncoderDiesWithAProgramThatIsKilled)
+{
+    QProcess parent;
+    parent.start(QStringLiteral(LUMORA_ENCODER_PARENT), {QStringLiteral(LUMORA_FAKE_ENCODER), QStringLiteral("hang")});
+    ASSERT_TRUE(RunEventsUntil([&parent] { return parent.canReadLine() || parent.state() == QProcess::NotRunning; }));
+    const qint64 encoder = parent.readLine().trimmed().toLongLong();
+    ASSERT_GT(encoder, 0);
+    ASSERT_FALSE(ProcessHasEnded(encoder));
+
+    parent.kill();   // SIGKILL: the program can do nothing about it
+    parent.waitForFinished(-1);
+    EXPECT_TRUE(RunEventsUntil([encoder] { return ProcessHasEnded(encoder); }));
+}
+
+TEST(Termination, AnAutomaticExitAfterFailuresEndsWithAFailureStatus)
+{
+    TestProgram program;
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
+    program.windows().SettingForm->chkExit->setChecked(true);
+    testing::internal::CaptureStderr();
+    main.tbtnStartClick();
+    const bool ended = WaitForRunEnd(main);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(ExitStatus(), 1);
+    EXPECT_NE(errors.find("Failed: /videos/clip1.avi: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Failed: /videos/clip2.avi: "), std::string::npos) << errors;
+    SetExitStatus(0);
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "convert/OutputPlan.h"
+#include "convert/ProgressParser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OutputPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "lumora-plan-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern + "/";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& text = "x") const
+    {
+        fs::create_directories(fs::path(dir + name).parent_path());
+        std::ofstream(dir + name, std::ios::binary) << text;
+        return dir + name;
+    }
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static ltvItemData Task(const std::string& input, const std::string& outputName,
+                            const std::string& outputExt = ".mp4")
+    {
+        ltvItemData task;
+        task.InputFile = input;
+        task.OutputName = outputName;
+        task.OutputExt = outputExt;
+        return task;
+    }
+    // Every task's output, in list order, as the batch decides them.
+    std::vector<std::string> Plan(const std::vector<ltvItemData>& tasks, bool rename) const
+    {
+        std::vector<std::string> inputs;
+        for (const ltvItemData& task : tasks)
+            inputs.push_back(task.InputFile);
+        OutputPlanner planner(inputs, dir + "out", ".mp4", rename);
+        std::vector<std::string> outputs;
+        for (std::size_t i = 0; i < tasks.size(); ++i)
+            outputs.push_back(planner.Decide(tasks[i], static_cast<int>(i) + 1));
+        return outputs;
+    }
+
+    std::string dir;
+};
+
+TEST_F(OutputPlanTest, NoTaskWritesOverAnInputOrAnotherTasksOutput)
+{
+    fs::create_directories(dir + "out");
+    const std::string vAvi = Write("out/v.avi");
+    const std::string vMp4 = Write("out/v.mp4");
+    const std::string c = Write("out/c.mp4");
+    const std::string c1 = Write("out/c_1.mp4");
+    const std::string a1 = Write("one/a.mp4");
+    const std::string a2 = Write("two/a.mp4");
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename" : "overwrite");
+        // v.avi's output would be the listed v.mp4.
+        EXPECT_EQ(Plan({Task(vAvi, "v"), Task(vMp4, "v")}, rename),
+                  (std::vector<std::string>{dir + "out/v_1.mp4", dir + "out/v_2.mp4"}));
+        // c.mp4's renamed form c_1.mp4 is the other input: it grows.
+        EXPECT_EQ(Plan({Task(c, "c"), Task(c1, "c_1")}, rename),
+                  (std::vector<std::string>{dir + "out/c_1_1.mp4", dir + "out/c_1_2.mp4"}));
+        // Two inputs of one name from two folders into one output folder.
+        EXPECT_EQ(Plan({Task(a1, "a"), Task(a2, "a")}, rename)[1], dir + "out/a_2.mp4");
+    }
+}
+
+TEST_F(OutputPlanTest, ARenamedNameNeverLandsOnAnExistingFile)
+{
+    const std::string input = Write("in/a.mp4");
+    Write("out/a.mp4");
+    Write("out/a_1.mp4", "the user's own");
+    EXPECT_EQ(Plan({Task(input, "a")}, true), std::vector<std::string>{dir + "out/a_1_1.mp4"});
+    // Overwrite chosen: an ordinary file that is neither input nor output is replaced.
+    EXPECT_EQ(Plan({Task(input, "a")}, false), std::vector<std::string>{dir + "out/a.mp4"});
+}
+
+TEST_F(OutputPlanTest, OverwriteReplacesASymbolicLinkItselfNeverItsTarget)
+{
+    const std::string target = Write("elsewhere/precious.mp4", "precious");
+    fs::create_directories(dir + "out");
+    fs::create_symlink(target, dir + "out/clip.mp4");
+    fs::create_symlink(dir + "nowhere.mp4", dir + "out/dangling.mp4");
+    for (const char* name : {"clip.mp4", "dangling.mp4", "absent.mp4"}) {
+        EXPECT_EQ(ReplaceSymbolicLink(dir + "out/" + name), "") << name;
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir + "out/" + name))) << name;
+    }
+    EXPECT_EQ(Read(target), "precious");
+    // A link that points at a listed input is that input: renamed, whatever the choice.
+    const std::string input = Write("in/b.mp4");
+    fs::create_symlink(input, dir + "out/b.mp4");
+    EXPECT_EQ(Plan({Task(input, "b")}, false), std::vector<std::string>{dir + "out/b_1.mp4"});
+}
+
+TEST_F(OutputPlanTest, AnUnfinishedOutputNeverKeepsItsFinalName)
+{
+    const std::string absent = dir + "new.mp4";
+    const OutputStamp nothing = OutputStamp::Of(absent);
+    // Written by the encoder: renamed, and a second one beside it gets its own name.
+    Write("new.mp4", "partial");
+    EXPECT_EQ(SetAsideIncomplete(absent, nothing), dir + "new.incomplete.mp4");
+    Write("new.mp4", "partial again");
+    EXPECT_EQ(SetAsideIncomplete(absent, nothing), dir + "new.incomplete_2.mp4");
+    EXPECT_EQ(Read(dir + "new.incomplete.mp4"), "partial");
+    EXPECT_FALSE(fs::exists(absent));
+    // Empty: nothing worth keeping.
+    Write("empty.mp4", "");
+    EXPECT_EQ(SetAsideIncomplete(dir + "empty.mp4", nothing), "");
+    EXPECT_FALSE(fs::exists(dir + "empty.mp4"));
+    // The encoder never got to write: the user's file is left alone.
+    const std::string mine = Write("mine.mp4", "the user's");
+    EXPECT_EQ(SetAsideIncomplete(mine, OutputStamp::Of(mine)), "");
+    EXPECT_EQ(Read(mine), "the user's");
+}
+
+TEST(OutputShortfall, JudgesAnOutputAgainstTheExpectedLength)
+{
+    const struct {
+        bool exists;
+        long long size;
+        double seconds;
+        double expected;
+        bool fine;
+    } cases[] = {
+        {false, 0, -1, 20, false},    // never written, or its folder went away
+        {true, 0, -1, 20, false},     // empty
+        {true, 100, 4.6, 20, false},  // a truncated input's output
+        {true, 100, 18.9, 20, false}, // more than 1 s and more than 5 % short
+        {true, 100, 19.1, 20, true},  // within 1 s
+        {true, 100, 95, 100, true},   // within 5 %
+        {true, 100, 20.4, 20, true},  // longer is fine
+        {true, 100, -1, 20, true},    // length unreadable: accepted
+        {true, 100, 0.2, 0, true},    // nothing expected
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OutputShortfall(c.exists, c.size, c.seconds, c.expected).empty(), c.fine)
+            << c.exists << " " << c.size << " " << c.seconds << " of " << c.expected;
+    EXPECT_EQ(OutputShortfall(true, 100, 4.6, 20), "The output is 4.6 s long, but 20.0 s were expected.");
+}
+
+TEST(ProgressLines, OnlyStatisticsLinesMoveTheBars)
+{
+    ProgressState state;
+    state.StartRun(10);
+    state.StartTask(10);
+    const char* const echoes[] = {
+        "fake banner\n", "second banner line\n",
+        "Input #0, avi, from '/videos/Showtime 2000 x.avi':\n",
+        "Input #0, avi, from '/videos/time=00:00:09.00 x.avi':\n",
+        "    title           : time 9 frame=1 time=9 \n",
+        "    comment         : frame=2 time=00:00:09.50 bitrate=1\n",
+        "Output #0, mp4, to '/out/frame=1 time=9 .mp4':\n",
+        "  Duration: 00:00:10.00, start: 0.000000, bitrate: 5 kb/s\n",
+    };
+    for (const char* line : echoes)
+        state.FeedChunk(line);
+    EXPECT_EQ(state.CurrentBar(), 0);
+    EXPECT_EQ(state.TotalBar(), 0);
+    state.FeedChunk("frame=   25 fps=0.0 q=-1.0 size=       1kB time=00:00:02.00 bitrate=   4.1kbits/s\r");
+    EXPECT_EQ(state.CurrentBar(), 20);
+    state.FeedChunk("size=       9kB time=00:00:03.00 bitrate=  24.6kbits/s speed= 100x\r");
+    EXPECT_EQ(state.CurrentBar(), 30);
+}
+
+}  // namespace

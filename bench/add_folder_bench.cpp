@@ -21,6 +21,7 @@
 #include "app/MainForm.h"
 #include "platform/Platform.h"
 #include "tasks/IntakeQueue.h"
+#include "tasks/TaskList.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ struct Scan {
 
 Scan ScanFolder(TMainForm& main, const QString& folder)
 {
-    main.ltvTask->clear();
+    main.tasks().Clear();
     Scan result;
     QElapsedTimer sinceTick;
     QTimer ticker;

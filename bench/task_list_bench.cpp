@@ -16,6 +16,7 @@
 
 #include "app/MainForm.h"
 #include "platform/QtPlatform.h"
+#include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
 #include "tasks/TaskRows.h"
 
@@ -73,8 +74,7 @@ QStringList Captions(const QTreeWidget& list)
 void FillProgram(TMainForm& main)
 {
     for (int number = 0; number < Rows; ++number) {
-        main.ltvTask->addTopLevelItem(NewTaskRow(QString()));
-        main.SetItemData(main.ltvTask->topLevelItemCount() - 1, PartWhole, TaskNumber(number));
+        main.tasks().Append(TaskNumber(number));
     }
 }
 

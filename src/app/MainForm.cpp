@@ -10,10 +10,13 @@
 #include "app/PathText.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
+#include "convert/BatchEngine.h"
 #include "convert/BatchRunState.h"
 #include "platform/Platform.h"
 #include "preview/PreviewPlayer.h"
 #include "settings/Preferences.h"
+#include "tasks/TaskList.h"
+#include "window/TaskListView.h"
 
 TMainForm::TMainForm(Platform& platform, const QString& programFolder, const QStringList& arguments,
                      QWidget* parent)
@@ -21,7 +24,10 @@ TMainForm::TMainForm(Platform& platform, const QString& programFolder, const QSt
 {
     setObjectName(QStringLiteral("TMainForm"));
     batch_ = std::make_unique<BatchRunState>();
+    tasks_ = new TaskList(this);
+    engine_ = new BatchEngine(*tasks_, this);
     BuildLayout();
+    ShowTaskList(*tasks_, *ltvTask);
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);
@@ -103,7 +109,7 @@ void TMainForm::ReportPreferencesProblem(const QString& reason)
 
 int TMainForm::convertState() const
 {
-    return batch_->ConvertState;
+    return engine_->ConvertState();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

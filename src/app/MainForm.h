@@ -36,6 +36,8 @@ class QTreeWidget;
 class QPlainTextEdit;
 struct BatchRunState;
 class PreviewPlayer;
+class TaskList;
+class BatchEngine;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -63,6 +65,9 @@ public:
     TSizeForm* sizeForm() const { return sizeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     int convertState() const;
+    // The core the window shows: the tasks and the engine that converts them.
+    TaskList& tasks() const { return *tasks_; }
+    BatchEngine& engine() const { return *engine_; }
 
     // ---- start-up and lifecycle ----
     void FormShow();
@@ -268,6 +273,8 @@ private:
     TSettingForm* settingForm_ = nullptr;
     TSizeForm* sizeForm_ = nullptr;
 
+    TaskList* tasks_ = nullptr;       // children of the window
+    BatchEngine* engine_ = nullptr;
     std::unique_ptr<BatchRunState> batch_;
     std::unique_ptr<PreviewPlayer> preview_;
 

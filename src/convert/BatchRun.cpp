@@ -1,6 +1,7 @@
 #include "convert/BatchRun.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -11,25 +12,20 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QComboBox>
 
 #include <cstdio>
 
-#include "app/MainForm.h"
-#include "app/PathText.h"
 #include "app/ExitStatus.h"
-#include "convert/AsyncProbe.h"
+#include "app/MainForm.h"
+#include "convert/BatchEngine.h"
 #include "convert/BatchRunState.h"
-#include "convert/OutputPlan.h"
-#include "convert/EncoderRun.h"
 #include "platform/Platform.h"
 #include "profiles/ProfileGrids.h"
 #include "profiles/ProfileModel.h"
 #include "profiles/ProfileSelector.h"
 #include "profiles/SettingForm.h"
-#include "settings/IniFile.h"
-#include "app/TimeText.h"
 #include "tasks/IntakeQueue.h"
+#include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
 #include "ui/ImageButton.h"
 #include "ui/ValueListGrid.h"
@@ -52,27 +48,6 @@ QString FromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// The settings dialog's choices that the run reads when it needs them; the
-// defaults of the preferences when there is no dialog.
-struct RunChoices {
-    bool Rename = false;
-    bool TurnOff = false;
-    bool Exit = false;
-    bool OpenDir = true;
-};
-
-RunChoices ReadChoices(const TMainForm& form)
-{
-    RunChoices choices;
-    if (const TSettingForm* settings = form.settingForm()) {
-        choices.Rename = settings->rdbRename->isChecked();
-        choices.TurnOff = settings->chkTurnoff->isChecked();
-        choices.Exit = settings->chkExit->isChecked();
-        choices.OpenDir = settings->chkOpenDir->isChecked();
-    }
-    return choices;
-}
-
 }  // namespace
 
 BatchRunState::BatchRunState() = default;
@@ -88,6 +63,20 @@ BatchRun::BatchRun(TMainForm& form)
 {
     form_.installEventFilter(this);
     form_.ltvTask->viewport()->installEventFilter(this);
+    BatchEngine& run = engine();
+    connect(&run, &BatchEngine::taskStarted, this, &BatchRun::onTaskStarted);
+    connect(&run, &BatchEngine::progressChanged, this, &BatchRun::showProgress);
+    connect(&run, &BatchEngine::currentReset, this, [this] {
+        form_.pgbCurrent->setValue(0);
+        showPercent(form_.labCurProgress, 0);
+    });
+    connect(&run, &BatchEngine::cancelled, this, &BatchRun::onCancelled);
+    connect(&run, &BatchEngine::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
+    connect(&run, &BatchEngine::finished, this, &BatchRun::onFinished);
+    // The end choices are the user's until the batch ends.
+    if (TSettingForm* settings = form_.settingForm())
+        for (QCheckBox* box : {settings->chkTurnoff, settings->chkExit, settings->chkOpenDir})
+            connect(box, &QCheckBox::toggled, this, [this] { engine().SetEndChoices(endChoices()); });
 }
 
 BatchRun::~BatchRun() = default;
@@ -105,29 +94,14 @@ BatchRunState& BatchRun::state() const
     return BatchRunState::Of(form_);
 }
 
-EncoderRun& BatchRun::encoder()
+BatchEngine& BatchRun::engine() const
 {
-    if (!encoder_) {
-        encoder_ = std::make_unique<EncoderRun>();
-        connect(encoder_.get(), &EncoderRun::chunk, this, &BatchRun::onChunk);
-        connect(encoder_.get(), &EncoderRun::finished, this, &BatchRun::onFinished);
-        connect(encoder_.get(), &EncoderRun::failedToStart, this, &BatchRun::onFailedToStart);
-    }
-    return *encoder_;
+    return form_.engine();
 }
 
 qint64 BatchRun::encoderProcessId() const
 {
-    return encoder_ ? encoder_->processId() : 0;
-}
-
-void BatchRun::queueStep(void (BatchRun::*step)())
-{
-    const unsigned run = runId_;
-    QTimer::singleShot(0, this, [this, run, step] {
-        if (run == runId_)
-            (this->*step)();
-    });
+    return engine().EncoderProcessId();
 }
 
 std::optional<CommandPieces> BatchRun::ParameterString()
@@ -149,14 +123,33 @@ std::optional<CommandPieces> BatchRun::ParameterString()
     }
 }
 
+EndChoices BatchRun::endChoices() const
+{
+    // The preferences' defaults when there is no dialog.
+    EndChoices choices;
+    if (const TSettingForm* settings = form_.settingForm()) {
+        choices.TurnOff = settings->chkTurnoff->isChecked();
+        choices.Exit = settings->chkExit->isChecked();
+        choices.OpenDir = settings->chkOpenDir->isChecked();
+    }
+    return choices;
+}
+
+RunOptions BatchRun::runOptions(const CommandPieces& parameters) const
+{
+    RunOptions options;
+    options.EncoderPath = form_.encoderPath();
+    options.OutputFolder = form_.edtOutputdir->text().toStdString();
+    options.OutputExtension = form_.outputExtension().toStdString();
+    options.Parameters = parameters;
+    if (const TSettingForm* settings = form_.settingForm())
+        options.Rename = settings->rdbRename->isChecked();
+    options.End = endChoices();
+    return options;
+}
+
 void BatchRun::ConvertTasks(const CommandPieces& parameters)
 {
-    BatchRunState& run = state();
-    parameters_ = parameters;
-    failed_ = 0;
-    finishing_ = false;
-    ++runId_;
-
     for (QLabel* label : {form_.labConvertingFile, form_.labElapsed, form_.labRemaining})
         label->clear();
     form_.pgbCurrent->setValue(0);
@@ -164,220 +157,26 @@ void BatchRun::ConvertTasks(const CommandPieces& parameters)
     showPercent(form_.labCurProgress, 0);
     showPercent(form_.labTotalProgress, 0);
     showRunStrip(true);
-
-    run.ConvertState = 1;
-    run.ElapsedSeconds = 0;
-    run.RemainingSeconds = 0;
+    finishing_ = false;
+    state().ElapsedSeconds = 0;
+    state().RemainingSeconds = 0;
     form_.timerTime->start();
-
-    rowCount_ = form_.ltvTask->topLevelItemCount();
-    planOutputs();
-    double total = 0;
-    for (const PlannedOutput& planned : outputs_)
-        total += planned.Task.DurationSec;
-    run.Progress.StartRun(total);
-    row_ = 0;
-    queueStep(rowCount_ > 0 ? &BatchRun::startTask : &BatchRun::finishBatch);
+    engine().Start(runOptions(parameters));
 }
 
-void BatchRun::startTask()
+void BatchRun::onTaskStarted(int, const QString& fileName)
 {
-    BatchRunState& run = state();
-    if (run.ConvertState == 2) {   // stopped between two tasks: nothing runs
-        handleStop();
-        return;
-    }
-    // Read at its start, so options stored while the run goes on take effect.
-    ltvItemData task;
-    form_.GetItemData(row_, PartWhole, task);
-    setStatus(row_, "Converting");
-    failureReasons_.erase(task.InputFile);
-    leftovers_.erase(task.InputFile);
-    form_.labConvertingFile->setText(FromStd(ExtractFileName(task.InputFile)));
-
-    const std::string output = outputFor(row_, task);
-    run.Progress.StartTask(task.DurationSec);
-    lines_.Clear();
-    tail_.Clear();
-    if (!ReadChoices(form_).Rename) {
-        // Overwrite replaces a symbolic link, never the file it points to.
-        if (const std::string problem = ReplaceSymbolicLink(output); !problem.empty()) {
-            failTask(task.InputFile, FromStd(problem));
-            queueStep(&BatchRun::nextTask);
-            return;
-        }
-    }
-    outputBefore_ = OutputStamp::Of(output);
-    const CommandPieces args = ConversionArgs(task.InputFile, parameters_, TaskOptionArgs(task), output);
-    encoderActive_ = true;
-    encoder().start(form_.encoderPath(), EncoderRun::toArguments(args.Args));
+    form_.labConvertingFile->setText(fileName);
 }
 
-void BatchRun::planOutputs()
-{
-    outputs_.clear();
-    std::vector<std::string> inputs;
-    for (int row = 0; row < rowCount_; ++row) {
-        PlannedOutput planned;
-        form_.GetItemData(row, PartWhole, planned.Task);
-        inputs.push_back(planned.Task.InputFile);
-        outputs_.push_back(std::move(planned));
-    }
-    planner_ = std::make_unique<OutputPlanner>(inputs, form_.edtOutputdir->text().toStdString(),
-                                               form_.outputExtension().toStdString(), ReadChoices(form_).Rename);
-    for (int row = 0; row < rowCount_; ++row) {
-        PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
-        planned.Path = planner_->Decide(planned.Task, row + 1);
-        outputPaths_[planned.Task.InputFile] = FromStd(planned.Path);
-    }
-}
-
-std::string BatchRun::outputFor(int row, const ltvItemData& task)
-{
-    PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
-    // A name given while the run went on is decided now, against the whole plan.
-    if (task.OutputName != planned.Task.OutputName || task.OutputExt != planned.Task.OutputExt) {
-        planned.Task = task;
-        planned.Path = planner_->Decide(task, row + 1);
-        outputPaths_[task.InputFile] = FromStd(planned.Path);
-    }
-    return planned.Path;
-}
-
-const std::string& BatchRun::currentOutput() const
-{
-    return outputs_[static_cast<std::size_t>(row_)].Path;
-}
-
-void BatchRun::setAsideCurrentOutput()
-{
-    const std::string kept = SetAsideIncomplete(currentOutput(), outputBefore_);
-    if (!kept.empty())
-        leftovers_[outputs_[static_cast<std::size_t>(row_)].Task.InputFile] = FromStd(kept);
-}
-
-void BatchRun::failTask(const std::string& inputFile, const QString& reason)
-{
-    failureReasons_[inputFile] = reason;
-    ++failed_;
-    setStatus(row_, "Failed");
-}
-
-void BatchRun::onChunk(const QByteArray& bytes)
-{
-    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    tail_.Append(text);
-    // Whole lines, so a progress line split over several reads still counts.
-    feedProgress(lines_.Feed(text));
-}
-
-void BatchRun::feedProgress(const std::vector<std::string>& lines)
-{
-    bool examined = false;
-    for (const std::string& line : lines)
-        examined = state().Progress.FeedChunk(line) || examined;
-    if (examined)
-        showProgress();
-}
-
-void BatchRun::onFinished(int exitCode, bool crashed)
-{
-    if (!encoderActive_)
-        return;
-    encoderActive_ = false;
-    if (std::string rest = lines_.Flush(); !rest.empty())
-        feedProgress({rest});
-    if (state().ConvertState == 2) {
-        // Ended by our Stop: neither complete nor failed.
-        setStatus(row_, "Stop");
-        setAsideCurrentOutput();
-        queueStep(&BatchRun::handleStop);
-        return;
-    }
-    if (crashed || exitCode != 0) {
-        failTask(outputs_[static_cast<std::size_t>(row_)].Task.InputFile,
-                 FromStd(EncoderFailureText(exitCode, crashed, tail_.Text())));
-        setAsideCurrentOutput();
-        afterTask();
-        return;
-    }
-    // An exit code of 0 is not proof: the output is probed before the task
-    // counts as complete.
-    checking_ = true;
-    check().start(form_.encoderPath(), currentOutput());
-}
-
-AsyncProbe& BatchRun::check()
-{
-    if (!check_) {
-        check_ = std::make_unique<AsyncProbe>();
-        connect(check_.get(), &AsyncProbe::finished, this, &BatchRun::onChecked);
-    }
-    return *check_;
-}
-
-void BatchRun::onChecked(const ProbeResult& result)
-{
-    if (!checking_)
-        return;
-    checking_ = false;
-    ltvItemData task;
-    form_.GetItemData(row_, PartWhole, task);
-    const QFileInfo output(FromStd(currentOutput()));
-    const double length = result.Length.empty() ? -1 : ParseTimeText(result.Length);
-    const std::string shortfall = OutputShortfall(output.exists(), output.size(), length, task.DurationSec);
-    if (shortfall.empty()) {
-        setStatus(row_, "Complete");
-    } else {
-        failTask(task.InputFile, FromStd(shortfall));
-        setAsideCurrentOutput();
-    }
-    if (state().ConvertState == 2) {   // Stop pressed while the output was checked
-        queueStep(&BatchRun::handleStop);
-        return;
-    }
-    afterTask();
-}
-
-void BatchRun::afterTask()
-{
-    BatchRunState& run = state();
-    run.Progress.CompleteTask();
-    if (row_ + 1 < rowCount_) {
-        run.Progress.ResetCurrentBar();
-        form_.pgbCurrent->setValue(0);
-        showPercent(form_.labCurProgress, 0);
-    }
-    queueStep(&BatchRun::nextTask);
-}
-
-void BatchRun::onFailedToStart(const QString& reason)
-{
-    if (!encoderActive_)
-        return;
-    encoderActive_ = false;
-    failTask(outputs_[static_cast<std::size_t>(row_)].Task.InputFile,
-             QStringLiteral("The encoder could not be started:\n%1\n%2").arg(form_.encoderPath(), reason));
-    queueStep(&BatchRun::endAfterStartFailure);
-}
-
-void BatchRun::nextTask()
-{
-    ++row_;
-    if (row_ < rowCount_)
-        startTask();
-    else
-        finishBatch();
-}
-
-void BatchRun::handleStop()
+void BatchRun::onCancelled()
 {
     form_.timerTime->stop();
     message(QStringLiteral("Cancel"), QStringLiteral("The Coversion is canceled."), false);
     endRun(true);
 }
 
-void BatchRun::endAfterStartFailure()
+void BatchRun::onEncoderNotStarted()
 {
     // QProcess can't tell a pipe that could not be made from a program that
     // could not be run, so both report as the process.
@@ -386,15 +185,9 @@ void BatchRun::endAfterStartFailure()
     endRun(true);
 }
 
-void BatchRun::finishBatch()
+void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
 {
-    if (state().ConvertState == 2) {   // stopped after the last task had ended
-        handleStop();
-        return;
-    }
     form_.timerTime->stop();
-    const RunChoices choices = ReadChoices(form_);
-    const BatchEndAction action = ChooseBatchEndAction(choices.TurnOff, choices.Exit);
     finishing_ = true;
     switch (action) {
     case BatchEndAction::TurnOff:
@@ -407,8 +200,8 @@ void BatchRun::finishBatch()
         form_.close();
         break;
     case BatchEndAction::Report:
-        message(QStringLiteral("Complete"), FromStd(BatchEndText(failed_, rowCount_)), failed_ > 0);
-        if (choices.OpenDir)
+        message(QStringLiteral("Complete"), FromStd(BatchEndText(failedTasks, allTasks)), failedTasks > 0);
+        if (endChoices().OpenDir)
             form_.platform().openWithDesktop(&form_, form_.edtOutputdir->text());
         break;
     }
@@ -419,20 +212,14 @@ void BatchRun::finishBatch()
 
 void BatchRun::reportFailuresOnExit()
 {
-    if (failed_ == 0)
+    const std::vector<QString> lines = engine().FailureLines();
+    if (lines.empty())
         return;
     // Nobody is left to read a message: a script or the session sees the
     // exit status, and the reasons go to standard error.
     SetExitStatus(1);
-    for (int row = 0; row < rowCount_; ++row) {
-        const QString reason = FailureReason(row);
-        if (reason.isEmpty())
-            continue;
-        const QString line = QStringLiteral("Failed: %1: %2\n")
-                                 .arg(FromStd(outputs_[static_cast<std::size_t>(row)].Task.InputFile),
-                                      reason.simplified());
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-    }
+    for (const QString& line : lines)
+        std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -440,7 +227,6 @@ void BatchRun::endRun(bool showSettingsStrip)
 {
     if (showSettingsStrip)
         showRunStrip(false);
-    state().ConvertState = 0;
     form_.EnableAfterRun();
     emit ended();
 }
@@ -478,56 +264,23 @@ void BatchRun::Stop()
         endWaitForInputs();
         return;
     }
-    BatchRunState& run = state();
-    if (run.ConvertState != 1)
-        return;
-    run.ConvertState = 2;
-    if (encoder_)
-        encoder_->stop();
+    engine().Stop();
 }
 
 void BatchRun::StopRunForClose()
 {
-    BatchRunState& run = state();
-    if (run.ConvertState == 0 || finishing_)
+    if (engine().ConvertState() == BatchEngine::Idle || finishing_)
         return;
-    ++runId_;   // drops any step still queued
-    if (encoderActive_) {
-        encoderActive_ = false;
-        encoder_.reset();   // ends the encoder and waits until it is gone
-        setStatus(row_, "Stop");
-        setAsideCurrentOutput();
-    } else if (checking_) {
-        // The encoder had ended well; only the look at its output is cut short.
-        checking_ = false;
-        check_.reset();
-        const QFileInfo output(FromStd(currentOutput()));
-        setStatus(row_, OutputShortfall(output.exists(), output.size(), -1, 0).empty() ? "Complete" : "Stop");
-    }
+    engine().Abort();
     form_.timerTime->stop();
     endRun(true);
 }
 
-QString BatchRun::OutputPath(int row) const
+std::string BatchRun::inputOf(int row) const
 {
     ltvItemData task;
     form_.GetItemData(row, PartInputFile, task);
-    const auto output = outputPaths_.find(task.InputFile);
-    return output == outputPaths_.end() ? QString() : output->second;
-}
-
-QString BatchRun::StatusToolTip(int row) const
-{
-    ltvItemData task;
-    form_.GetItemData(row, PartInputFile, task);
-    QStringList parts;
-    if (const QString reason = FailureReason(row); !reason.isEmpty())
-        parts << reason;
-    if (const QString output = OutputPath(row); !output.isEmpty())
-        parts << QStringLiteral("Output: %1").arg(output);
-    if (const auto kept = leftovers_.find(task.InputFile); kept != leftovers_.end())
-        parts << QStringLiteral("The unfinished output was kept as %1").arg(kept->second);
-    return parts.join(QStringLiteral("\n\n"));
+    return task.InputFile;
 }
 
 QString BatchRun::FailureReason(int row) const
@@ -536,14 +289,29 @@ QString BatchRun::FailureReason(int row) const
     form_.GetItemData(row, PartStatus, task);
     if (task.Status != "Failed")
         return {};
-    form_.GetItemData(row, PartInputFile, task);
-    const auto found = failureReasons_.find(task.InputFile);
-    return found == failureReasons_.end() ? QString() : found->second;
+    return engine().FailureReason(inputOf(row));
+}
+
+QString BatchRun::OutputPath(int row) const
+{
+    return engine().OutputPath(inputOf(row));
+}
+
+QString BatchRun::StatusToolTip(int row) const
+{
+    QStringList parts;
+    if (const QString reason = FailureReason(row); !reason.isEmpty())
+        parts << reason;
+    if (const QString output = OutputPath(row); !output.isEmpty())
+        parts << QStringLiteral("Output: %1").arg(output);
+    if (const QString kept = engine().Leftover(inputOf(row)); !kept.isEmpty())
+        parts << QStringLiteral("The unfinished output was kept as %1").arg(kept);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 void BatchRun::showProgress()
 {
-    const ProgressState& progress = state().Progress;
+    const ProgressState& progress = engine().Progress();
     form_.pgbCurrent->setValue(progress.CurrentBar());
     form_.pgbTotal->setValue(progress.TotalBar());
     showPercent(form_.labCurProgress, form_.pgbCurrent->value());
@@ -554,13 +322,6 @@ void BatchRun::showRunStrip(bool running)
 {
     form_.panBottomCenter->setVisible(!running);
     form_.panBottomLeft->setVisible(running);
-}
-
-void BatchRun::setStatus(int row, const std::string& status)
-{
-    ltvItemData task;
-    task.Status = status;
-    form_.SetItemData(row, PartStatus, task);
 }
 
 void BatchRun::message(const QString& caption, const QString& text, bool warning)

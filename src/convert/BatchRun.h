@@ -1,24 +1,17 @@
 #pragma once
-// The batch run of the main window: every task of the list converted in turn,
-// one encoder run at a time, driven by the encoder's signals and queued steps
-// so that the window stays responsive at every moment (no nested event loop).
+// The batch run as the main window shows it: fills the run options from the
+// window's controls, forwards Start and Stop to the engine, and shows what
+// the engine reports (current file, bars, messages, the end action).
 #include <QObject>
 #include <QString>
 
-#include <map>
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "convert/BatchOutcome.h"
 #include "convert/CommandLine.h"
-#include "convert/EncoderText.h"
-#include "convert/OutputPlan.h"
-#include "convert/ProbeParser.h"
+#include "convert/RunOptions.h"
 
-class AsyncProbe;
-class EncoderRun;
+class BatchEngine;
 class QHelpEvent;
 class TMainForm;
 struct BatchRunState;
@@ -37,9 +30,9 @@ public:
     // cmbProfile with the values its grids show now. Empty when the profile
     // file does not exist; nothing (after a message) when it can't be used.
     std::optional<CommandPieces> ParameterString();
-    // Prepares the run and converts the tasks from the first row to the last;
-    // returns at once. When the run has ended the controls are enabled again
-    // (EnableAfterRun) and ended() is emitted.
+    // Prepares the window and has the engine convert the tasks from the first
+    // row to the last; returns at once. When the run has ended the controls
+    // are enabled again (EnableAfterRun) and ended() is emitted.
     void ConvertTasks(const CommandPieces& parameters);
     // Start pressed while inputs are still being listed: the window says so,
     // and Start is pressed again once the last of them is in the list. Stop
@@ -71,61 +64,25 @@ protected:
 
 private:
     BatchRunState& state() const;
-    EncoderRun& encoder();
-    // Runs step on a later turn of the event loop, unless the run ended meanwhile.
-    void queueStep(void (BatchRun::*step)());
+    BatchEngine& engine() const;
+    RunOptions runOptions(const CommandPieces& parameters) const;
+    EndChoices endChoices() const;
+    std::string inputOf(int row) const;
 
-    void startTask();
-    void onChunk(const QByteArray& bytes);
-    void feedProgress(const std::vector<std::string>& lines);
-    void onFinished(int exitCode, bool crashed);
-    AsyncProbe& check();
-    void onChecked(const ProbeResult& result);
-    void afterTask();
-    void planOutputs();
-    std::string outputFor(int row, const ltvItemData& task);
-    const std::string& currentOutput() const;
-    void setAsideCurrentOutput();
-    void failTask(const std::string& inputFile, const QString& reason);
+    void onTaskStarted(int row, const QString& fileName);
+    void onCancelled();
+    void onEncoderNotStarted();
+    void onFinished(BatchEndAction action, int failedTasks, int allTasks);
     void reportFailuresOnExit();
-    void onFailedToStart(const QString& reason);
-    void nextTask();
-    void handleStop();
-    void endAfterStartFailure();
-    void finishBatch();
     void endRun(bool showSettingsStrip);
     void endWaitForInputs();
 
     void showProgress();
     void showRunStrip(bool running);
-    void setStatus(int row, const std::string& status);
     void message(const QString& caption, const QString& text, bool warning);
     bool showStatusToolTip(QHelpEvent* event);
 
     TMainForm& form_;
-    std::unique_ptr<EncoderRun> encoder_;
-    std::unique_ptr<AsyncProbe> check_;   // looks at an output before it counts as complete
-    bool checking_ = false;
-    // Every task's output, decided before the first encoder starts.
-    struct PlannedOutput {
-        ltvItemData Task;
-        std::string Path;
-    };
-    std::vector<PlannedOutput> outputs_;
-    std::unique_ptr<OutputPlanner> planner_;
-    OutputStamp outputBefore_;
-    std::map<std::string, QString> outputPaths_;   // by input path
-    std::map<std::string, QString> leftovers_;     // by input path
-    CommandPieces parameters_;
-    int row_ = 0;
-    int rowCount_ = 0;
-    int failed_ = 0;
     bool waitingForInputs_ = false;
-    bool encoderActive_ = false;   // started and its end not yet handled
-    bool finishing_ = false;       // completion actions under way
-    unsigned runId_ = 0;
-    QString startError_;
-    LineAssembler lines_;
-    TextTail tail_;
-    std::map<std::string, QString> failureReasons_;
+    bool finishing_ = false;   // completion actions under way
 };

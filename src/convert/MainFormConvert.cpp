@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/TimeText.h"
+#include "convert/BatchEngine.h"
 #include "convert/BatchRun.h"
 #include "convert/BatchRunState.h"
 #include "convert/ProgressParser.h"
@@ -26,7 +27,7 @@ void TMainForm::tbtnStartClick()
 {
     ltvTask->setFocus();
     // A stopped run may still be ending: a second run never starts on top of it.
-    if (batch_->ConvertState != 0)
+    if (engine_->ConvertState() != BatchEngine::Idle)
         return;
     if (!QFileInfo(edtOutputdir->text()).isDir()) {
         platform_.showMessage(this, QStringLiteral("Output path does not exist"),

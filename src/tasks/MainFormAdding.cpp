@@ -10,17 +10,9 @@
 #include "platform/Platform.h"
 #include "tasks/IntakeQueue.h"
 #include "tasks/MediaIntake.h"
-#include "tasks/TaskRows.h"
+#include "tasks/TaskList.h"
 
 namespace {
-
-bool IsListed(const QTreeWidget& list, const QString& path)
-{
-    for (int row = 0; row < list.topLevelItemCount(); ++row)
-        if (list.topLevelItem(row)->text(0) == path)
-            return true;
-    return false;
-}
 
 std::vector<std::string> ToStdStrings(const QStringList& texts)
 {
@@ -36,16 +28,14 @@ std::vector<std::string> ToStdStrings(const QStringList& texts)
 void TMainForm::AddTask(const QString& path)
 {
     panbg->hide();
-    if (IsListed(*ltvTask, path))
-        return;
-    ltvTask->addTopLevelItem(NewTaskRow(path));
     const std::string input = path.toStdString();
+    if (tasks_->Contains(input))
+        return;
     const ProbeResult probe =
         ProbeMedia(encoderPath().toStdString(), input, IntakeQueue::of(*this).probeTimeoutMs());
     ProbeLength = QString::fromStdString(probe.Length);
     ProbeSize = QString::fromStdString(probe.Size);
-    SetItemData(ltvTask->topLevelItemCount() - 1, PartWhole,
-                NewTaskRecord(input, probe.Length, probe.Size, OutputExtension.toStdString()));
+    tasks_->Append(NewTaskRecord(input, probe.Length, probe.Size, OutputExtension.toStdString()));
 }
 
 void TMainForm::AddFolder(const QString& folder)

@@ -11,9 +11,9 @@
 #include "platform/Platform.h"
 #include "tasks/BlockMoves.h"
 #include "tasks/ColumnShares.h"
+#include "tasks/TaskList.h"
 #include "tasks/TaskListBulk.h"
 #include "tasks/TaskOptions.h"
-#include "tasks/TaskRows.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -27,13 +27,13 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// Applies a move worked out on the selection flags: the rows travel whole
-// (caption, all ten sub-items), the focused row and the scroll position stay.
-void ApplyMove(QTreeWidget& list, const BlockMove& move)
+// Applies a move worked out on the selection flags: the tasks travel whole,
+// the focused row and the scroll position stay.
+void ApplyMove(TaskList& tasks, QTreeWidget& list, const BlockMove& move)
 {
     if (!move.Moved)
         return;
-    ArrangeRows(list, move.Order);
+    tasks.Arrange(move.Order);
     SelectRowFlags(list, move.Selected);
 }
 
@@ -48,29 +48,12 @@ void EmptyOptionsGrid(TMainForm& main)
 
 void TMainForm::GetItemData(int row, int part, ltvItemData& record) const
 {
-    const QTreeWidgetItem* item = ltvTask->topLevelItem(row);
-    if (!item)
-        return;
-    if (part == PartWhole || part == PartInputFile)
-        record.InputFile = item->text(0).toStdString();
-    for (int subItem = 0; subItem < SubItemCount; ++subItem) {
-        if (part != PartWhole && part != subItem)
-            continue;
-        *SubItemField(record, subItem) = RowSubItem(*item, subItem).toStdString();
-        RecomputeSeconds(record, subItem);
-    }
+    tasks_->Read(row, part, record);
 }
 
 void TMainForm::SetItemData(int row, int part, ltvItemData record)
 {
-    QTreeWidgetItem* item = ltvTask->topLevelItem(row);
-    if (!item)
-        return;
-    if (part == PartWhole || part == PartInputFile)
-        item->setText(0, QString::fromStdString(record.InputFile));
-    for (int subItem = 0; subItem < SubItemCount; ++subItem)
-        if (part == PartWhole || part == subItem)
-            SetRowSubItem(*item, subItem, QString::fromStdString(*SubItemField(record, subItem)));
+    tasks_->Write(row, part, record);
 }
 
 int TMainForm::SelectedTask() const
@@ -92,7 +75,7 @@ void TMainForm::tbtnRemoveClick()
         if (!selected[row])
             kept.push_back(static_cast<int>(row));
     if (kept.size() != selected.size())
-        ArrangeRows(*ltvTask, kept);
+        tasks_->Arrange(kept);
 
     EmptyOptionsGrid(*this);
     if (ltvTask->topLevelItemCount() == 0)
@@ -101,19 +84,19 @@ void TMainForm::tbtnRemoveClick()
 
 void TMainForm::tbtnClearClick()
 {
-    ltvTask->clear();
+    tasks_->Clear();
     EmptyOptionsGrid(*this);
     SetCommandState(false);
 }
 
 void TMainForm::tbtnUpClick()
 {
-    ApplyMove(*ltvTask, MoveSelectedUp(SelectedRowFlags(*ltvTask)));
+    ApplyMove(*tasks_, *ltvTask, MoveSelectedUp(SelectedRowFlags(*ltvTask)));
 }
 
 void TMainForm::tbtnDownClick()
 {
-    ApplyMove(*ltvTask, MoveSelectedDown(SelectedRowFlags(*ltvTask)));
+    ApplyMove(*tasks_, *ltvTask, MoveSelectedDown(SelectedRowFlags(*ltvTask)));
 }
 
 void TMainForm::ppmTaskPopup()

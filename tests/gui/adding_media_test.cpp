@@ -28,6 +28,7 @@
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "tasks/IntakeQueue.h"
+#include "tasks/TaskList.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -414,7 +415,7 @@ TEST_F(ScanInterrupted, DropDuringAScanIsAddedAfterIt)
 
 TEST_F(ScanInterrupted, ClearedListGetsTheRestWithWholeRecords)
 {
-    main->ltvTask->clear();
+    main->tasks().Clear();
     WaitForIntake(*main);
     ASSERT_EQ(Lines(RowCaptions(*main)), Lines(names.mid(rowsBefore)));
     for (int row = 0; row < main->ltvTask->topLevelItemCount(); ++row) {

@@ -6,14 +6,11 @@
 #include <QTreeWidget>
 
 #include "app/MainForm.h"
-#include "tasks/TaskRows.h"
+#include "tasks/TaskList.h"
 
 int AddTestTask(TMainForm& main, const ltvItemData& task)
 {
-    main.ltvTask->addTopLevelItem(NewTaskRow(QString::fromStdString(task.InputFile)));
-    const int row = main.ltvTask->topLevelItemCount() - 1;
-    main.SetItemData(row, PartWhole, task);
-    return row;
+    return main.tasks().Append(task);
 }
 
 ltvItemData TestTask(const std::string& name, const std::string& length)

@@ -1,0 +1,26 @@
+#pragma once
+// Everything a batch needs to know besides its tasks, as one value: the
+// window fills it from its controls and the preferences, a terminal run from
+// its options. The engine never reads a control.
+#include <QString>
+
+#include <string>
+
+#include "convert/CommandLine.h"
+
+// What happens when a batch has run to its last task. The user may change
+// these while the batch runs; the choices at its end count.
+struct EndChoices {
+    bool TurnOff = false;
+    bool Exit = false;
+    bool OpenDir = true;
+};
+
+struct RunOptions {
+    QString EncoderPath;
+    std::string OutputFolder;       // as typed; a separator is added where needed
+    std::string OutputExtension;    // the profile's, with its dot
+    CommandPieces Parameters;       // the profile's part of every command line
+    bool Rename = false;            // rename instead of overwriting existing files
+    EndChoices End;
+};

@@ -1,0 +1,96 @@
+#include "tasks/TaskList.h"
+
+namespace {
+
+bool IsPart(int part)
+{
+    return part == PartWhole || part == PartInputFile || (part >= 0 && part < SubItemCount);
+}
+
+}  // namespace
+
+TaskList::TaskList(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void TaskList::Read(int row, int part, ltvItemData& record) const
+{
+    if (row < 0 || row >= Count())
+        return;
+    const ltvItemData& task = At(row);
+    if (part == PartWhole) {
+        record = task;
+        return;
+    }
+    if (part == PartInputFile) {
+        record.InputFile = task.InputFile;
+        return;
+    }
+    if (const std::string* field = SubItemField(task, part)) {
+        *SubItemField(record, part) = *field;
+        RecomputeSeconds(record, part);
+    }
+}
+
+void TaskList::Write(int row, int part, const ltvItemData& record)
+{
+    if (row < 0 || row >= Count() || !IsPart(part))
+        return;
+    ltvItemData& task = tasks_[static_cast<std::size_t>(row)];
+    if (part == PartWhole || part == PartInputFile) {
+        Count(task.InputFile, -1);
+        task.InputFile = record.InputFile;
+        Count(task.InputFile, +1);
+    }
+    for (int subItem = 0; subItem < SubItemCount; ++subItem) {
+        if (part != PartWhole && part != subItem)
+            continue;
+        *SubItemField(task, subItem) = *SubItemField(record, subItem);
+        RecomputeSeconds(task, subItem);
+    }
+    emit changed(row, part);
+}
+
+int TaskList::Append(const ltvItemData& record)
+{
+    ltvItemData task = record;
+    RecomputeAllSeconds(task);
+    Count(task.InputFile, +1);
+    tasks_.push_back(std::move(task));
+    const int row = Count() - 1;
+    emit appended(row);
+    return row;
+}
+
+void TaskList::Arrange(const std::vector<int>& order)
+{
+    std::vector<ltvItemData> inOrder;
+    inOrder.reserve(order.size());
+    for (int row : order)
+        inOrder.push_back(std::move(tasks_[static_cast<std::size_t>(row)]));
+    tasks_ = std::move(inOrder);
+    inputs_.clear();
+    for (const ltvItemData& task : tasks_)
+        Count(task.InputFile, +1);
+    emit arranged(order);
+}
+
+void TaskList::Clear()
+{
+    tasks_.clear();
+    inputs_.clear();
+    emit cleared();
+}
+
+bool TaskList::Contains(const std::string& inputFile) const
+{
+    return inputs_.count(inputFile) > 0;
+}
+
+void TaskList::Count(const std::string& inputFile, int delta)
+{
+    const int now = (inputs_[inputFile] += delta);
+    if (now <= 0)
+        inputs_.erase(inputFile);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The task list itself: every task's record (its ten texts, their seconds and
+// its status) in list order, with the list commands as operations. Views (the
+// window's list, a terminal) follow its signals; nothing else holds tasks.
+#include <QObject>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tasks/TaskRecord.h"
+
+class TaskList : public QObject {
+    Q_OBJECT
+public:
+    explicit TaskList(QObject* parent = nullptr);
+
+    int Count() const { return static_cast<int>(tasks_.size()); }
+    const ltvItemData& At(int row) const { return tasks_[static_cast<std::size_t>(row)]; }
+    // Copies one part of a task (PartWhole, PartInputFile or a sub-item) into
+    // record, with the seconds that belong to it. A row that does not exist
+    // leaves record as it is.
+    void Read(int row, int part, ltvItemData& record) const;
+    // Stores one part of record in a task; the seconds follow from its text.
+    void Write(int row, int part, const ltvItemData& record);
+
+    // Adds a task at the end; returns its row.
+    int Append(const ltvItemData& record);
+    // Puts the tasks in the order given (order[newRow] is the row that goes
+    // there) and drops the tasks it does not name.
+    void Arrange(const std::vector<int>& order);
+    void Clear();
+
+    // True when a task of this input path is listed (the path as stored).
+    bool Contains(const std::string& inputFile) const;
+
+signals:
+    void appended(int row);
+    void changed(int row, int part);
+    void arranged(const std::vector<int>& order);
+    void cleared();
+
+private:
+    void Count(const std::string& inputFile, int delta);
+
+    std::vector<ltvItemData> tasks_;
+    std::unordered_map<std::string, int> inputs_;   // input path -> tasks of it
+};

@@ -1,13 +1,9 @@
 #include "settings/IniFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -17,12 +13,6 @@
 namespace {
 
 const char* const LineEnd = "\r\n";
-
-IniFileError SystemError(const char* action, const std::string& path, int error)
-{
-    return IniFileError(std::string("Can't ") + action + " \"" + path
-                        + "\": " + std::system_category().message(error));
-}
 
 // Lines end at CR LF, a lone LF or a lone CR; a NUL ends the text. A break
 // at the very end does not start another line.
@@ -43,79 +33,6 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now so that a failing close (a full disk on some file systems)
-    // is seen; returns 0 or the error number.
-    int Close()
-    {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-std::string ReadWholeFile(const std::string& path)
-{
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        throw SystemError("read", path, errno);
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw SystemError("read", path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
-}
-
-// 0 or the error number.
-int WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        done += static_cast<std::size_t>(count);
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// The file that is really replaced: a symbolic link keeps pointing at the
-// file it named, which gets the new content.
-std::string ResolvedTarget(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    return error ? path : resolved.string();
-}
-
-void SyncFolder(const std::string& folder)
-{
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0)
-        ::fsync(dir.Get());
-}
-
 void CheckStorable(const std::string& fileName, const std::string& text)
 {
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
@@ -130,13 +47,13 @@ TNewInifile::TNewInifile(std::string fileName) : FileName_(std::move(fileName))
     if (::stat(FileName_.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return;
-        throw SystemError("read", FileName_, errno);
+        throw IniFileError("Can't read \"" + FileName_ + "\": " + std::system_category().message(errno));
     }
     if (S_ISDIR(status.st_mode))
         return;
     if (!S_ISREG(status.st_mode))
         throw IniFileError("Can't read \"" + FileName_ + "\": not a regular file");
-    Lines_ = SplitLines(ReadWholeFile(FileName_));
+    Lines_ = SplitLines(ReadFileBytes(FileName_));
 }
 
 int TNewInifile::FindSection(const std::string& section) const
@@ -248,52 +165,5 @@ void TNewInifile::SaveAndFree()
     std::string content;
     for (const std::string& line : Lines_)
         content += line + LineEnd;
-
-    struct stat status {};
-    const bool existed = ::stat(FileName_.c_str(), &status) == 0;
-    if (!existed && errno != ENOENT)
-        throw SystemError("write", FileName_, errno);
-    if (existed) {
-        if (S_ISDIR(status.st_mode))
-            throw SystemError("write", FileName_, EISDIR);
-        if (!S_ISREG(status.st_mode))
-            throw IniFileError("Can't write \"" + FileName_ + "\": not a regular file");
-        // A file the user made read-only stays unchanged, as if it had been
-        // opened for writing in place.
-        if (::faccessat(AT_FDCWD, FileName_.c_str(), W_OK, AT_EACCESS) != 0)
-            throw SystemError("write", FileName_, errno);
-    }
-    const std::string target = existed ? ResolvedTarget(FileName_) : FileName_;
-    const std::string folder = ExtractFilePath(target);
-    const std::string stem = folder + "." + ExtractFileName(target).substr(0, 200) + ".tmp-"
-                             + std::to_string(::getpid()) + "-";
-
-    static std::atomic<unsigned> counter = 0;
-    std::string temporary;
-    int fd = -1;
-    while (fd < 0) {
-        temporary = stem + std::to_string(counter++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            throw SystemError("write", FileName_, errno);
-    }
-    FileDescriptor file(fd);
-    if (existed) {
-        // Keep the owner where allowed and the permissions of the old file.
-        if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
-            // Not ours to give away: the new file stays ours.
-        }
-        ::fchmod(fd, status.st_mode & 07777);
-    }
-    int error = WriteAll(fd, content);
-    const int closeError = file.Close();
-    if (error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw SystemError("write", FileName_, error);
-    }
-    SyncFolder(folder);
+    WriteFileBytes(FileName_, content);
 }

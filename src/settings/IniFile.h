@@ -2,14 +2,12 @@
 // The program's own INI reader and writer. It keeps the file as lines in
 // memory, matches sections and keys as case-insensitive substrings (A to Z
 // only, no trimming), and writes the whole file back with CR LF line ends.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-class IniFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "settings/FileStore.h"
+
+using IniFileError = FileStoreError;
 
 class TNewInifile {
 public:
@@ -30,10 +28,10 @@ public:
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
-    // Writes every line followed by CR LF to a temporary file beside the target
-    // and renames it over the target, so a crash never leaves half a file.
-    // Throws IniFileError when the file can't be written (the old file is
-    // then left as it was). The lines stay in the object.
+    // Writes every line followed by CR LF to the file (see WriteFileBytes:
+    // replaced whole where that keeps the file, else written in place).
+    // Throws IniFileError when the file can't be written. The lines stay in
+    // the object.
     void SaveAndFree();
 
     const std::string& FileName() const { return FileName_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,12 @@ protected:
     }
 
     static bool PermissionsBite() { return ::geteuid() != 0; }
+
+    static ino_t InodeOf(const std::string& path)
+    {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    }
 
     fs::path folder_;
     std::string path_;
@@ -271,7 +279,34 @@ TEST_F(IniFileTest, UnreadableFileThrowsWithPathAndReason)
     }
 }
 
-TEST_F(IniFileTest, UnwritableFolderKeepsTheOldFile)
+// No file can be made beside it: the file itself is written over, longer or
+// shorter than before, and keeps its inode.
+TEST_F(IniFileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    if (!PermissionsBite())
+        GTEST_SKIP() << "permissions don't apply to root";
+    const struct {
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"a much longer value than before", "[Main]\r\nA=a much longer value than before\r\nB=two\r\n"},
+        {"", "[Main]\r\nA=\r\nB=two\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(folder_, fs::perms::owner_all);
+        WriteBytes(path_, "[Main]\r\nA=some old value\r\nB=two\r\n");
+        const ino_t inode = InodeOf(path_);
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        TNewInifile ini(path_);
+        ini.WriteString("Main", "A", c.value);
+        EXPECT_NO_THROW(ini.SaveAndFree()) << c.value;
+        EXPECT_EQ(ReadBytes(path_), c.after);
+        EXPECT_EQ(InodeOf(path_), inode);
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Preferences.ini"});
+    }
+}
+
+TEST_F(IniFileTest, ReadOnlyFileInAReadOnlyFolderKeepsItsContent)
 {
     if (!PermissionsBite())
         GTEST_SKIP() << "permissions don't apply to root";
@@ -279,10 +314,11 @@ TEST_F(IniFileTest, UnwritableFolderKeepsTheOldFile)
     WriteBytes(path_, old);
     TNewInifile ini(path_);
     ini.WriteString("Main", "A", "2");
+    fs::permissions(path_, fs::perms::owner_read);
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
     try {
         ini.SaveAndFree();
-        FAIL() << "saving into a read-only folder succeeded";
+        FAIL() << "saving a read-only file in a read-only folder succeeded";
     } catch (const IniFileError& error) {
         EXPECT_NE(std::string(error.what()).find(path_), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find("Permission denied"), std::string::npos) << error.what();
@@ -323,17 +359,65 @@ TEST_F(IniFileTest, ReplacingKeepsPermissionsAndLinks)
 {
     const std::string real = (folder_ / "real.apf").string();
     const std::string link = (folder_ / "link.apf").string();
+    const std::string hard = (folder_ / "hard.apf").string();
     WriteBytes(real, "[Main]\r\nA=1\r\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(real, permissions);
     fs::create_symlink("real.apf", link);
-    TNewInifile ini(link);
-    ini.WriteString("Main", "A", "2");
-    ini.SaveAndFree();
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), "[Main]\r\nA=2\r\n");
-    EXPECT_EQ(fs::status(real).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(FolderEntries().size(), 2u);
+    fs::create_hard_link(real, hard);
+    const ino_t inode = InodeOf(real);
+    // Through each name, longer and shorter than before.
+    const std::pair<std::string, std::string> saves[] = {{link, "22"}, {real, "a much longer value"}, {hard, ""}};
+    for (const auto& [name, value] : saves) {
+        TNewInifile ini(name);
+        ini.WriteString("Main", "A", value);
+        ini.SaveAndFree();
+        const std::string expected = "[Main]\r\nA=" + value + "\r\n";
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(real), expected) << name;
+        EXPECT_EQ(ReadBytes(hard), expected) << name;
+        EXPECT_EQ(InodeOf(real), inode) << name;
+        EXPECT_EQ(fs::hard_link_count(real), 2u) << name;
+        EXPECT_EQ(fs::status(real).permissions(), permissions) << name;
+        EXPECT_EQ(FolderEntries().size(), 3u) << name;
+    }
+}
+
+// A file of another user that we may write keeps its owner: it is written in
+// place rather than replaced by a file of ours.
+TEST_F(IniFileTest, AnotherUsersWritableFileKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user";
+    WriteBytes(path_, "[Main]\r\nA=1\r\n");
+    fs::permissions(path_, fs::perms::all & ~fs::perms::others_exec & ~fs::perms::group_exec & ~fs::perms::owner_exec);
+    fs::permissions(folder_, fs::perms::all);   // a temporary file could be made beside it
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 3;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                TNewInifile ini(path_);
+                ini.WriteString("Main", "A", "2");
+                ini.SaveAndFree();
+                code = 0;
+            } catch (const IniFileError&) {
+                code = 1;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path_), "[Main]\r\nA=2\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
 }
 
 } // namespace

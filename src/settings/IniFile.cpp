@@ -33,10 +33,19 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-void CheckStorable(const std::string& fileName, const std::string& text)
+// Only a "[" before the first "=" makes a header line; after it, "[" is
+// value text.
+bool IsHeaderLine(const std::string& line)
+{
+    const std::size_t bracket = line.find('[');
+    return bracket != std::string::npos && bracket < line.find('=');
+}
+
+void CheckStorable(const std::string& fileName, const std::string& what, const std::string& text)
 {
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-        throw IniFileError("Can't store a line break or NUL character in \"" + fileName + "\"");
+        throw IniFileError("Can't store " + what + " in \"" + fileName
+                           + "\": it holds a line break or NUL character");
 }
 
 } // namespace
@@ -60,7 +69,7 @@ int TNewInifile::FindSection(const std::string& section) const
 {
     const std::string header = "[" + section + "]";
     for (std::size_t i = 0; i < Lines_.size(); ++i)
-        if (FindNoCase(Lines_[i], header) != std::string::npos)
+        if (IsHeaderLine(Lines_[i]) && FindNoCase(Lines_[i], header) != std::string::npos)
             return static_cast<int>(i);
     return -1;
 }
@@ -71,25 +80,32 @@ TNewInifile::SectionBody TNewInifile::Body(const std::string& section) const
     body.Header = FindSection(section);
     if (body.Header < 0)
         return body;
-    const std::string& headerLine = Lines_[static_cast<std::size_t>(body.Header)];
-    body.HeaderEnd = FindNoCase(headerLine, "[" + section + "]") + section.size() + 2;
-    // The body runs up to the next '[' anywhere after the header.
-    for (std::size_t i = static_cast<std::size_t>(body.Header); i < Lines_.size(); ++i) {
-        const std::size_t from = i == static_cast<std::size_t>(body.Header) ? body.HeaderEnd : 0;
-        const std::size_t bracket = Lines_[i].find('[', from);
-        body.BodyLines.push_back(Lines_[i].substr(from, bracket == std::string::npos ? std::string::npos : bracket - from));
+    const auto header = static_cast<std::size_t>(body.Header);
+    body.HeaderEnd = FindNoCase(Lines_[header], "[" + section + "]") + section.size() + 2;
+    // The body runs up to the next '[' of a header line: the rest of the
+    // header's own line counts as one.
+    for (std::size_t i = header; i < Lines_.size(); ++i) {
+        const std::string& line = Lines_[i];
+        const std::size_t from = i == header ? body.HeaderEnd : 0;
+        const std::size_t bracket = i == header || IsHeaderLine(line) ? line.find('[', from) : std::string::npos;
+        body.BodyLines.push_back(line.substr(from, bracket == std::string::npos ? std::string::npos : bracket - from));
         if (bracket != std::string::npos)
             break;
     }
     return body;
 }
 
-TNewInifile::KeyMatch TNewInifile::Match(const SectionBody& body, const std::string& key) const
+// The key ends where the line's first "=" is: the end of a longer key still
+// matches ("Mode" in "Syn Mode="), a "key=" inside a value does not.
+TNewInifile::KeyMatch TNewInifile::Match(const SectionBody& body, const std::string& key)
 {
-    const std::string entry = key + "=";
     for (std::size_t k = 0; k < body.BodyLines.size(); ++k) {
-        const std::size_t position = FindNoCase(body.BodyLines[k], entry);
-        if (position != std::string::npos)
+        const std::string& line = body.BodyLines[k];
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || equals < key.size())
+            continue;
+        const std::size_t position = equals - key.size();
+        if (EqualsNoCase(line.substr(position, key.size()), key))
             return {static_cast<int>(k), position};
     }
     return {};
@@ -105,11 +121,24 @@ std::string TNewInifile::ReadString(const std::string& section, const std::strin
     return body.BodyLines[static_cast<std::size_t>(match.BodyLine)].substr(match.Position + key.size() + 1);
 }
 
+void TNewInifile::MoveEntryOffHeaderLine(const SectionBody& body)
+{
+    const auto header = static_cast<std::size_t>(body.Header);
+    const std::string entry = body.BodyLines.front();
+    std::string after = Lines_[header].substr(body.HeaderEnd + entry.size());
+    Lines_[header].erase(body.HeaderEnd);
+    auto next = Lines_.insert(Lines_.begin() + body.Header + 1, entry);
+    if (!after.empty())
+        Lines_.insert(next + 1, std::move(after));
+}
+
 void TNewInifile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    CheckStorable(FileName_, section);
-    CheckStorable(FileName_, key);
-    CheckStorable(FileName_, value);
+    CheckStorable(FileName_, "the section name \"" + section + "\"", section);
+    CheckStorable(FileName_, "the key \"" + key + "\"", key);
+    CheckStorable(FileName_, "the value of \"" + key + "\"", value);
+    if (key.find_first_of("=[") != std::string::npos)
+        throw IniFileError("Can't store the key \"" + key + "\" in \"" + FileName_ + "\": it holds \"=\" or \"[\"");
     const std::string line = key + "=" + value;
     const SectionBody body = Body(section);
     if (body.Header < 0) {
@@ -117,18 +146,13 @@ void TNewInifile::WriteString(const std::string& section, const std::string& key
         Lines_.push_back(line);
         return;
     }
-    const auto header = static_cast<std::size_t>(body.Header);
     KeyMatch match = Match(body, key);
     if (match.BodyLine == 0) {
-        // An entry on the header line itself: give it a line of its own so
-        // that rewriting it can't take the header with it.
-        std::string rest = Lines_[header].substr(body.HeaderEnd);
-        Lines_[header].erase(body.HeaderEnd);
-        Lines_.insert(Lines_.begin() + body.Header + 1, std::move(rest));
+        MoveEntryOffHeaderLine(body);
         match.BodyLine = 1;
     }
     if (match.BodyLine > 0 && match.Position == 0)
-        Lines_[header + static_cast<std::size_t>(match.BodyLine)] = line;
+        Lines_[static_cast<std::size_t>(body.Header + match.BodyLine)] = line;
     else
         Lines_.insert(Lines_.begin() + body.Header + 1, line);
 }

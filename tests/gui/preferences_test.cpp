@@ -96,3 +96,41 @@ TEST(Preferences, CloseStoresTheMainWindowsFolderAndTheDialogsLiveControls)
     EXPECT_TRUE(lines.contains(QStringLiteral("Overwrite=0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Syn Mode=2")));
 }
+
+// Folder names may hold "[", "]", "=", ";" and leading blanks: the folder, the
+// profile choice and every other key survive restart after restart.
+TEST(Preferences, AwkwardOutputFolderAndEveryOtherKeySurviveRestarts)
+{
+    const char* const folders[] = {"/videos/out[2024]/", "/v/[Main]Profile=0/", "/v/a=b;c]/", "  /v/lead/"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const std::string expected = folder;
+        QByteArray stored = Crlf("[Main]\nVersion=3.5\n");
+        for (int run = 0; run < 3; ++run) {
+            TestProgram program;
+            program.writeFile(QStringLiteral("Preferences.ini"), stored);
+            for (int n = 0; n < 3; ++n)
+                WriteProfile(program, QStringLiteral("p%1.apf").arg(n), SmallProfile);
+            TMainForm& main = program.start();
+            TSettingForm& settings = *main.settingForm();
+            program.show();
+            if (run == 0) {
+                main.edtOutputdir->setText(QString::fromStdString(expected));
+                PickProfile(main.cmbProfile, 2);
+                settings.cmbSyn->setCurrentIndex(2);
+                settings.chkExit->setChecked(true);
+            } else {
+                EXPECT_EQ(main.edtOutputdir->text().toStdString(), expected) << run;
+                EXPECT_EQ(settings.edtOutputDir->text().toStdString(), expected) << run;
+                EXPECT_EQ(main.cmbProfile->currentIndex(), 2) << run;
+                EXPECT_EQ(settings.cmbSyn->currentIndex(), 2) << run;
+                EXPECT_TRUE(settings.chkExit->isChecked()) << run;
+                EXPECT_TRUE(settings.chkOpenDir->isChecked()) << run;
+            }
+            EXPECT_EQ(main.versionText().toStdString(), "3.5");
+            program.close();
+            stored = program.readFile(QStringLiteral("Preferences.ini"));
+            EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+        }
+    }
+}

@@ -86,7 +86,8 @@ TEST_F(IniFileTest, ReadsEntriesByLooseMatching)
                " junk [Other]Head=line0\r\n"
                "Mode=other\r\n"
                "Cut=x[y\r\n"
-               "After=hidden\r\n"
+               "Dir=/v/Key=no/\r\n"
+               "After=found\r\n"
                "[Main]\r\n"
                "Profile=Second\r\n"
                "Late=only here\r\n");
@@ -105,8 +106,9 @@ TEST_F(IniFileTest, ReadsEntriesByLooseMatching)
         {"Main", "Late", "default"},       // lives in the second [Main] only
         {"Other", "Head", "line0"},        // the rest of the header line is body line 0
         {"Other", "Mode", "other"},
-        {"Other", "Cut", "x"},             // '[' ends the body
-        {"Other", "After", "default"},
+        {"Other", "Cut", "x[y"},           // a '[' in a value is plain text
+        {"Other", "After", "found"},
+        {"Other", "Key", "default"},       // "Key=" inside a value is no entry
         {"Missing", "Profile", "default"},
         {"Main", "Absent", "default"},
     };
@@ -128,7 +130,11 @@ TEST_F(IniFileTest, WritesLinesInPlace)
         {"[MAIN]\r\nprofile=Old\r\nOther=1\r\n", "Main", "PROFILE", "New", "[MAIN]\r\nPROFILE=New\r\nOther=1\r\n"},
         {"[Main]\r\nkey = old\r\n", "Main", "key", "new", "[Main]\r\nkey=new\r\nkey = old\r\n"},
         {"[Main]\r\nA=1\r\n", "Other", "B", " 2 ", "[Main]\r\nA=1\r\n[Other]\r\nB= 2 \r\n"},
-        {"[Main]\r\nA=x[y\r\nB=1\r\n", "Main", "B", "2", "[Main]\r\nB=2\r\nA=x[y\r\nB=1\r\n"},
+        {"[Main]\r\nA=x[y\r\nB=1\r\n", "Main", "B", "2", "[Main]\r\nA=x[y\r\nB=2\r\n"},
+        // A header-like text inside a value is neither a header nor repaired.
+        {"[Other]\r\nPath=/v/[Main]A=x/\r\n[Main]\r\nA=1\r\n", "Main", "A", "2",
+         "[Other]\r\nPath=/v/[Main]A=x/\r\n[Main]\r\nA=2\r\n"},
+        {"[Main]\r\nPath=/v/B=x/\r\nB=1\r\n", "Main", "B", "2", "[Main]\r\nPath=/v/B=x/\r\nB=2\r\n"},
         {"[Main]\r\nA=1\r\n[Main]\r\nA=2\r\n", "main", "A", "3", "[Main]\r\nA=3\r\n[Main]\r\nA=2\r\n"},
         // A key found only inside another entry gets its own line; the other entry stays.
         {"[Main]\r\nSyn Mode=7\r\n", "Main", "Mode", "2", "[Main]\r\nMode=2\r\nSyn Mode=7\r\n"},
@@ -136,6 +142,9 @@ TEST_F(IniFileTest, WritesLinesInPlace)
         // An entry on the header line moves below it, so the header survives.
         {"[Main]A=1\r\nB=2\r\n", "Main", "A", "5", "[Main]\r\nA=5\r\nB=2\r\n"},
         {"[Main]Syn Mode=1\r\n", "Main", "Mode", "5", "[Main]\r\nMode=5\r\nSyn Mode=1\r\n"},
+        // ... and a header after that entry keeps a line of its own.
+        {"[Main]A=1[Other]\r\nB=2\r\n", "Main", "A", "5", "[Main]\r\nA=5\r\n[Other]\r\nB=2\r\n"},
+        {"[Main]A=1 [Other]B=2\r\n", "Main", "A", "", "[Main]\r\nA=\r\n[Other]B=2\r\n"},
         {"[Main]\r\n\r\nA=1\r\n\r\n[B]\r\n", "Main", "A", "", "[Main]\r\n\r\nA=\r\n\r\n[B]\r\n"},
     };
     for (const auto& c : cases) {
@@ -145,6 +154,38 @@ TEST_F(IniFileTest, WritesLinesInPlace)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.value) << c.before;
         ini.SaveAndFree();
         EXPECT_EQ(ReadBytes(path_), c.after) << c.before;
+    }
+}
+
+// Folder names on Linux may hold any of these; every key, theirs and the
+// others, reads back as written after any number of restarts.
+TEST_F(IniFileTest, AwkwardValuesSurviveRestartsAndHideNoOtherKey)
+{
+    const std::string values[] = {"/videos/out[2024]/", "/v/[Main]/", "/v/[Other]B=y/", "/v/a]b[c/", "[Main]",
+                                  "/v/Profile=3/", "/v/Syn Mode=9", "/v/x;y/", "  /v/lead/", "=", "/v/[/"};
+    for (const std::string& value : values) {
+        WriteBytes(path_, "[Main]\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
+        std::string firstSave;
+        for (int run = 0; run < 3; ++run) {
+            TNewInifile ini(path_);
+            if (run > 0) {
+                EXPECT_EQ(ini.ReadString("Main", "Output Path", "lost"), value);
+                EXPECT_EQ(ini.ReadInteger("Main", "Profile", -9), 2) << value;
+                EXPECT_EQ(ini.ReadInteger("Main", "Syn Mode", -9), 1) << value;
+                EXPECT_EQ(ini.ReadString("Main", "Version", "lost"), "3.5") << value;
+                EXPECT_EQ(ini.ReadString("Other", "B", "lost"), "x") << value;
+            }
+            ini.WriteInteger("Main", "Profile", 2);
+            ini.WriteString("Main", "Output Path", value);
+            ini.WriteInteger("Main", "Syn Mode", 1);
+            ini.SaveAndFree();
+            if (run == 0)
+                firstSave = ReadBytes(path_);
+        }
+        // Written as it is, once, and the same at every save.
+        EXPECT_EQ(firstSave, "[Main]\r\nSyn Mode=1\r\nOutput Path=" + value
+                                 + "\r\nProfile=2\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
+        EXPECT_EQ(ReadBytes(path_), firstSave) << value;
     }
 }
 
@@ -250,6 +291,9 @@ TEST_F(IniFileTest, LineBreaksInTextsAreRefused)
         EXPECT_THROW(ini.WriteString("Main", bad, "1"), IniFileError);
         EXPECT_THROW(ini.WriteString(bad, "A", "1"), IniFileError);
     }
+    // A key holding "=" or "[" would not read back as that key.
+    for (const char* key : {"a=b", "a[b"})
+        EXPECT_THROW(ini.WriteString("Main", key, "1"), IniFileError) << key;
     EXPECT_EQ(ini.Lines(), (std::vector<std::string>{"[Main]", "A=1"}));
 }
 

@@ -5,7 +5,8 @@
 //
 // A file that can't be read or written never stops the program: each routine
 // returns the reason (empty when all went well) and the caller tells the user.
-// Values read before a failed write-back are kept.
+// Values read before a failed write-back are kept. A value the file can't
+// keep (a line break) is named the same way, and every other key is saved.
 #include <string>
 
 // The six preferences of the settings dialog's General page.

@@ -134,3 +134,26 @@ TEST(Preferences, AwkwardOutputFolderAndEveryOtherKeySurviveRestarts)
         }
     }
 }
+
+// A value the file can't keep (a line break) stays as stored and is named to
+// the user; every other key of the save at close is still written.
+TEST(Preferences, ALineBreakLosesOnlyItsOwnKeyAndIsReported)
+{
+    TestProgram program;
+    program.writeFile(QStringLiteral("Preferences.ini"), Crlf("[Main]\nOutput Path=/srv/old/\nAuto Exit=0\n"));
+    TMainForm& main = program.start();
+    program.show();
+    main.edtOutputdir->setText(QStringLiteral("/srv/a\nb/"));
+    main.settingForm()->chkExit->setChecked(true);
+    main.settingForm()->cmbSyn->setCurrentIndex(1);
+
+    program.close();
+    EXPECT_EQ(program.readFile(QStringLiteral("Preferences.ini")).toStdString(),
+              Crlf("[Main]\nOverwrite=1\nAuto Turn Off=0\nAuto Open Dir=1\nSyn Mode=1\nProfile=-1\n"
+                   "Output Path=/srv/old/\nAuto Exit=1\n")
+                  .toStdString());
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Preferences"));
+    EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("\"Output Path\"")))
+        << program.Desktop.Messages[0].Text.toStdString();
+}

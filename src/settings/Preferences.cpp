@@ -1,5 +1,8 @@
 #include "settings/Preferences.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/StartupValues.h"
 #include "settings/IniFile.h"
 
@@ -24,14 +27,21 @@ std::string UsePreferencesFile(const std::string& programFolder, Use use)
     return problem;
 }
 
+// The folder when it exists, else the fallback.
+std::string ExistingFolderOr(const std::string& folder, const std::string& fallback)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) ? folder : fallback;
+}
+
 PreferenceValues ReadSection(const std::string& programFolder, const std::string& section,
-                             bool openDirFallback, std::string& problem)
+                             const std::string& folderFallback, bool openDirFallback, std::string& problem)
 {
     PreferenceValues values;
-    values.OutputPath = programFolder;
+    values.OutputPath = folderFallback;
     values.AutoOpenDir = openDirFallback;
     problem = UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
-        values.OutputPath = ini.ReadString(section, "Output Path", programFolder);
+        values.OutputPath = ini.ReadString(section, "Output Path", folderFallback);
         values.SynMode = ini.ReadInteger(section, "Syn Mode", 0);
         values.AutoOpenDir = ini.ReadBool(section, "Auto Open Dir", openDirFallback);
         values.AutoExit = ini.ReadBool(section, "Auto Exit", false);
@@ -92,12 +102,15 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
 
 PreferenceValues ReadMainPreferences(const std::string& programFolder, std::string& problem)
 {
-    return ReadSection(programFolder, Main, true, problem);
+    return ReadSection(programFolder, Main, programFolder, true, problem);
 }
 
-PreferenceValues ReadDefaultPreferences(const std::string& programFolder, std::string& problem)
+PreferenceValues ReadDefaultPreferences(const std::string& programFolder, const std::string& defaultFolder,
+                                        std::string& problem)
 {
-    return ReadSection(programFolder, "Default", false, problem);
+    PreferenceValues values = ReadSection(programFolder, "Default", defaultFolder, false, problem);
+    values.OutputPath = ExistingFolderOr(values.OutputPath, defaultFolder);
+    return values;
 }
 
 std::string ReadVersionText(const std::string& programFolder, std::string& problem)

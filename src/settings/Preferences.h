@@ -24,8 +24,10 @@ struct PreferenceValues {
 PreferenceValues ReadMainPreferences(const std::string& programFolder, std::string& problem);
 
 // Section "Default", the values of "Load Default"; its fallbacks differ from
-// "Main" in not opening the output folder.
-PreferenceValues ReadDefaultPreferences(const std::string& programFolder, std::string& problem);
+// "Main" in not opening the output folder. The output folder is always one
+// that exists: the stored one, or else defaultFolder.
+PreferenceValues ReadDefaultPreferences(const std::string& programFolder, const std::string& defaultFolder,
+                                        std::string& problem);
 
 // "Version" of "Main" (fallback "3.0"), read once at start-up.
 std::string ReadVersionText(const std::string& programFolder, std::string& problem);

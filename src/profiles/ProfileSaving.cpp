@@ -1,13 +1,12 @@
 #include "profiles/ProfileSaving.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "app/PathText.h"
 #include "profiles/ProfileModel.h"
+#include "settings/FileStore.h"
 #include "settings/IniFile.h"
 
 namespace fs = std::filesystem;
@@ -58,17 +57,10 @@ std::string CopyReplacing(const std::string& source, const std::string& target)
     // Saving a profile onto itself needs no copy.
     if (fs::equivalent(source, target, error))
         return {};
-    const fs::path to(target);
-    const fs::path temporary =
-        to.parent_path() / ("." + to.filename().string() + ".copy-" + std::to_string(::getpid()));
-    error.clear();
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::rename(temporary, to, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "Can't copy \"" + source + "\" to \"" + target + "\": " + error.message();
+    try {
+        WriteFileBytes(target, ReadFileBytes(source));
+    } catch (const FileStoreError& failure) {
+        return failure.what();
     }
     return {};
 }

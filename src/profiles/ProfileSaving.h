@@ -25,9 +25,10 @@ int PickListPosition(const std::vector<std::string>& pickList, const std::string
 // unreadable or unwritable file), or an empty text on success.
 std::string SaveShownValuesToProfile(const std::string& file, const ShownRowLookup& shown);
 
-// Copies source over target, then writes the shown values into the copy. The
-// target is replaced whole or not at all, and a failed copy writes nothing.
-// A missing source does nothing. Returns the reason of a failure, or empty.
+// Copies source over target, then writes the shown values into the copy. An
+// existing target stays the same file (its links, owner and permissions), and
+// a failed copy writes nothing. A missing source does nothing. Returns the
+// reason of a failure, or empty.
 std::string SaveProfileAs(const std::string& source, const std::string& target, const ShownRowLookup& shown);
 
 // Whether the file is there to be read as a profile (a folder is not).

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,11 +11,13 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "app/MainForm.h"
+#include "app/PathText.h"
 #include "ui/OutputFolderChoice.h"
 #include "platform/Platform.h"
 #include "profiles/FormFont.h"
@@ -69,6 +72,16 @@ ShownRowLookup rowsOf(const ParameterGrids& grids)
             shown.PickList.push_back(choice.toStdString());
         return shown;
     };
+}
+
+// Where "Load Default" sends the output when the defaults name no folder
+// that exists: the user's Videos folder where there is one, else the program folder.
+std::string DefaultOutputFolder(const QString& programFolder)
+{
+    const QString videos = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (!videos.isEmpty() && QFileInfo(videos).isDir())
+        return AddTrailingBackslash(videos.toStdString());
+    return programFolder.toStdString();
 }
 
 } // namespace
@@ -321,7 +334,9 @@ void TSettingForm::btnDefaultClick()
     if (answer != MessageAnswer::Yes)
         return;
     std::string problem;
-    showPreferenceValues(ReadDefaultPreferences(mainForm_.programFolder().toStdString(), problem));
+    const QString& programFolder = mainForm_.programFolder();
+    showPreferenceValues(
+        ReadDefaultPreferences(programFolder.toStdString(), DefaultOutputFolder(programFolder), problem));
     if (!problem.empty())
         mainForm_.ReportPreferencesProblem(QString::fromStdString(problem));
 }

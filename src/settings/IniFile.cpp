@@ -1,13 +1,9 @@
 #include "settings/IniFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -17,12 +13,6 @@
 namespace {
 
 const char* const LineEnd = "\r\n";
-
-IniFileError SystemError(const char* action, const std::string& path, int error)
-{
-    return IniFileError(std::string("Can't ") + action + " \"" + path
-                        + "\": " + std::system_category().message(error));
-}
 
 // Lines end at CR LF, a lone LF or a lone CR; a NUL ends the text. A break
 // at the very end does not start another line.
@@ -43,83 +33,19 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now so that a failing close (a full disk on some file systems)
-    // is seen; returns 0 or the error number.
-    int Close()
-    {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-std::string ReadWholeFile(const std::string& path)
+// Only a "[" before the first "=" makes a header line; after it, "[" is
+// value text.
+bool IsHeaderLine(const std::string& line)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        throw SystemError("read", path, errno);
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw SystemError("read", path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
+    const std::size_t bracket = line.find('[');
+    return bracket != std::string::npos && bracket < line.find('=');
 }
 
-// 0 or the error number.
-int WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        done += static_cast<std::size_t>(count);
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// The file that is really replaced: a symbolic link keeps pointing at the
-// file it named, which gets the new content.
-std::string ResolvedTarget(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-    return error ? path : resolved.string();
-}
-
-void SyncFolder(const std::string& folder)
-{
-    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0)
-        ::fsync(dir.Get());
-}
-
-void CheckStorable(const std::string& fileName, const std::string& text)
+void CheckStorable(const std::string& fileName, const std::string& what, const std::string& text)
 {
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-        throw IniFileError("Can't store a line break or NUL character in \"" + fileName + "\"");
+        throw IniFileError("Can't store " + what + " in \"" + fileName
+                           + "\": it holds a line break or NUL character");
 }
 
 } // namespace
@@ -130,20 +56,20 @@ TNewInifile::TNewInifile(std::string fileName) : FileName_(std::move(fileName))
     if (::stat(FileName_.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return;
-        throw SystemError("read", FileName_, errno);
+        throw IniFileError("Can't read \"" + FileName_ + "\": " + std::system_category().message(errno));
     }
     if (S_ISDIR(status.st_mode))
         return;
     if (!S_ISREG(status.st_mode))
         throw IniFileError("Can't read \"" + FileName_ + "\": not a regular file");
-    Lines_ = SplitLines(ReadWholeFile(FileName_));
+    Lines_ = SplitLines(ReadFileBytes(FileName_));
 }
 
 int TNewInifile::FindSection(const std::string& section) const
 {
     const std::string header = "[" + section + "]";
     for (std::size_t i = 0; i < Lines_.size(); ++i)
-        if (FindNoCase(Lines_[i], header) != std::string::npos)
+        if (IsHeaderLine(Lines_[i]) && FindNoCase(Lines_[i], header) != std::string::npos)
             return static_cast<int>(i);
     return -1;
 }
@@ -154,25 +80,32 @@ TNewInifile::SectionBody TNewInifile::Body(const std::string& section) const
     body.Header = FindSection(section);
     if (body.Header < 0)
         return body;
-    const std::string& headerLine = Lines_[static_cast<std::size_t>(body.Header)];
-    body.HeaderEnd = FindNoCase(headerLine, "[" + section + "]") + section.size() + 2;
-    // The body runs up to the next '[' anywhere after the header.
-    for (std::size_t i = static_cast<std::size_t>(body.Header); i < Lines_.size(); ++i) {
-        const std::size_t from = i == static_cast<std::size_t>(body.Header) ? body.HeaderEnd : 0;
-        const std::size_t bracket = Lines_[i].find('[', from);
-        body.BodyLines.push_back(Lines_[i].substr(from, bracket == std::string::npos ? std::string::npos : bracket - from));
+    const auto header = static_cast<std::size_t>(body.Header);
+    body.HeaderEnd = FindNoCase(Lines_[header], "[" + section + "]") + section.size() + 2;
+    // The body runs up to the next '[' of a header line: the rest of the
+    // header's own line counts as one.
+    for (std::size_t i = header; i < Lines_.size(); ++i) {
+        const std::string& line = Lines_[i];
+        const std::size_t from = i == header ? body.HeaderEnd : 0;
+        const std::size_t bracket = i == header || IsHeaderLine(line) ? line.find('[', from) : std::string::npos;
+        body.BodyLines.push_back(line.substr(from, bracket == std::string::npos ? std::string::npos : bracket - from));
         if (bracket != std::string::npos)
             break;
     }
     return body;
 }
 
-TNewInifile::KeyMatch TNewInifile::Match(const SectionBody& body, const std::string& key) const
+// The key ends where the line's first "=" is: the end of a longer key still
+// matches ("Mode" in "Syn Mode="), a "key=" inside a value does not.
+TNewInifile::KeyMatch TNewInifile::Match(const SectionBody& body, const std::string& key)
 {
-    const std::string entry = key + "=";
     for (std::size_t k = 0; k < body.BodyLines.size(); ++k) {
-        const std::size_t position = FindNoCase(body.BodyLines[k], entry);
-        if (position != std::string::npos)
+        const std::string& line = body.BodyLines[k];
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos || equals < key.size())
+            continue;
+        const std::size_t position = equals - key.size();
+        if (EqualsNoCase(line.substr(position, key.size()), key))
             return {static_cast<int>(k), position};
     }
     return {};
@@ -188,11 +121,24 @@ std::string TNewInifile::ReadString(const std::string& section, const std::strin
     return body.BodyLines[static_cast<std::size_t>(match.BodyLine)].substr(match.Position + key.size() + 1);
 }
 
+void TNewInifile::MoveEntryOffHeaderLine(const SectionBody& body)
+{
+    const auto header = static_cast<std::size_t>(body.Header);
+    const std::string entry = body.BodyLines.front();
+    std::string after = Lines_[header].substr(body.HeaderEnd + entry.size());
+    Lines_[header].erase(body.HeaderEnd);
+    auto next = Lines_.insert(Lines_.begin() + body.Header + 1, entry);
+    if (!after.empty())
+        Lines_.insert(next + 1, std::move(after));
+}
+
 void TNewInifile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    CheckStorable(FileName_, section);
-    CheckStorable(FileName_, key);
-    CheckStorable(FileName_, value);
+    CheckStorable(FileName_, "the section name \"" + section + "\"", section);
+    CheckStorable(FileName_, "the key \"" + key + "\"", key);
+    CheckStorable(FileName_, "the value of \"" + key + "\"", value);
+    if (key.find_first_of("=[") != std::string::npos)
+        throw IniFileError("Can't store the key \"" + key + "\" in \"" + FileName_ + "\": it holds \"=\" or \"[\"");
     const std::string line = key + "=" + value;
     const SectionBody body = Body(section);
     if (body.Header < 0) {
@@ -200,18 +146,13 @@ void TNewInifile::WriteString(const std::string& section, const std::string& key
         Lines_.push_back(line);
         return;
     }
-    const auto header = static_cast<std::size_t>(body.Header);
     KeyMatch match = Match(body, key);
     if (match.BodyLine == 0) {
-        // An entry on the header line itself: give it a line of its own so
-        // that rewriting it can't take the header with it.
-        std::string rest = Lines_[header].substr(body.HeaderEnd);
-        Lines_[header].erase(body.HeaderEnd);
-        Lines_.insert(Lines_.begin() + body.Header + 1, std::move(rest));
+        MoveEntryOffHeaderLine(body);
         match.BodyLine = 1;
     }
     if (match.BodyLine > 0 && match.Position == 0)
-        Lines_[header + static_cast<std::size_t>(match.BodyLine)] = line;
+        Lines_[static_cast<std::size_t>(body.Header + match.BodyLine)] = line;
     else
         Lines_.insert(Lines_.begin() + body.Header + 1, line);
 }
@@ -248,52 +189,5 @@ void TNewInifile::SaveAndFree()
     std::string content;
     for (const std::string& line : Lines_)
         content += line + LineEnd;
-
-    struct stat status {};
-    const bool existed = ::stat(FileName_.c_str(), &status) == 0;
-    if (!existed && errno != ENOENT)
-        throw SystemError("write", FileName_, errno);
-    if (existed) {
-        if (S_ISDIR(status.st_mode))
-            throw SystemError("write", FileName_, EISDIR);
-        if (!S_ISREG(status.st_mode))
-            throw IniFileError("Can't write \"" + FileName_ + "\": not a regular file");
-        // A file the user made read-only stays unchanged, as if it had been
-        // opened for writing in place.
-        if (::faccessat(AT_FDCWD, FileName_.c_str(), W_OK, AT_EACCESS) != 0)
-            throw SystemError("write", FileName_, errno);
-    }
-    const std::string target = existed ? ResolvedTarget(FileName_) : FileName_;
-    const std::string folder = ExtractFilePath(target);
-    const std::string stem = folder + "." + ExtractFileName(target).substr(0, 200) + ".tmp-"
-                             + std::to_string(::getpid()) + "-";
-
-    static std::atomic<unsigned> counter = 0;
-    std::string temporary;
-    int fd = -1;
-    while (fd < 0) {
-        temporary = stem + std::to_string(counter++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            throw SystemError("write", FileName_, errno);
-    }
-    FileDescriptor file(fd);
-    if (existed) {
-        // Keep the owner where allowed and the permissions of the old file.
-        if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
-            // Not ours to give away: the new file stays ours.
-        }
-        ::fchmod(fd, status.st_mode & 07777);
-    }
-    int error = WriteAll(fd, content);
-    const int closeError = file.Close();
-    if (error == 0)
-        error = closeError;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw SystemError("write", FileName_, error);
-    }
-    SyncFolder(folder);
+    WriteFileBytes(FileName_, content);
 }

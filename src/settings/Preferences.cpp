@@ -1,5 +1,8 @@
 #include "settings/Preferences.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/StartupValues.h"
 #include "settings/IniFile.h"
 
@@ -7,65 +10,117 @@ namespace {
 
 const std::string Main = "Main";
 
-// One use of the file: open, read or write, write it all back. The reason of
-// a failure is returned; what `use` read before it stays with the caller.
+// One use of the file: open, read or write, write it all back. `use` returns
+// what it could not do (empty when all of it went); a failure of the file
+// itself is returned instead. What `use` read before a failure stays with the caller.
 template <typename Use>
 std::string UsePreferencesFile(const std::string& programFolder, Use use)
 {
+    std::string problem;
     try {
         TNewInifile ini(PreferencesPathOf(programFolder));
-        use(ini);
+        problem = use(ini);
         ini.SaveAndFree();
     } catch (const IniFileError& error) {
         return error.what();
     }
-    return {};
+    return problem;
+}
+
+// The folder when it exists, else the fallback.
+std::string ExistingFolderOr(const std::string& folder, const std::string& fallback)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder, error) ? folder : fallback;
 }
 
 PreferenceValues ReadSection(const std::string& programFolder, const std::string& section,
-                             bool openDirFallback, std::string& problem)
+                             const std::string& folderFallback, bool openDirFallback, std::string& problem)
 {
     PreferenceValues values;
-    values.OutputPath = programFolder;
+    values.OutputPath = folderFallback;
     values.AutoOpenDir = openDirFallback;
     problem = UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
-        values.OutputPath = ini.ReadString(section, "Output Path", programFolder);
+        values.OutputPath = ini.ReadString(section, "Output Path", folderFallback);
         values.SynMode = ini.ReadInteger(section, "Syn Mode", 0);
         values.AutoOpenDir = ini.ReadBool(section, "Auto Open Dir", openDirFallback);
         values.AutoExit = ini.ReadBool(section, "Auto Exit", false);
         values.AutoTurnOff = ini.ReadBool(section, "Auto Turn Off", false);
         values.Overwrite = ini.ReadBool(section, "Overwrite", true);
+        return std::string();
     });
     return values;
 }
 
-void WriteValues(TNewInifile& ini, const PreferenceValues& values)
+// Writes each key on its own: a value the file can't keep (a line break)
+// leaves that key as stored and is named in the result, and the other keys
+// are still written.
+class MainWriter {
+public:
+    explicit MainWriter(TNewInifile& ini) : ini_(ini) {}
+
+    void String(const std::string& key, const std::string& value)
+    {
+        Guarded([&] { ini_.WriteString(Main, key, value); });
+    }
+    void Integer(const std::string& key, int value)
+    {
+        Guarded([&] { ini_.WriteInteger(Main, key, value); });
+    }
+    void Bool(const std::string& key, bool value)
+    {
+        Guarded([&] { ini_.WriteBool(Main, key, value); });
+    }
+    const std::string& Problems() const { return problems_; }
+
+private:
+    template <typename Write>
+    void Guarded(Write write)
+    {
+        try {
+            write();
+        } catch (const IniFileError& error) {
+            problems_ += (problems_.empty() ? "" : "\n") + std::string(error.what());
+        }
+    }
+
+    TNewInifile& ini_;
+    std::string problems_;
+};
+
+void WriteValues(MainWriter& writer, const PreferenceValues& values)
 {
-    ini.WriteString(Main, "Output Path", values.OutputPath);
-    ini.WriteInteger(Main, "Syn Mode", values.SynMode);
-    ini.WriteBool(Main, "Auto Open Dir", values.AutoOpenDir);
-    ini.WriteBool(Main, "Auto Exit", values.AutoExit);
-    ini.WriteBool(Main, "Auto Turn Off", values.AutoTurnOff);
-    ini.WriteBool(Main, "Overwrite", values.Overwrite);
+    writer.String("Output Path", values.OutputPath);
+    writer.Integer("Syn Mode", values.SynMode);
+    writer.Bool("Auto Open Dir", values.AutoOpenDir);
+    writer.Bool("Auto Exit", values.AutoExit);
+    writer.Bool("Auto Turn Off", values.AutoTurnOff);
+    writer.Bool("Overwrite", values.Overwrite);
 }
 
 } // namespace
 
 PreferenceValues ReadMainPreferences(const std::string& programFolder, std::string& problem)
 {
-    return ReadSection(programFolder, Main, true, problem);
+    return ReadSection(programFolder, Main, programFolder, true, problem);
 }
 
-PreferenceValues ReadDefaultPreferences(const std::string& programFolder, std::string& problem)
+PreferenceValues ReadDefaultPreferences(const std::string& programFolder, const std::string& defaultFolder,
+                                        std::string& problem)
 {
-    return ReadSection(programFolder, "Default", false, problem);
+    PreferenceValues values = ReadSection(programFolder, "Default", defaultFolder, false, problem);
+    values.OutputPath = ExistingFolderOr(values.OutputPath, defaultFolder);
+    return values;
 }
 
 std::string ReadVersionText(const std::string& programFolder, std::string& problem)
 {
     std::string version = "3.0";
     problem = UsePreferencesFile(programFolder,
-                                 [&](TNewInifile& ini) { version = ini.ReadString(Main, "Version", version); });
+                                 [&](TNewInifile& ini) {
+                                     version = ini.ReadString(Main, "Version", version);
+                                     return std::string();
+                                 });
     return version;
 }
 
@@ -78,20 +133,27 @@ ShownPreferences ReadShownPreferences(const std::string& programFolder, bool rea
         shown.OutputPath = ini.ReadString(Main, "Output Path", programFolder);
         if (readProfile)
             shown.Profile = ini.ReadInteger(Main, "Profile", 0);
+        return std::string();
     });
     return shown;
 }
 
 std::string WriteDialogPreferences(const std::string& programFolder, const PreferenceValues& values)
 {
-    return UsePreferencesFile(programFolder, [&](TNewInifile& ini) { WriteValues(ini, values); });
+    return UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
+        MainWriter writer(ini);
+        WriteValues(writer, values);
+        return writer.Problems();
+    });
 }
 
 std::string WriteClosingPreferences(const std::string& programFolder, int profile,
                                     const PreferenceValues& values)
 {
     return UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
-        ini.WriteInteger(Main, "Profile", profile);
-        WriteValues(ini, values);
+        MainWriter writer(ini);
+        writer.Integer("Profile", profile);
+        WriteValues(writer, values);
+        return writer.Problems();
     });
 }

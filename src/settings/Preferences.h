@@ -5,7 +5,8 @@
 //
 // A file that can't be read or written never stops the program: each routine
 // returns the reason (empty when all went well) and the caller tells the user.
-// Values read before a failed write-back are kept.
+// Values read before a failed write-back are kept. A value the file can't
+// keep (a line break) is named the same way, and every other key is saved.
 #include <string>
 
 // The six preferences of the settings dialog's General page.
@@ -23,8 +24,10 @@ struct PreferenceValues {
 PreferenceValues ReadMainPreferences(const std::string& programFolder, std::string& problem);
 
 // Section "Default", the values of "Load Default"; its fallbacks differ from
-// "Main" in not opening the output folder.
-PreferenceValues ReadDefaultPreferences(const std::string& programFolder, std::string& problem);
+// "Main" in not opening the output folder. The output folder is always one
+// that exists: the stored one, or else defaultFolder.
+PreferenceValues ReadDefaultPreferences(const std::string& programFolder, const std::string& defaultFolder,
+                                        std::string& problem);
 
 // "Version" of "Main" (fallback "3.0"), read once at start-up.
 std::string ReadVersionText(const std::string& programFolder, std::string& problem);

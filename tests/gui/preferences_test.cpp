@@ -96,3 +96,64 @@ TEST(Preferences, CloseStoresTheMainWindowsFolderAndTheDialogsLiveControls)
     EXPECT_TRUE(lines.contains(QStringLiteral("Overwrite=0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Syn Mode=2")));
 }
+
+// Folder names may hold "[", "]", "=", ";" and leading blanks: the folder, the
+// profile choice and every other key survive restart after restart.
+TEST(Preferences, AwkwardOutputFolderAndEveryOtherKeySurviveRestarts)
+{
+    const char* const folders[] = {"/videos/out[2024]/", "/v/[Main]Profile=0/", "/v/a=b;c]/", "  /v/lead/"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const std::string expected = folder;
+        QByteArray stored = Crlf("[Main]\nVersion=3.5\n");
+        for (int run = 0; run < 3; ++run) {
+            TestProgram program;
+            program.writeFile(QStringLiteral("Preferences.ini"), stored);
+            for (int n = 0; n < 3; ++n)
+                WriteProfile(program, QStringLiteral("p%1.apf").arg(n), SmallProfile);
+            TMainForm& main = program.start();
+            TSettingForm& settings = *main.settingForm();
+            program.show();
+            if (run == 0) {
+                main.edtOutputdir->setText(QString::fromStdString(expected));
+                PickProfile(main.cmbProfile, 2);
+                settings.cmbSyn->setCurrentIndex(2);
+                settings.chkExit->setChecked(true);
+            } else {
+                EXPECT_EQ(main.edtOutputdir->text().toStdString(), expected) << run;
+                EXPECT_EQ(settings.edtOutputDir->text().toStdString(), expected) << run;
+                EXPECT_EQ(main.cmbProfile->currentIndex(), 2) << run;
+                EXPECT_EQ(settings.cmbSyn->currentIndex(), 2) << run;
+                EXPECT_TRUE(settings.chkExit->isChecked()) << run;
+                EXPECT_TRUE(settings.chkOpenDir->isChecked()) << run;
+            }
+            EXPECT_EQ(main.versionText().toStdString(), "3.5");
+            program.close();
+            stored = program.readFile(QStringLiteral("Preferences.ini"));
+            EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+        }
+    }
+}
+
+// A value the file can't keep (a line break) stays as stored and is named to
+// the user; every other key of the save at close is still written.
+TEST(Preferences, ALineBreakLosesOnlyItsOwnKeyAndIsReported)
+{
+    TestProgram program;
+    program.writeFile(QStringLiteral("Preferences.ini"), Crlf("[Main]\nOutput Path=/srv/old/\nAuto Exit=0\n"));
+    TMainForm& main = program.start();
+    program.show();
+    main.edtOutputdir->setText(QStringLiteral("/srv/a\nb/"));
+    main.settingForm()->chkExit->setChecked(true);
+    main.settingForm()->cmbSyn->setCurrentIndex(1);
+
+    program.close();
+    EXPECT_EQ(program.readFile(QStringLiteral("Preferences.ini")).toStdString(),
+              Crlf("[Main]\nOverwrite=1\nAuto Turn Off=0\nAuto Open Dir=1\nSyn Mode=1\nProfile=-1\n"
+                   "Output Path=/srv/old/\nAuto Exit=1\n")
+                  .toStdString());
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Preferences"));
+    EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("\"Output Path\"")))
+        << program.Desktop.Messages[0].Text.toStdString();
+}

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "app/MainForm.h"
@@ -31,9 +34,16 @@ struct SettingsProgram {
     TMainForm* main = nullptr;
     TSettingForm* settings = nullptr;
 
+    // preferences: nullptr puts the shipped "Preferences.ini" in place.
     explicit SettingsProgram(const char* preferences = "[Main]\nProfile=1\n")
     {
-        program.writeFile(QStringLiteral("Preferences.ini"), Crlf(preferences));
+        if (preferences) {
+            program.writeFile(QStringLiteral("Preferences.ini"), Crlf(preferences));
+        } else {
+            QFile shipped(QStringLiteral(LUMORA_DATA_DIR "/Preferences.ini"));
+            EXPECT_TRUE(shipped.open(QIODevice::ReadOnly));
+            program.writeFile(QStringLiteral("Preferences.ini"), shipped.readAll());
+        }
         WriteProfile(program, QStringLiteral("Small.apf"), SmallProfile);
         QByteArray other = Crlf(SmallProfile);
         other.replace("Type=mkv", "Type=ogv");
@@ -55,6 +65,35 @@ struct SettingsProgram {
             texts << m.Caption + QLatin1Char('|') + m.Text;
         return texts;
     }
+};
+
+// A home folder of its own for one test, with or without a Videos folder.
+class ScopedHome {
+public:
+    explicit ScopedHome(bool withVideos)
+        : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home_.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        if (withVideos)
+            QDir(home_.path()).mkdir(QStringLiteral("Videos"));
+    }
+    ~ScopedHome()
+    {
+        qputenv("HOME", oldHome_);
+        if (oldConfig_.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig_);
+    }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+    QString videos() const { return home_.path() + QStringLiteral("/Videos/"); }
+
+private:
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+    QByteArray oldConfig_;
 };
 
 void setShown(ValueListGrid* grid, const char* key, const char* value)
@@ -278,26 +317,36 @@ TEST(SettingForm, OkRefusesAValueTheProfileCantKeepAndStaysOpen)
     s.btnCancel->click();
 }
 
+// The default output folder is one that exists: the stored one, else the
+// user's Videos folder, else the program folder.
 TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
 {
     const struct {
         const char* name;
-        const char* preferences;
+        const char* preferences;   // nullptr: the shipped file
+        bool videos;               // the user has a Videos folder
         MessageAnswer answer;
-        const char* outputPath;   // %1: the program folder
+        const char* outputPath;   // %1: the program folder, %2: the Videos folder
         int syn;
         bool openDir, exit, turnOff, overwrite;
     } cases[] = {
-        {"no section Default", "[Main]\nAuto Exit=1\nAuto Turn Off=1\nOverwrite=0\nSyn Mode=2\n", MessageAnswer::Yes,
-         "%1", 0, false, false, false, true},
-        {"section Default", "[Main]\nAuto Exit=1\n[Default]\nOutput Path=/srv/default/\nSyn Mode=1\n"
+        {"no section Default", "[Main]\nAuto Exit=1\nAuto Turn Off=1\nOverwrite=0\nSyn Mode=2\n", false,
+         MessageAnswer::Yes, "%1", 0, false, false, false, true},
+        {"section Default", "[Main]\nAuto Exit=1\n[Default]\nOutput Path=/usr/\nSyn Mode=1\n"
                             "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=1\nOverwrite=0\n",
-         MessageAnswer::Yes, "/srv/default/", 1, true, false, true, false},
-        {"answered No", "[Main]\nAuto Exit=1\nSyn Mode=2\n[Default]\nSyn Mode=1\n", MessageAnswer::No, "/srv/typed/",
-         2, true, true, false, true},
+         true, MessageAnswer::Yes, "/usr/", 1, true, false, true, false},
+        {"answered No", "[Main]\nAuto Exit=1\nSyn Mode=2\n[Default]\nSyn Mode=1\n", true, MessageAnswer::No,
+         "/srv/typed/", 2, true, true, false, true},
+        {"shipped file", nullptr, true, MessageAnswer::Yes, "%2", 0, false, false, false, true},
+        {"shipped file, no Videos folder", nullptr, false, MessageAnswer::Yes, "%1", 0, false, false, false, true},
+        {"empty folder in Default", "[Default]\nOutput Path=\n", true, MessageAnswer::Yes, "%2", 0, false, false,
+         false, true},
+        {"missing folder in Default", "[Default]\nOutput Path=/srv/gone/\n", false, MessageAnswer::Yes, "%1", 0,
+         false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const ScopedHome home(c.videos);
         SettingsProgram p(c.preferences);
         TSettingForm& s = *p.settings;
         p.main->tbtnSettingClick();
@@ -313,7 +362,10 @@ TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
         EXPECT_EQ(question.Icon, MessageIcon::Question);
         EXPECT_EQ(question.Buttons, MessageButtons::YesNo);
 
-        EXPECT_EQ(s.edtOutputDir->text(), QString::fromUtf8(c.outputPath).arg(p.program.folder()));
+        const QString expected = QString::fromUtf8(c.outputPath)
+                                     .replace(QStringLiteral("%1"), p.program.folder())
+                                     .replace(QStringLiteral("%2"), home.videos());
+        EXPECT_EQ(s.edtOutputDir->text().toStdString(), expected.toStdString());
         EXPECT_EQ(s.cmbSyn->currentIndex(), c.syn);
         EXPECT_EQ(s.chkOpenDir->isChecked(), c.openDir);
         EXPECT_EQ(s.chkExit->isChecked(), c.exit);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,12 @@ protected:
 
     static bool PermissionsBite() { return ::geteuid() != 0; }
 
+    static ino_t InodeOf(const std::string& path)
+    {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+
     fs::path folder_;
     std::string path_;
 };
@@ -78,7 +86,8 @@ TEST_F(IniFileTest, ReadsEntriesByLooseMatching)
                " junk [Other]Head=line0\r\n"
                "Mode=other\r\n"
                "Cut=x[y\r\n"
-               "After=hidden\r\n"
+               "Dir=/v/Key=no/\r\n"
+               "After=found\r\n"
                "[Main]\r\n"
                "Profile=Second\r\n"
                "Late=only here\r\n");
@@ -97,8 +106,9 @@ TEST_F(IniFileTest, ReadsEntriesByLooseMatching)
         {"Main", "Late", "default"},       // lives in the second [Main] only
         {"Other", "Head", "line0"},        // the rest of the header line is body line 0
         {"Other", "Mode", "other"},
-        {"Other", "Cut", "x"},             // '[' ends the body
-        {"Other", "After", "default"},
+        {"Other", "Cut", "x[y"},           // a '[' in a value is plain text
+        {"Other", "After", "found"},
+        {"Other", "Key", "default"},       // "Key=" inside a value is no entry
         {"Missing", "Profile", "default"},
         {"Main", "Absent", "default"},
     };
@@ -120,7 +130,11 @@ TEST_F(IniFileTest, WritesLinesInPlace)
         {"[MAIN]\r\nprofile=Old\r\nOther=1\r\n", "Main", "PROFILE", "New", "[MAIN]\r\nPROFILE=New\r\nOther=1\r\n"},
         {"[Main]\r\nkey = old\r\n", "Main", "key", "new", "[Main]\r\nkey=new\r\nkey = old\r\n"},
         {"[Main]\r\nA=1\r\n", "Other", "B", " 2 ", "[Main]\r\nA=1\r\n[Other]\r\nB= 2 \r\n"},
-        {"[Main]\r\nA=x[y\r\nB=1\r\n", "Main", "B", "2", "[Main]\r\nB=2\r\nA=x[y\r\nB=1\r\n"},
+        {"[Main]\r\nA=x[y\r\nB=1\r\n", "Main", "B", "2", "[Main]\r\nA=x[y\r\nB=2\r\n"},
+        // A header-like text inside a value is neither a header nor repaired.
+        {"[Other]\r\nPath=/v/[Main]A=x/\r\n[Main]\r\nA=1\r\n", "Main", "A", "2",
+         "[Other]\r\nPath=/v/[Main]A=x/\r\n[Main]\r\nA=2\r\n"},
+        {"[Main]\r\nPath=/v/B=x/\r\nB=1\r\n", "Main", "B", "2", "[Main]\r\nPath=/v/B=x/\r\nB=2\r\n"},
         {"[Main]\r\nA=1\r\n[Main]\r\nA=2\r\n", "main", "A", "3", "[Main]\r\nA=3\r\n[Main]\r\nA=2\r\n"},
         // A key found only inside another entry gets its own line; the other entry stays.
         {"[Main]\r\nSyn Mode=7\r\n", "Main", "Mode", "2", "[Main]\r\nMode=2\r\nSyn Mode=7\r\n"},
@@ -128,6 +142,9 @@ TEST_F(IniFileTest, WritesLinesInPlace)
         // An entry on the header line moves below it, so the header survives.
         {"[Main]A=1\r\nB=2\r\n", "Main", "A", "5", "[Main]\r\nA=5\r\nB=2\r\n"},
         {"[Main]Syn Mode=1\r\n", "Main", "Mode", "5", "[Main]\r\nMode=5\r\nSyn Mode=1\r\n"},
+        // ... and a header after that entry keeps a line of its own.
+        {"[Main]A=1[Other]\r\nB=2\r\n", "Main", "A", "5", "[Main]\r\nA=5\r\n[Other]\r\nB=2\r\n"},
+        {"[Main]A=1 [Other]B=2\r\n", "Main", "A", "", "[Main]\r\nA=\r\n[Other]B=2\r\n"},
         {"[Main]\r\n\r\nA=1\r\n\r\n[B]\r\n", "Main", "A", "", "[Main]\r\n\r\nA=\r\n\r\n[B]\r\n"},
     };
     for (const auto& c : cases) {
@@ -137,6 +154,38 @@ TEST_F(IniFileTest, WritesLinesInPlace)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "default"), c.value) << c.before;
         ini.SaveAndFree();
         EXPECT_EQ(ReadBytes(path_), c.after) << c.before;
+    }
+}
+
+// Folder names on Linux may hold any of these; every key, theirs and the
+// others, reads back as written after any number of restarts.
+TEST_F(IniFileTest, AwkwardValuesSurviveRestartsAndHideNoOtherKey)
+{
+    const std::string values[] = {"/videos/out[2024]/", "/v/[Main]/", "/v/[Other]B=y/", "/v/a]b[c/", "[Main]",
+                                  "/v/Profile=3/", "/v/Syn Mode=9", "/v/x;y/", "  /v/lead/", "=", "/v/[/"};
+    for (const std::string& value : values) {
+        WriteBytes(path_, "[Main]\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
+        std::string firstSave;
+        for (int run = 0; run < 3; ++run) {
+            TNewInifile ini(path_);
+            if (run > 0) {
+                EXPECT_EQ(ini.ReadString("Main", "Output Path", "lost"), value);
+                EXPECT_EQ(ini.ReadInteger("Main", "Profile", -9), 2) << value;
+                EXPECT_EQ(ini.ReadInteger("Main", "Syn Mode", -9), 1) << value;
+                EXPECT_EQ(ini.ReadString("Main", "Version", "lost"), "3.5") << value;
+                EXPECT_EQ(ini.ReadString("Other", "B", "lost"), "x") << value;
+            }
+            ini.WriteInteger("Main", "Profile", 2);
+            ini.WriteString("Main", "Output Path", value);
+            ini.WriteInteger("Main", "Syn Mode", 1);
+            ini.SaveAndFree();
+            if (run == 0)
+                firstSave = ReadBytes(path_);
+        }
+        // Written as it is, once, and the same at every save.
+        EXPECT_EQ(firstSave, "[Main]\r\nSyn Mode=1\r\nOutput Path=" + value
+                                 + "\r\nProfile=2\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
+        EXPECT_EQ(ReadBytes(path_), firstSave) << value;
     }
 }
 
@@ -242,6 +291,9 @@ TEST_F(IniFileTest, LineBreaksInTextsAreRefused)
         EXPECT_THROW(ini.WriteString("Main", bad, "1"), IniFileError);
         EXPECT_THROW(ini.WriteString(bad, "A", "1"), IniFileError);
     }
+    // A key holding "=" or "[" would not read back as that key.
+    for (const char* key : {"a=b", "a[b"})
+        EXPECT_THROW(ini.WriteString("Main", key, "1"), IniFileError) << key;
     EXPECT_EQ(ini.Lines(), (std::vector<std::string>{"[Main]", "A=1"}));
 }
 
@@ -271,7 +323,34 @@ TEST_F(IniFileTest, UnreadableFileThrowsWithPathAndReason)
     }
 }
 
-TEST_F(IniFileTest, UnwritableFolderKeepsTheOldFile)
+// No file can be made beside it: the file itself is written over, longer or
+// shorter than before, and keeps its inode.
+TEST_F(IniFileTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    if (!PermissionsBite())
+        GTEST_SKIP() << "permissions don't apply to root";
+    const struct {
+        const char* value;
+        const char* after;
+    } cases[] = {
+        {"a much longer value than before", "[Main]\r\nA=a much longer value than before\r\nB=two\r\n"},
+        {"", "[Main]\r\nA=\r\nB=two\r\n"},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(folder_, fs::perms::owner_all);
+        WriteBytes(path_, "[Main]\r\nA=some old value\r\nB=two\r\n");
+        const ino_t inode = InodeOf(path_);
+        fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+        TNewInifile ini(path_);
+        ini.WriteString("Main", "A", c.value);
+        EXPECT_NO_THROW(ini.SaveAndFree()) << c.value;
+        EXPECT_EQ(ReadBytes(path_), c.after);
+        EXPECT_EQ(InodeOf(path_), inode);
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Preferences.ini"});
+    }
+}
+
+TEST_F(IniFileTest, ReadOnlyFileInAReadOnlyFolderKeepsItsContent)
 {
     if (!PermissionsBite())
         GTEST_SKIP() << "permissions don't apply to root";
@@ -279,10 +358,11 @@ TEST_F(IniFileTest, UnwritableFolderKeepsTheOldFile)
     WriteBytes(path_, old);
     TNewInifile ini(path_);
     ini.WriteString("Main", "A", "2");
+    fs::permissions(path_, fs::perms::owner_read);
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
     try {
         ini.SaveAndFree();
-        FAIL() << "saving into a read-only folder succeeded";
+        FAIL() << "saving a read-only file in a read-only folder succeeded";
     } catch (const IniFileError& error) {
         EXPECT_NE(std::string(error.what()).find(path_), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find("Permission denied"), std::string::npos) << error.what();
@@ -323,17 +403,65 @@ TEST_F(IniFileTest, ReplacingKeepsPermissionsAndLinks)
 {
     const std::string real = (folder_ / "real.apf").string();
     const std::string link = (folder_ / "link.apf").string();
+    const std::string hard = (folder_ / "hard.apf").string();
     WriteBytes(real, "[Main]\r\nA=1\r\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto permissions = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(real, permissions);
     fs::create_symlink("real.apf", link);
-    TNewInifile ini(link);
-    ini.WriteString("Main", "A", "2");
-    ini.SaveAndFree();
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(real), "[Main]\r\nA=2\r\n");
-    EXPECT_EQ(fs::status(real).permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(FolderEntries().size(), 2u);
+    fs::create_hard_link(real, hard);
+    const ino_t inode = InodeOf(real);
+    // Through each name, longer and shorter than before.
+    const std::pair<std::string, std::string> saves[] = {{link, "22"}, {real, "a much longer value"}, {hard, ""}};
+    for (const auto& [name, value] : saves) {
+        TNewInifile ini(name);
+        ini.WriteString("Main", "A", value);
+        ini.SaveAndFree();
+        const std::string expected = "[Main]\r\nA=" + value + "\r\n";
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(ReadBytes(real), expected) << name;
+        EXPECT_EQ(ReadBytes(hard), expected) << name;
+        EXPECT_EQ(InodeOf(real), inode) << name;
+        EXPECT_EQ(fs::hard_link_count(real), 2u) << name;
+        EXPECT_EQ(fs::status(real).permissions(), permissions) << name;
+        EXPECT_EQ(FolderEntries().size(), 3u) << name;
+    }
+}
+
+// A file of another user that we may write keeps its owner: it is written in
+// place rather than replaced by a file of ours.
+TEST_F(IniFileTest, AnotherUsersWritableFileKeepsItsOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file of another user";
+    WriteBytes(path_, "[Main]\r\nA=1\r\n");
+    fs::permissions(path_, fs::perms::all & ~fs::perms::others_exec & ~fs::perms::group_exec & ~fs::perms::owner_exec);
+    fs::permissions(folder_, fs::perms::all);   // a temporary file could be made beside it
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 3;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                TNewInifile ini(path_);
+                ini.WriteString("Main", "A", "2");
+                ini.SaveAndFree();
+                code = 0;
+            } catch (const IniFileError&) {
+                code = 1;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(path_), "[Main]\r\nA=2\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Storing shown grid values into a profile, and saving a profile under another name.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,4 +126,54 @@ TEST_F(ProfileSaving, SaveAsCopiesThenWritesAndAFailedCopyWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(folder_ + "new.apf"));
     // Only the two profiles: no temporary copy is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 2);
+}
+
+namespace {
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// Saving and saving as keep the profile file itself: a hard link to it sees
+// the new values, and its inode stays.
+TEST_F(ProfileSaving, SavingKeepsTheFileAndItsHardLinks)
+{
+    const std::string source = WriteProfile("p.apf", Profile);
+    const std::string target = WriteProfile("t.apf", "[Main]\nPara=0\n");
+    const std::string link = folder_ + "link.apf";
+    std::filesystem::create_hard_link(target, link);
+    const ino_t inode = InodeOf(target);
+
+    EXPECT_EQ(SaveProfileAs(source, target, Grids({{"3/Title", {"as", {}}}})), "");
+    EXPECT_TRUE(ReadAll(link).find("Caption=as\r\nValue=as\r\n") != std::string::npos) << ReadAll(link);
+    EXPECT_EQ(SaveShownValuesToProfile(link, Grids({{"3/Title", {"again", {}}}})), "");
+    EXPECT_TRUE(ReadAll(target).find("Caption=again\r\nValue=again\r\n") != std::string::npos) << ReadAll(target);
+    EXPECT_EQ(InodeOf(target), inode);
+    EXPECT_EQ(InodeOf(link), inode);
+}
+
+// In a folder where no new file can be made, writable profiles are still
+// saved; a new profile can't be, and nothing is left behind.
+TEST_F(ProfileSaving, ReadOnlyFolderStillSavesItsWritableProfiles)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions don't apply to root";
+    const std::string source = WriteProfile("p.apf", Profile);
+    const std::string target = WriteProfile("t.apf", "[Main]\nPara=0\n");
+    namespace fs = std::filesystem;
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string saved = SaveShownValuesToProfile(source, Grids({{"3/Title", {"kept", {}}}}));
+    const std::string savedAs = SaveProfileAs(source, target, Grids({{"3/Title", {"copied", {}}}}));
+    const std::string created = SaveProfileAs(source, folder_ + "new.apf", Grids({}));
+    fs::permissions(folder_, fs::perms::owner_all);
+    EXPECT_EQ(saved, "");
+    EXPECT_EQ(savedAs, "");
+    EXPECT_TRUE(ReadAll(source).find("Caption=kept\r\nValue=kept\r\n") != std::string::npos) << ReadAll(source);
+    EXPECT_TRUE(ReadAll(target).find("Caption=copied\r\nValue=copied\r\n") != std::string::npos) << ReadAll(target);
+    EXPECT_NE(created, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }

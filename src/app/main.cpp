@@ -7,10 +7,13 @@
 #include "app/MainForm.h"
 #include "app/StartupValues.h"
 #include "platform/QtPlatform.h"
+#include "preview/MediaBackend.h"
 #include "ui/Skin.h"
 
 int main(int argc, char* argv[])
 {
+    // Read by the media framework when it first starts, so set before anything else.
+    PreferFfmpegMediaBackend();
     QApplication application(argc, argv);
     ApplySkin(application);
 

@@ -9,10 +9,13 @@
 #include "app/StartupValues.h"
 #include "app/TerminationSignals.h"
 #include "platform/QtPlatform.h"
+#include "preview/MediaBackend.h"
 #include "ui/Skin.h"
 
 int main(int argc, char* argv[])
 {
+    // Read by the media framework when it first starts, so set before anything else.
+    PreferFfmpegMediaBackend();
     QApplication application(argc, argv);
     ApplySkin(application);
 

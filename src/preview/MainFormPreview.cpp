@@ -2,8 +2,8 @@
 #include "app/MainForm.h"
 
 #include <QTreeWidget>
-#include <QVideoWidget>
 
+#include "platform/Platform.h"
 #include "preview/PreviewPlayer.h"
 
 void TMainForm::sbtnPlayClick()
@@ -43,12 +43,16 @@ void TMainForm::PlaySelectedTask()
     // The player is made on the first play and kept for the life of the window
     // (a child of it too, so it can be found by name; it goes first).
     if (!preview_) {
-        auto* video = new QVideoWidget(VideoWindow1);
-        video->setObjectName(QStringLiteral("VideoWidget"));
-        video->setGeometry(VideoWindow1->rect());
-        video->show();
-        preview_ = std::make_unique<PreviewPlayer>(video, TrackBar, labPreviewTime, this);
+        preview_ = std::make_unique<PreviewPlayer>(VideoWindow1, TrackBar, labPreviewTime, this);
         preview_->setObjectName(QStringLiteral("FilterGraph"));
+        connect(preview_.get(), &PreviewPlayer::playStalled, this, [this](const QString& file) {
+            platform().showMessage(this, QStringLiteral("Preview"),
+                                   QStringLiteral("The preview could not show \"%1\": no picture came within a "
+                                                  "few seconds.\n\nThe player has been reset; press Play to try "
+                                                  "again.")
+                                       .arg(file),
+                                   MessageIcon::Warning, MessageButtons::Ok);
+        });
     }
     preview_->play(ltvTask->topLevelItem(row)->text(0));
 }

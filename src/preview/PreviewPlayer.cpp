@@ -10,9 +10,13 @@
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
+#include <initializer_list>
 
 #include "app/TimeText.h"
+#include "preview/PlayWatchdog.h"
 
 namespace {
 
@@ -35,57 +39,122 @@ bool MovesTheThumb(int key)
 
 } // namespace
 
-PreviewPlayer::PreviewPlayer(QVideoWidget* videoWindow, QSlider* trackBar, QLabel* timeLabel, QObject* parent)
-    : QObject(parent), trackBar_(trackBar), timeLabel_(timeLabel), player_(new QMediaPlayer(this)),
-      timer_(new QTimer(this))
+PreviewPlayer::PreviewPlayer(QWidget* videoArea, QSlider* trackBar, QLabel* timeLabel, QObject* parent)
+    : QObject(parent), videoArea_(videoArea), trackBar_(trackBar), timeLabel_(timeLabel), timer_(new QTimer(this)),
+      watchdog_(new PlayWatchdog([this] { return hasMoved(); }, this))
 {
-    player_->setVideoOutput(videoWindow);
+    timer_->setInterval(TickMs);
+    connect(timer_, &QTimer::timeout, this, &PreviewPlayer::TrackBarTimer);
+    connect(watchdog_, &PlayWatchdog::stalled, this, &PreviewPlayer::onStalled);
+    trackBar_->installEventFilter(this);
+    makeParts();
+}
+
+PreviewPlayer::~PreviewPlayer()
+{
+    watchdog_->cancel();
+    timer_->stop();
+    player_->stop();
+}
+
+void PreviewPlayer::makeParts()
+{
+    video_ = new QVideoWidget(videoArea_);
+    video_->setObjectName(QStringLiteral("VideoWidget"));
+    video_->setGeometry(videoArea_->rect());
+    video_->show();
+    player_ = new QMediaPlayer(this);
+    player_->setVideoOutput(video_);
     // Some media backends fail hard when asked to play sound with no output
     // device at all; without one the preview is silent.
+    audio_ = nullptr;
     if (!QMediaDevices::audioOutputs().isEmpty()) {
         audio_ = new QAudioOutput(this);
         player_->setAudioOutput(audio_);
     }
-    timer_->setInterval(TickMs);
-    connect(timer_, &QTimer::timeout, this, &PreviewPlayer::TrackBarTimer);
+    pictureShown_ = false;
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &PreviewPlayer::onPlaybackStateChanged);
     // An unplayable file ends here: stopped, no ticks, the label keeps its text.
     connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
         timer_->stop();
         player_->stop();
     });
-    trackBar_->installEventFilter(this);
+    connect(video_->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        pictureShown_ = pictureShown_ || frame.isValid();
+    });
 }
 
-PreviewPlayer::~PreviewPlayer()
+void PreviewPlayer::discardParts()
 {
+    // A stuck player is let go rather than reused; it may never answer again.
     timer_->stop();
-    player_->stop();
+    player_->disconnect(this);
+    video_->videoSink()->disconnect(this);
+    video_->setObjectName(QString());
+    video_->hide();
+    for (QObject* part : std::initializer_list<QObject*>{player_, audio_, video_})
+        if (part)
+            part->deleteLater();
+    player_ = nullptr;
+    audio_ = nullptr;
+    video_ = nullptr;
+}
+
+void PreviewPlayer::onStalled()
+{
+    const QString file = source();
+    discardParts();
+    makeParts();
+    emit playStalled(file);
 }
 
 void PreviewPlayer::play(const QString& file)
 {
     // Release the previous file before the next one is opened.
+    watchdog_->cancel();
     player_->stop();
     player_->setSource(QUrl());
+    pictureShown_ = false;
     player_->setSource(QUrl::fromLocalFile(file));
     // Some backends refuse a file while opening it; then there is nothing to play.
     if (player_->error() != QMediaPlayer::NoError || player_->mediaStatus() == QMediaPlayer::InvalidMedia)
         return;
     player_->play();
+    watchdog_->watch();
+}
+
+bool PreviewPlayer::hasMoved() const
+{
+    if (pictureShown_ || player_->position() > 0 || player_->error() != QMediaPlayer::NoError)
+        return true;
+    switch (player_->mediaStatus()) {
+    case QMediaPlayer::InvalidMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    default:
+        break;
+    }
+    // A player that stopped has nothing left to wait for.
+    return state() == State::Stopped;
 }
 
 void PreviewPlayer::pauseOrResume()
 {
     switch (state()) {
     case State::Playing: player_->pause(); break;
-    case State::Paused: player_->play(); break;
+    case State::Paused:
+        player_->play();
+        // Paused before anything showed: the resumed play is watched afresh.
+        if (!hasMoved())
+            watchdog_->watch();
+        break;
     case State::Stopped: break;
     }
 }
 
 void PreviewPlayer::stop()
 {
+    watchdog_->cancel();
     player_->stop();
 }
 

@@ -98,6 +98,14 @@ void TAboutForm::FormCreate()
     connect(btnOK, &QPushButton::clicked, this, &TAboutForm::close);
 }
 
+void TAboutForm::showEvent(QShowEvent* event)
+{
+    OwnedDialog::showEvent(event);
+    // Each showing starts on OK, so Enter closes the box; the links open only
+    // when the user has moved to one.
+    btnOK->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void TAboutForm::open(const QString& address)
 {
     mainForm_.platform().openWithDesktop(this, address);

@@ -36,6 +36,9 @@ public:
     QLabel* Label10 = nullptr;
     QPushButton* btnOK = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FormCreate();
     void open(const QString& address);

@@ -16,11 +16,13 @@
 #include <QVBoxLayout>
 
 #include "ui/CollapsibleSection.h"
+#include "ui/CoveringPanel.h"
 #include "ui/Glyphs.h"
 #include "ui/ImageButton.h"
 #include "ui/Pictures.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
+#include "ui/WindowAccessible.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ void paintPictures(TMainForm& form)
 
 void TMainForm::BuildLayout()
 {
+    ReadAsWindow(staticMetaObject.className());
     setFixedSize(812, 547);
     // The fixed places were laid out for a small 8-point face; 11 pixels keeps
     // the captions inside them.
@@ -149,6 +152,7 @@ void TMainForm::BuildLayout()
     setTextColour(labProgramName, QColor(22, 64, 122));
     imgAvatar = makePicture(panbg, "imgAvatar", QRect(37, 65, 445, 260));
     imgAvatar->setAccessibleName(QStringLiteral("Drop your videos here, or click Add File or Add Dir"));
+    new CoveringPanel(panbg, {panSmallToolbar}, {ltvTask});
 
     panToolbar = makePanel(panMain, "panToolbar", QRect(0, 380, 552, 62));
     Image7 = makePicture(panToolbar, "Image7", QRect(0, 0, 552, 62));
@@ -181,6 +185,8 @@ void TMainForm::BuildLayout()
     sbtnPlay = makeFlatButton(panPreview, "sbtnPlay", "", QRect(12, 201, 38, 22), "Play");
     sbtnPause = makeFlatButton(panPreview, "sbtnPause", "", QRect(56, 201, 37, 22), "Pause / Resume");
     sbtnStop = makeFlatButton(panPreview, "sbtnStop", "", QRect(98, 201, 38, 22), "Stop");
+    // Both Stop buttons show "Stop"; a screen reader tells them apart.
+    sbtnStop->setAccessibleName(QStringLiteral("Stop preview"));
     Image2 = makePicture(panPreview, "Image2", QRect(150, 201, 76, 22));
     labPreviewTime = makeLabel(panPreview, "labPreviewTime", "00:00:00", QPoint(156, 203));
     QFont timeFont(QStringLiteral("DejaVu Sans Mono"));
@@ -310,7 +316,7 @@ void TMainForm::BuildLayout()
     imgStop = new ImageButton(StopButtonPictures(), Panel1);
     imgStop->setObjectName(QStringLiteral("imgStop"));
     imgStop->setGeometry(16, 16, 133, 65);
-    imgStop->setAccessibleName(QStringLiteral("Stop"));
+    imgStop->setAccessibleName(QStringLiteral("Stop conversion"));
     imgStop->setToolTip(QStringLiteral("Stop"));
     imgStop->hide();
 

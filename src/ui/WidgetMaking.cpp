@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QToolButton>
 
 LinkLabel::LinkLabel(const QString& text, std::function<void()> activate, QWidget* parent)
@@ -37,13 +35,17 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
 
 void LinkLabel::paintEvent(QPaintEvent* event)
 {
+    // The label fits its text, so a style's thin focus rectangle would sit on
+    // the letters and vanish: the focused link gets a tinted box of its own.
+    if (hasFocus()) {
+        QPainter painter(this);
+        QColor tint = palette().color(QPalette::Highlight);
+        tint.setAlpha(48);
+        painter.fillRect(rect(), tint);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry)

@@ -11,6 +11,10 @@ list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BalloonTip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CollapsibleSection.h
   ${CMAKE_CURRENT_LIST_DIR}/CollapsibleSection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoveringPanel.h
+  ${CMAKE_CURRENT_LIST_DIR}/CoveringPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowAccessible.h
+  ${CMAKE_CURRENT_LIST_DIR}/WindowAccessible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WidgetMaking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Glyphs.cpp

@@ -134,3 +134,26 @@ TEST(AboutBox, DisablesTheMainWindowUntilClosedEitherWay)
     EXPECT_EQ(main.aboutForm(), &about);
     about.close();
 }
+
+TEST(AboutBox, OkIsTheDefaultAndHasTheFirstFocusSoEnterClosesTheBox)
+{
+    TestProgram program;
+    TMainForm& main = program.start();
+    program.show();
+    TAboutForm& about = *main.aboutForm();
+    for (int showing = 0; showing < 2; ++showing) {
+        main.tbtnAboutClick();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(about.btnOK->isDefault());
+        ASSERT_EQ(about.focusWidget(), about.btnOK) << showing;
+        // Enter where the focus is: the box closes and no address opens.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(about.focusWidget(), &enter);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(about.isVisible()) << showing;
+        EXPECT_TRUE(program.Desktop.Opened.isEmpty()) << program.Desktop.Opened.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(main.isEnabled());
+        // A link that took the focus last time does not keep it for the next showing.
+        about.labWebsite->setFocus();
+    }
+}

@@ -6,14 +6,23 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QSlider>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "app/MainForm.h"
 #include "profiles/SettingForm.h"
@@ -21,6 +30,7 @@
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
+#include "ui/Skin.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
 
@@ -60,6 +70,74 @@ QStringList CellNames(QWidget* view)
     return names;
 }
 
+// The Tab key, to the focused control or, before any has the focus, to the active window.
+void PressTab()
+{
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!focus)
+        return;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(focus, &tab);
+    QCoreApplication::processEvents();
+}
+
+// Makes `window` the active window, as a click on it would.
+void Activate(QWidget* window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+// Every control the Tab key lands on in `window`, going round it more than once.
+QSet<QWidget*> TabStops(QWidget* window)
+{
+    Activate(window);
+    QSet<QWidget*> stops;
+    for (int i = 0; i < 300; ++i) {
+        stops.insert(QApplication::focusWidget());
+        PressTab();
+    }
+    return stops;
+}
+
+// Presses Tab until `target` has the focus; false when the Tab key never gets there.
+bool TabTo(QWidget* target)
+{
+    Activate(target->window());
+    for (int i = 0; i < 300 && QApplication::focusWidget() != target; ++i)
+        PressTab();
+    return QApplication::focusWidget() == target;
+}
+
+// How far the most changed pixel of two pictures of one widget moved, in the
+// largest of its colour channels (0 to 255).
+int StrongestChange(const QImage& before, const QImage& after)
+{
+    if (before.size() != after.size())
+        return 255;
+    int strongest = 0;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            const QColor a = before.pixelColor(x, y);
+            const QColor b = after.pixelColor(x, y);
+            strongest = std::max({strongest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                  std::abs(a.blue() - b.blue())});
+        }
+    }
+    return strongest;
+}
+
+// A change a person sees at a glance, not a faint tint.
+constexpr int ClearlySeen = 100;
+
+// The program's own look for the life of the object.
+class SkinApplied {
+public:
+    SkinApplied() { qApp->setStyleSheet(SkinStyleSheet()); }
+    ~SkinApplied() { qApp->setStyleSheet(QString()); }
+};
+
 } // namespace
 
 TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
@@ -68,6 +146,7 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     program.copyShippedProfiles();
     TMainForm& main = program.start();
     program.show();
+    main.AddTask(program.path(QStringLiteral("first.mp4")));   // the placeholder goes
     QWidget* windows[] = {&main, main.aboutForm(), main.settingForm(), main.sizeForm()};
     int checked = 0;
     for (QWidget* window : windows) {
@@ -83,6 +162,14 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
             EXPECT_FALSE(name.trimmed().isEmpty()) << where;
             EXPECT_FALSE(name.contains(QLatin1Char('&'))) << where << ": " << name.toStdString();
             EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << where;
+            // Two controls of one window never read the same.
+            for (QWidget* other : window->findChildren<QWidget*>()) {
+                if (other == widget || other->window() != widget->window() || !IsOperable(other)
+                    || IsQtInternal(other))
+                    continue;
+                EXPECT_NE(AccessibleName(other).toStdString(), name.toStdString())
+                    << where << " and " << other->objectName().toStdString();
+            }
         }
     }
     EXPECT_GT(checked, 30);
@@ -91,8 +178,8 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     const struct {
         QWidget* widget;
         const char* name;
-    } hinted[] = {{main.imgStart, "Start"}, {main.imgStop, "Stop"}, {main.sbtnPlay, "Play"},
-                  {main.sbtnPause, "Pause / Resume"}, {main.sbtnStop, "Stop"}, {main.sbtnAddFile, "Add File"},
+    } hinted[] = {{main.imgStart, "Start"}, {main.imgStop, "Stop conversion"}, {main.sbtnPlay, "Play"},
+                  {main.sbtnPause, "Pause / Resume"}, {main.sbtnStop, "Stop preview"}, {main.sbtnAddFile, "Add File"},
                   {main.sbtnDelete, "Delete"}, {main.bbtnBrowser, "Browse"}, {main.SpeedButton2, "Help"}};
     for (const auto& h : hinted)
         EXPECT_EQ(AccessibleName(h.widget), QLatin1String(h.name));
@@ -116,4 +203,95 @@ TEST(Accessibility, TaskListAndGridsExposeTheirCells)
     const QStringList gridCells = CellNames(main.vleVideo);
     EXPECT_TRUE(gridCells.contains(QStringLiteral("Video Size"))) << gridCells.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(gridCells.contains(main.vleVideo->valueOf(QStringLiteral("Video Size"))));
+}
+
+TEST(Accessibility, BothStopButtonsKeepTheirHintButReadApart)
+{
+    TestProgram program;
+    TMainForm& main = program.start();
+    EXPECT_EQ(main.sbtnStop->toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(main.imgStop->toolTip(), QStringLiteral("Stop"));
+    EXPECT_NE(AccessibleName(main.sbtnStop), AccessibleName(main.imgStop));
+}
+
+TEST(Accessibility, MainWindowReadsAsAWindow)
+{
+    TestProgram program;
+    TMainForm& main = program.start();
+    program.show();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&main);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Window);
+    EXPECT_EQ(face->text(QAccessible::Name), main.windowTitle());
+    // Its controls are still found through it.
+    bool listFound = false;
+    for (int i = 0; i < face->childCount(); ++i)
+        listFound = listFound || face->child(i)->object() == main.panMain;
+    EXPECT_TRUE(listFound);
+}
+
+TEST(Accessibility, ControlsUnderThePlaceholderAreOutOfReachUntilItGoes)
+{
+    TestProgram program;
+    TMainForm& main = program.start();
+    program.show();
+    // The small tool bar's buttons go out of sight; the empty list stays laid
+    // out under the placeholder but the Tab key passes it by.
+    const struct {
+        QWidget* widget;
+        bool hidden;
+    } covered[] = {{main.ltvTask, false},     {main.sbtnDelete, true},   {main.sbtnClear, true},
+                   {main.sbtnUp, true},       {main.sbtnDown, true},     {main.SpeedButton1, true},
+                   {main.SpeedButton2, true}};
+    ASSERT_TRUE(main.panbg->isVisible());
+    QSet<QWidget*> stops = TabStops(&main);
+    EXPECT_TRUE(stops.contains(main.sbtnAddFile));   // the walk went round the window
+    for (const auto& c : covered) {
+        const std::string name = c.widget->objectName().toStdString();
+        EXPECT_FALSE(stops.contains(c.widget)) << name;
+        EXPECT_EQ(c.widget->isVisible(), !c.hidden) << name;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(c.widget)->state().invisible, c.hidden) << name;
+    }
+
+    main.AddTask(program.path(QStringLiteral("first.mp4")));
+    main.EnableCommandsWhenRows();
+    ASSERT_FALSE(main.panbg->isVisible());
+    stops = TabStops(&main);
+    for (const auto& c : covered) {
+        EXPECT_TRUE(c.widget->isVisible()) << c.widget->objectName().toStdString();
+        EXPECT_TRUE(stops.contains(c.widget) || !c.widget->isEnabled()) << c.widget->objectName().toStdString();
+    }
+    EXPECT_TRUE(stops.contains(main.ltvTask));
+    EXPECT_TRUE(stops.contains(main.SpeedButton1));
+}
+
+TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
+{
+    SkinApplied skin;
+    TestProgram program;
+    program.copyShippedProfiles();
+    TMainForm& main = program.start();
+    program.show();
+    main.AddTask(program.path(QStringLiteral("first.mp4")));
+    TAboutForm& about = *main.aboutForm();
+
+    const struct {
+        QWidget* widget;
+        std::function<void()> open;
+    } targets[] = {
+        {main.TrackBar, [] {}},
+        {main.ScrollBox1, [] {}},
+        {about.labWebsite, [&] { main.tbtnAboutClick(); }},
+        {about.labMore, [&] { main.tbtnAboutClick(); }},
+    };
+    for (const auto& target : targets) {
+        const std::string name = target.widget->objectName().toStdString();
+        target.open();
+        QCoreApplication::processEvents();
+        const QImage unfocused = target.widget->grab().toImage();
+        ASSERT_TRUE(TabTo(target.widget)) << name;
+        const QImage focused = target.widget->grab().toImage();
+        EXPECT_GE(StrongestChange(unfocused, focused), ClearlySeen) << name;
+        about.close();
+    }
 }

@@ -116,7 +116,7 @@ TEST_F(ImageButtons, KeyboardReachesAndClicksThem)
     ImageButton* start = main->imgStart;
     EXPECT_TRUE(start->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(start->accessibleName(), QStringLiteral("Start"));
-    EXPECT_EQ(main->imgStop->accessibleName(), QStringLiteral("Stop"));
+    EXPECT_EQ(main->imgStop->accessibleName(), QStringLiteral("Stop conversion"));
     int clicks = 0;
     QObject::connect(start, &ImageButton::clicked, [&] { ++clicks; });
     for (int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)})

@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVideoWidget>
+#include <optional>
 
 #include "app/MainForm.h"
+#include "preview/MediaBackend.h"
+#include "preview/PlayWatchdog.h"
 #include "preview/PreviewPlayer.h"
 #include "support/EventWait.h"
 #include "support/TestProgram.h"
@@ -110,6 +117,11 @@ TEST_F(Preview, PlayWithoutSelectionPicksTheFirstRowAndAnUnplayableFileIsQuiet)
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
     player->TrackBarTimer();   // a late tick changes nothing either
     EXPECT_EQ(main->labPreviewTime->text(), QStringLiteral("00:01:02"));
+    // A file that failed is no stalled play: the watchdog's look finds it settled.
+    player->watchdog().setTimeout(0);
+    player->watchdog().watch();
+    ASSERT_TRUE(RunEventsUntil([&] { return !player->watchdog().watching(); }));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 
     // Pause on a stopped player does nothing; Stop is harmless.
@@ -151,6 +163,7 @@ TEST_F(Preview, PlaysAClipWithPositionBarTimePauseSeekAndSwitch)
     EXPECT_EQ(main->TrackBar->maximum(), 3);
     EXPECT_GE(main->TrackBar->value(), 1);
     EXPECT_TRUE(main->labPreviewTime->text().startsWith(QStringLiteral("00:00:0")));
+    EXPECT_TRUE(player->hasMoved());   // the watchdog leaves a playing clip alone
 
     if (player->state() == PreviewPlayer::State::Playing) {
         main->sbtnPause->click();
@@ -175,4 +188,102 @@ TEST_F(Preview, PlaysAClipWithPositionBarTimePauseSeekAndSwitch)
     main->sbtnStop->click();
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+}
+
+TEST_F(Preview, APlayThatNeverShowsAnythingIsReportedAndThePlayerIsMadeAfresh)
+{
+    program.installEncoder(Encoder::Real);
+    const QString clip = program.path(QStringLiteral("stuck clip.mp4"));
+    ASSERT_TRUE(MakeClip(clip, 2.0));
+    addRows({clip});
+    main->sbtnPlay->click();
+    PreviewPlayer* player = Player(*main);
+    ASSERT_NE(player, nullptr);
+    const QPointer<QMediaPlayer> stuck = &player->mediaPlayer();
+    const QPointer<QVideoWidget> stuckPicture = &player->videoWidget();
+
+    // A backend waiting for a first frame that never comes: no picture, no
+    // position, no error, for as long as anyone looks.
+    player->watchdog().setHasMoved([] { return false; });
+    player->watchdog().setTimeout(0);
+    main->sbtnPlay->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Messages.isEmpty(); }));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    const RecordedMessage& message = program.Desktop.Messages.first();
+    EXPECT_EQ(message.Caption, QStringLiteral("Preview"));
+    EXPECT_TRUE(message.Text.contains(clip)) << message.Text.toStdString();
+    EXPECT_TRUE(message.Text.contains(QStringLiteral("press Play to try again"))) << message.Text.toStdString();
+    EXPECT_EQ(message.Icon, MessageIcon::Warning);
+
+    // The stuck player and its picture are let go; fresh ones take their place.
+    ASSERT_TRUE(RunEventsUntil([&] { return stuck.isNull() && stuckPicture.isNull(); }));
+    EXPECT_EQ(Player(*main), player);
+    EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
+    EXPECT_TRUE(player->source().isEmpty());
+    EXPECT_EQ(player->videoWidget().parentWidget(), main->VideoWindow1);
+    EXPECT_EQ(player->videoWidget().geometry(), main->VideoWindow1->rect());
+    EXPECT_TRUE(player->videoWidget().isVisible());
+    EXPECT_EQ(main->findChildren<QVideoWidget*>().size(), 1);
+
+    // The next Play plays, watched by the ordinary look.
+    player->watchdog().setHasMoved([player] { return player->hasMoved(); });
+    player->watchdog().setTimeout(PlayWatchdog::DefaultTimeoutMs);
+    main->sbtnPlay->click();
+    EXPECT_EQ(player->source(), clip);
+    EXPECT_TRUE(player->watchdog().watching());
+    if (!player->mediaPlayer().isAvailable())
+        GTEST_SKIP() << "Qt Multimedia has no usable media backend here";
+    ASSERT_TRUE(RunEventsUntil([&] { return player->hasMoved(); }));
+    EXPECT_EQ(player->mediaPlayer().error(), QMediaPlayer::NoError) << player->mediaPlayer().errorString().toStdString();
+    EXPECT_EQ(program.Desktop.Messages.size(), 1);
+}
+
+TEST(MediaBackend, PrefersFfmpegOnlyWhereItsPluginIsAndNoBackendWasChosen)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto pluginFolder = [&](const QString& name, const QStringList& plugins) {
+        const QString folder = root.filePath(name);
+        QDir().mkpath(folder + QStringLiteral("/multimedia"));
+        for (const QString& plugin : plugins) {
+            QFile file(folder + QStringLiteral("/multimedia/") + plugin);
+            file.open(QIODevice::WriteOnly);
+        }
+        return folder;
+    };
+    const QString both = pluginFolder(QStringLiteral("both"), {QStringLiteral("libffmpegmediaplugin.so"),
+                                                               QStringLiteral("libgstreamermediaplugin.so")});
+    const QString gstreamerOnly = pluginFolder(QStringLiteral("gst"), {QStringLiteral("libgstreamermediaplugin.so")});
+    const QString empty = pluginFolder(QStringLiteral("empty"), {});
+    const QString missing = root.filePath(QStringLiteral("missing"));
+
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet(MediaBackendVariable)
+                                                ? std::optional(qgetenv(MediaBackendVariable))
+                                                : std::nullopt;
+    const struct {
+        const char* name;
+        std::optional<QByteArray> before;
+        QStringList folders;
+        bool chosen;
+        QByteArray after;
+    } cases[] = {
+        {"plug-in installed", std::nullopt, {both}, true, "ffmpeg"},
+        {"plug-in in a later folder", std::nullopt, {missing, gstreamerOnly, both}, true, "ffmpeg"},
+        {"only GStreamer", std::nullopt, {gstreamerOnly, empty, missing}, false, ""},
+        {"no folders", std::nullopt, {}, false, ""},
+        {"the user's choice stands", QByteArray("gstreamer"), {both}, false, "gstreamer"},
+        {"an empty value chooses nothing", QByteArray(""), {both}, true, "ffmpeg"},
+    };
+    for (const auto& c : cases) {
+        if (c.before)
+            qputenv(MediaBackendVariable, *c.before);
+        else
+            qunsetenv(MediaBackendVariable);
+        EXPECT_EQ(PreferFfmpegMediaBackend(c.folders), c.chosen) << c.name;
+        EXPECT_EQ(qgetenv(MediaBackendVariable), c.after) << c.name;
+    }
+    if (saved)
+        qputenv(MediaBackendVariable, *saved);
+    else
+        qunsetenv(MediaBackendVariable);
 }

@@ -12,4 +12,7 @@ list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MainFormTasks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFormAdding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntakeQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListedInputs.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListedInputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IntakeReport.cpp
 )

@@ -106,9 +106,9 @@ Profile ReadProfile(const std::string& file)
     profile.Type = ini.ReadString("Main", "Type", "mp4");
     const int count = ini.ReadInteger("Main", "Para", 0);
     int group = -1;
+    // No line holds a line break, so this default tells a missing key from an empty one.
+    const std::string absent = "\n";
     for (int n = 0; n < count; ++n) {
-        // No line holds a line break, so this default tells a missing key from an empty one.
-        const std::string absent = "\n";
         const std::string name = ini.ReadString("Main", std::to_string(n), absent);
         if (name == absent) {
             // A count the file doesn't back (2147483647) must not be walked.

@@ -28,6 +28,12 @@ bool LessNoCase(const std::string& a, const std::string& b);
 // Index of needle in haystack comparing A to Z without case, or npos.
 std::size_t FindNoCase(const std::string& haystack, const std::string& needle, std::size_t from = 0);
 bool EqualsNoCase(const std::string& a, const std::string& b);
+// True when the text is well-formed UTF-8 (no stray, overlong or surrogate
+// sequences): a name that is not can't be shown or handed on unchanged.
+bool IsValidUtf8(const std::string& text);
+// True when the system would refuse the path as too long: the whole path
+// reaches PATH_MAX bytes or one of its names is longer than NAME_MAX bytes.
+bool ExceedsPathLimits(const std::string& path);
 // True when the extension of name, letters A to Z lowered, is one of
 // extensions (given lower case with their dot). No extension never matches.
 bool IsSupportedFile(const std::string& name, const std::vector<std::string>& extensions);

@@ -3,6 +3,7 @@ list(APPEND LUMORA_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TimeText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Rounding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PathText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileProblems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExitStatus.cpp
 )

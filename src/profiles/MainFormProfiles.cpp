@@ -12,7 +12,9 @@
 
 void TMainForm::FillProfileSelector()
 {
-    FillProfileCombo(cmbProfile, ListProfiles(programFolder_.toStdString()));
+    std::vector<std::string> refused;
+    FillProfileCombo(cmbProfile, ListProfiles(programFolder_.toStdString(), &refused));
+    ReportUnlistedProfiles(platform_, this, refused);
 }
 
 void TMainForm::cmbProfileChange()

@@ -81,6 +81,8 @@ ProfileLoadResult LoadProfileIntoGrids(const ParameterGrids& grids, const std::s
         }
     }
 
+    if (result.Defect.empty())
+        result.Defect = profile.Defect;   // fewer parameters than "Para" claims
     for (ValueListGrid* grid : all)
         grid->fitHeightToRows();
     return result;

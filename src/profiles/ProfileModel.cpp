@@ -57,11 +57,16 @@ std::string ProfilesFolder(const std::string& programFolder)
     return AddTrailingBackslash(programFolder) + "Profiles" + PathSeparator;
 }
 
-std::vector<ProfileEntry> ListProfiles(const std::string& programFolder)
+std::vector<ProfileEntry> ListProfiles(const std::string& programFolder, std::vector<std::string>* refused)
 {
     std::vector<ProfileEntry> entries;
-    for (const std::string& name : ListFilesByExtension(ProfilesFolder(programFolder), ".apf"))
-        entries.push_back({RemoveExtension(name), name});
+    const std::string folder = ProfilesFolder(programFolder);
+    for (const std::string& name : ListFilesByExtension(folder, ".apf")) {
+        if (IsValidUtf8(name))
+            entries.push_back({RemoveExtension(name), name});
+        else if (refused)
+            refused->push_back(folder + name);
+    }
     return entries;
 }
 
@@ -101,8 +106,19 @@ Profile ReadProfile(const std::string& file)
     profile.Type = ini.ReadString("Main", "Type", "mp4");
     const int count = ini.ReadInteger("Main", "Para", 0);
     int group = -1;
+    // No line holds a line break, so this default tells a missing key from an empty one.
+    const std::string absent = "\n";
     for (int n = 0; n < count; ++n) {
-        ProfileParameter parameter = ReadProfileParameter(ini, ini.ReadString("Main", std::to_string(n), ""));
+        const std::string name = ini.ReadString("Main", std::to_string(n), absent);
+        if (name == absent) {
+            // A count the file doesn't back (2147483647) must not be walked.
+            profile.Defect = "\"Para\" in the section \"Main\" gives " + std::to_string(count) +
+                             " parameters, but the key \"" + std::to_string(n) +
+                             "\" for the next parameter is missing; " + std::to_string(n) + " " +
+                             (n == 1 ? "parameter was" : "parameters were") + " read.";
+            break;
+        }
+        ProfileParameter parameter = ReadProfileParameter(ini, name);
         if (IsGroup(parameter.Sort))
             group = parameter.Sort;
         // Until some parameter names a group there is none to join.

@@ -40,6 +40,9 @@ struct ProfileParameter {
 struct Profile {
     std::string Type = "mp4";
     std::vector<ProfileParameter> Parameters;
+    // Not empty: "Para" promises more parameters than "Main" names; those
+    // named are read, the rest is told here.
+    std::string Defect;
 };
 
 // Entries that end with ','; the text after the last comma is not an entry.
@@ -58,7 +61,10 @@ struct ProfileEntry {
     std::string DisplayName;
     std::string FileName;  // as found, e.g. "x.APF"
 };
-std::vector<ProfileEntry> ListProfiles(const std::string& programFolder);
+// A file whose name is not valid UTF-8 can't be shown and opened again under
+// the same name: it is not listed but handed back in `refused` (full paths).
+std::vector<ProfileEntry> ListProfiles(const std::string& programFolder,
+                                       std::vector<std::string>* refused = nullptr);
 
 // The file of a display name: the listed file when the name is one of
 // entries (so "x.APF" stays "x.APF"), else Profiles/<name>.apf.
@@ -72,7 +78,9 @@ bool IsGroup(int sort);
 ProfileParameter ReadProfileParameter(const TNewInifile& ini, const std::string& name);
 
 // Reads the parameters with the group rule (a first parameter without a valid
-// group is skipped). Reads "Type" too. Throws IniFileError when unreadable.
+// group is skipped). Reads "Type" too. Only the numbered keys the file holds
+// are read: reading stops at the first one missing, whatever "Para" claims,
+// and Defect says so. Throws IniFileError when unreadable.
 // A missing file gives an empty profile; callers test existence first.
 Profile ReadProfile(const std::string& file);
 

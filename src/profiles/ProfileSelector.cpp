@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "app/FileProblems.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 
@@ -57,4 +58,15 @@ ProfileLoadResult LoadSelectedProfile(Platform& platform, QWidget* owner, const 
 void ReportProfileProblem(Platform& platform, QWidget* owner, const QString& text)
 {
     platform.showMessage(owner, QStringLiteral("Profile"), text, MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void ReportUnlistedProfiles(Platform& platform, QWidget* owner, const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return;
+    std::vector<FileProblem> problems;
+    for (const std::string& file : files)
+        problems.push_back({file, NameNotUtf8Reason});
+    const std::string intro = files.size() == 1 ? "This profile is not listed:" : "These profiles are not listed:";
+    ReportProfileProblem(platform, owner, QString::fromStdString(DescribeFileProblems(intro, problems)));
 }

@@ -26,5 +26,8 @@ std::string SelectedProfileFile(const QString& programFolder, const QComboBox* c
 ProfileLoadResult LoadSelectedProfile(Platform& platform, QWidget* owner, const QString& programFolder,
                                       const QComboBox* combo, const ParameterGrids& grids, bool readType);
 
+// One message naming the profile files left out of the selector, if any.
+void ReportUnlistedProfiles(Platform& platform, QWidget* owner, const std::vector<std::string>& files);
+
 // One message about a profile file, owned by the window concerned.
 void ReportProfileProblem(Platform& platform, QWidget* owner, const QString& text);

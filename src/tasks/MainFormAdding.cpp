@@ -9,10 +9,14 @@
 #include "convert/Probe.h"
 #include "platform/Platform.h"
 #include "tasks/IntakeQueue.h"
+#include "tasks/IntakeReport.h"
 #include "tasks/MediaIntake.h"
 #include "tasks/TaskList.h"
 
 namespace {
+
+const QString AddCaption = QStringLiteral("Add Media");
+const QString CommandLineCaption = QStringLiteral("Command Line");
 
 std::vector<std::string> ToStdStrings(const QStringList& texts)
 {
@@ -23,12 +27,44 @@ std::vector<std::string> ToStdStrings(const QStringList& texts)
     return result;
 }
 
+// Queues the supported files directly in the folder; names that can't become
+// tasks go to the report.
+void ScanFolder(TMainForm& main, const std::string& folder, IntakeReport& report)
+{
+    const std::string base = AddTrailingBackslash(folder);
+    QStringList paths;
+    for (const std::string& name : ListSupportedFiles(base, main.supportedPatterns().toStdString())) {
+        const std::string path = base + name;
+        if (report.acceptBytes(path))
+            paths << QString::fromStdString(path);
+    }
+    IntakeQueue::of(main).enqueue(paths);
+}
+
+// "its name is ..." as a sentence of its own.
+std::string AsSentence(std::string reason)
+{
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    return reason + ".";
+}
+
+QString ListFileMessage(const QString& listFile, const std::string& error)
+{
+    // A name that was not UTF-8 is the reason, not the "no such file" it leads to.
+    const std::string problem = IntakeReport::textProblem(listFile);
+    return QStringLiteral("The list of input files can't be opened:\n%1\n\n%2\n\n"
+                          "The program starts without these inputs.")
+        .arg(listFile, QString::fromStdString(problem.empty() ? error : AsSentence(problem)));
+}
+
 }  // namespace
 
 void TMainForm::AddTask(const QString& path)
 {
     panbg->hide();
     const std::string input = path.toStdString();
+    // One file under two spellings ("clip.mp4", "./clip.mp4", a link) is one input.
     if (tasks_->Contains(input))
         return;
     const ProbeResult probe =
@@ -40,21 +76,25 @@ void TMainForm::AddTask(const QString& path)
 
 void TMainForm::AddFolder(const QString& folder)
 {
-    const std::string base = AddTrailingBackslash(folder.toStdString());
-    QStringList paths;
-    for (const std::string& name : ListSupportedFiles(base, supportedPatterns().toStdString()))
-        paths << QString::fromStdString(base + name);
-    IntakeQueue::of(*this).enqueue(paths);
+    IntakeReport report;
+    if (report.acceptText(folder))
+        ScanFolder(*this, folder.toStdString(), report);
+    report.show(platform(), this, AddCaption);
 }
 
 void TMainForm::tbtnAddFileClick()
 {
     const QStringList files = platform().openFileNames(this, openDialogQtFilter());
+    IntakeReport report;
+    const auto add = [&](const QString& file) {
+        if (report.acceptText(file))
+            AddTask(file);
+    };
     // The dialog reports the file clicked last first; it is added last.
     for (qsizetype i = 1; i < files.size(); ++i)
-        AddTask(files[i]);
+        add(files[i]);
     if (!files.isEmpty())
-        AddTask(files.first());
+        add(files.first());
     if (ltvTask->topLevelItemCount() == 1) {
         ltvTask->setCurrentItem(ltvTask->topLevelItem(0), 0,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -62,6 +102,7 @@ void TMainForm::tbtnAddFileClick()
     }
     ltvTask->setFocus();
     EnableCommandsWhenRows();
+    report.show(platform(), this, AddCaption);
 }
 
 void TMainForm::tbtnAddDirClick()
@@ -77,32 +118,40 @@ void TMainForm::DropItems(const QStringList& paths)
 {
     if (!ltvTask->isEnabledTo(this))   // a batch is running
         return;
+    IntakeReport report;
     for (const QString& path : paths) {
+        if (!report.acceptText(path))
+            continue;
         const std::string item = path.toStdString();
         if (KindOfPath(item) == PathKind::Folder)
-            AddFolder(path);
+            ScanFolder(*this, item, report);
         else if (IsSupportedFile(item, inputExtensions()))
             IntakeQueue::of(*this).enqueue({path});
     }
     EnableCommandsWhenRows();
+    report.show(platform(), this, AddCaption);
 }
 
 void TMainForm::AddCommandLineInputs(const QStringList& arguments)
 {
     const CommandLineCandidates candidates = ReadCommandLineCandidates(ToStdStrings(arguments));
+    IntakeReport report;
     if (!candidates.ListFileError.empty())
-        platform().showMessage(this, QStringLiteral("Command Line"),
-                               QStringLiteral("The list of input files can't be opened:\n%1\n\n%2\n\n"
-                                              "The program starts without these inputs.")
-                                   .arg(QString::fromStdString(candidates.ListFile),
-                                        QString::fromStdString(candidates.ListFileError)),
-                               MessageIcon::Warning, MessageButtons::Ok);
-    for (const std::string& candidate : candidates.Paths) {
+        report.addParagraph(ListFileMessage(arguments.first(), candidates.ListFileError));
+    const bool fromListFile = !candidates.ListFile.empty();
+    for (std::size_t i = 0; i < candidates.Paths.size(); ++i) {
+        const std::string& candidate = candidates.Paths[i];
+        // A list file's lines are bytes; arguments arrive decoded as text.
+        const bool usable = fromListFile ? report.acceptBytes(candidate)
+                                         : report.acceptText(arguments[static_cast<qsizetype>(i)]);
+        if (!usable)
+            continue;
         const PathKind kind = KindOfPath(candidate);
         if (kind == PathKind::Folder)
-            AddFolder(QString::fromStdString(candidate));
+            ScanFolder(*this, candidate, report);
         else if (kind == PathKind::File && IsSupportedFile(candidate, inputExtensions()))
             IntakeQueue::of(*this).enqueue({QString::fromStdString(candidate)});
     }
     EnableCommandsWhenRows();
+    report.show(platform(), this, CommandLineCaption);
 }

@@ -1,13 +1,16 @@
 #include "tasks/MediaIntake.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "app/FileProblems.h"
 #include "app/PathText.h"
 
 namespace fs = std::filesystem;
@@ -38,23 +41,82 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern)
     return p == pattern.size();
 }
 
-// Reads the whole file; an error text when that fails.
-std::string ReadWholeFile(const std::string& path, std::string& error)
-{
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = "It is a folder, not a list of files.";
-        return {};
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string NotARegularFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "It is a folder, not a list of files.";
+    if (S_ISFIFO(mode))
+        return "It is a pipe, not a regular file.";
+    if (S_ISSOCK(mode))
+        return "It is a socket, not a regular file.";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "It is a device, not a regular file.";
+    return "It is not a regular file.";
+}
+
+std::string TooLargeListFile()
+{
+    return "It is larger than " + std::to_string(ListFileSizeLimit / (1024 * 1024))
+           + " MiB, too large for a list of files.";
+}
+
+// Reads a list file whole; an error text when that fails. Opened without
+// blocking, so a pipe nobody writes to can't hold up start-up; only a regular
+// file of a sane size is read, so a link to an endless device can't either.
+std::string ReadListFile(const std::string& path, std::string& error)
+{
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0) {
         error = std::strerror(errno);
         return {};
     }
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        error = "It could not be read to its end.";
-    return text;
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = NotARegularFile(status.st_mode);
+        return {};
+    }
+    if (static_cast<unsigned long long>(status.st_size) > ListFileSizeLimit) {
+        error = TooLargeListFile();
+        return {};
+    }
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error = std::strerror(errno);
+            return {};
+        }
+        if (count == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(count));
+        if (text.size() > ListFileSizeLimit) {   // it grew while being read
+            error = TooLargeListFile();
+            return {};
+        }
+    }
 }
 
 }  // namespace
@@ -85,8 +147,12 @@ std::vector<std::string> ListSupportedFiles(const std::string& folder, const std
         if (ec)
             break;
         const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
         std::error_code typeError;
-        if (name.empty() || name[0] == '.' || !it->is_regular_file(typeError))
+        // A name the folder holds but the system can't reach by its full path
+        // is still listed, so that the caller can say why it is not added.
+        if (!it->is_regular_file(typeError) && typeError != std::errc::filename_too_long)
             continue;
         if (MatchesPatterns(name, patterns))
             names.push_back(name);
@@ -124,7 +190,7 @@ CommandLineCandidates ReadCommandLineCandidates(const std::vector<std::string>& 
         return result;
     }
     result.ListFile = arguments.front();
-    const std::string text = ReadWholeFile(result.ListFile, result.ListFileError);
+    const std::string text = ReadListFile(result.ListFile, result.ListFileError);
     if (result.ListFileError.empty())
         result.Paths = SplitLines(text);
     return result;
@@ -141,4 +207,23 @@ PathKind KindOfPath(const std::string& path)
     if (fs::is_directory(status))
         return PathKind::Folder;
     return fs::is_regular_file(status) ? PathKind::File : PathKind::Other;
+}
+
+std::string InputPathProblem(const std::string& path)
+{
+    if (!IsValidUtf8(path))
+        return NameNotUtf8Reason;
+    if (ExceedsPathLimits(path))
+        return PathTooLongReason;
+    return {};
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return path;
+    const fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal().string() : canonical.string();
 }

@@ -11,7 +11,8 @@ bool MatchesPatterns(const std::string& name, const std::string& patterns);
 
 // The names of the files directly in folder that match patterns: sub-folders
 // are not entered, hidden files (a name starting with '.') and anything that
-// is not a regular file are left out. Sorted by name, letter case ignored.
+// is not a regular file are left out (a file whose full path is too long to
+// look at is kept). Sorted by name, letter case ignored.
 // A folder that can't be read gives no names.
 std::vector<std::string> ListSupportedFiles(const std::string& folder, const std::string& patterns);
 
@@ -23,10 +24,14 @@ std::vector<std::string> SplitLines(const std::string& text);
 // argument then names a list file of inputs.
 bool IsListFileArgument(const std::string& argument);
 
+// The largest list file that is read: far beyond any real list of paths.
+constexpr unsigned long long ListFileSizeLimit = 16ULL * 1024 * 1024;
+
 // The inputs named on the command line: a list file's lines when the first
 // argument names one (the other arguments are then ignored), else the
-// arguments. ListFileError tells why a list file could not be read; there are
-// then no candidates.
+// arguments. A list file is read only when it is a regular file (links
+// followed) of at most ListFileSizeLimit bytes. ListFileError tells why a
+// list file could not be read; there are then no candidates.
 struct CommandLineCandidates {
     std::vector<std::string> Paths;
     std::string ListFile;        // the list file named, if any
@@ -37,3 +42,13 @@ CommandLineCandidates ReadCommandLineCandidates(const std::vector<std::string>& 
 enum class PathKind { Missing, File, Folder, Other };
 // What the path names now (symbolic links followed); an empty path is Missing.
 PathKind KindOfPath(const std::string& path);
+
+// Why a path can't become a task, or empty when it can be tried: a name that
+// is not valid UTF-8 (it could not be shown, nor handed on unchanged) or a
+// path longer than the system allows.
+std::string InputPathProblem(const std::string& path);
+
+// The path made absolute with every link, "." and ".." resolved as far as it
+// exists, so two spellings of one file ("clip.mp4", "./clip.mp4", a link)
+// give one text. A path that does not exist is made absolute and normal.
+std::string CanonicalPath(const std::string& path);

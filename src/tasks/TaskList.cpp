@@ -1,5 +1,7 @@
 #include "tasks/TaskList.h"
 
+#include "tasks/MediaIntake.h"
+
 namespace {
 
 bool IsPart(int part)
@@ -38,10 +40,12 @@ void TaskList::Write(int row, int part, const ltvItemData& record)
     if (row < 0 || row >= Count() || !IsPart(part))
         return;
     ltvItemData& task = tasks_[static_cast<std::size_t>(row)];
-    if (part == PartWhole || part == PartInputFile) {
-        Count(task.InputFile, -1);
+    if ((part == PartWhole || part == PartInputFile) && task.InputFile != record.InputFile) {
+        std::string& key = keys_[static_cast<std::size_t>(row)];
+        Count(key, -1);
         task.InputFile = record.InputFile;
-        Count(task.InputFile, +1);
+        key = CanonicalPath(task.InputFile);
+        Count(key, +1);
     }
     for (int subItem = 0; subItem < SubItemCount; ++subItem) {
         if (part != PartWhole && part != subItem)
@@ -56,7 +60,8 @@ int TaskList::Append(const ltvItemData& record)
 {
     ltvItemData task = record;
     RecomputeAllSeconds(task);
-    Count(task.InputFile, +1);
+    keys_.push_back(CanonicalPath(task.InputFile));
+    Count(keys_.back(), +1);
     tasks_.push_back(std::move(task));
     const int row = Count() - 1;
     emit appended(row);
@@ -66,31 +71,37 @@ int TaskList::Append(const ltvItemData& record)
 void TaskList::Arrange(const std::vector<int>& order)
 {
     std::vector<ltvItemData> inOrder;
+    std::vector<std::string> keysInOrder;
     inOrder.reserve(order.size());
-    for (int row : order)
+    keysInOrder.reserve(order.size());
+    for (int row : order) {
         inOrder.push_back(std::move(tasks_[static_cast<std::size_t>(row)]));
+        keysInOrder.push_back(std::move(keys_[static_cast<std::size_t>(row)]));
+    }
     tasks_ = std::move(inOrder);
+    keys_ = std::move(keysInOrder);
     inputs_.clear();
-    for (const ltvItemData& task : tasks_)
-        Count(task.InputFile, +1);
+    for (const std::string& key : keys_)
+        Count(key, +1);
     emit arranged(order);
 }
 
 void TaskList::Clear()
 {
     tasks_.clear();
+    keys_.clear();
     inputs_.clear();
     emit cleared();
 }
 
 bool TaskList::Contains(const std::string& inputFile) const
 {
-    return inputs_.count(inputFile) > 0;
+    return inputs_.count(CanonicalPath(inputFile)) > 0;
 }
 
-void TaskList::Count(const std::string& inputFile, int delta)
+void TaskList::Count(const std::string& key, int delta)
 {
-    const int now = (inputs_[inputFile] += delta);
+    const int now = (inputs_[key] += delta);
     if (now <= 0)
-        inputs_.erase(inputFile);
+        inputs_.erase(key);
 }

@@ -31,7 +31,8 @@ public:
     void Arrange(const std::vector<int>& order);
     void Clear();
 
-    // True when a task of this input path is listed (the path as stored).
+    // True when a task of this input is listed: paths are compared once made
+    // canonical, so "clip.mp4", "./clip.mp4" and a link to it are one input.
     bool Contains(const std::string& inputFile) const;
 
 signals:
@@ -41,8 +42,9 @@ signals:
     void cleared();
 
 private:
-    void Count(const std::string& inputFile, int delta);
+    void Count(const std::string& key, int delta);
 
     std::vector<ltvItemData> tasks_;
-    std::unordered_map<std::string, int> inputs_;   // input path -> tasks of it
+    std::vector<std::string> keys_;                 // each task's canonical input path
+    std::unordered_map<std::string, int> inputs_;   // canonical path -> tasks of it
 };

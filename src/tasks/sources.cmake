@@ -16,4 +16,5 @@ list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MainFormTasks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFormAdding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntakeQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IntakeReport.cpp
 )

@@ -18,9 +18,17 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <algorithm>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FileProblems.h"
 #include "app/MainForm.h"
 #include "convert/Probe.h"
 #include "support/EventWait.h"
@@ -83,6 +91,74 @@ void RunEventsUntilRows(TMainForm& main, int rows)
     RunEventsUntil([&] { return main.ltvTask->topLevelItemCount() >= rows || !IntakeQueue::of(main).busy(); });
 }
 
+// A name as the program gets it from the desktop or the command line: the
+// bytes decoded as UTF-8, so bytes that are not UTF-8 become U+FFFD.
+QString AsDecoded(const std::string& bytes)
+{
+    return QString::fromLocal8Bit(QByteArray::fromStdString(bytes));
+}
+
+bool Mentions(const RecordedMessage& message, const QString& text)
+{
+    return message.Text.contains(text);
+}
+
+// The message names the file (its path as shown) with the reason beside it.
+bool NamesWithReason(const RecordedMessage& message, const QString& path, const char* reason)
+{
+    return Mentions(message, QLatin1Char('"') + path + QStringLiteral("\": ") + QLatin1String(reason));
+}
+
+// Folders one inside the other, made and removed by their own names, so the
+// whole path may grow beyond what the system takes (then only handles reach it).
+class DeepFolder {
+public:
+    // Nests folders of 200-byte names under base until the path is at least `length` bytes long
+    // (and less than 201 bytes longer).
+    DeepFolder(const QString& base, std::size_t length) : path_(base.toStdString())
+    {
+        fds_.push_back(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        while (path_.size() < length) {
+            const std::string name(200, 'd');
+            EXPECT_EQ(::mkdirat(fds_.back(), name.c_str(), 0700), 0);
+            fds_.push_back(::openat(fds_.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            EXPECT_GE(fds_.back(), 0);
+            names_.push_back(name);
+            path_ += "/" + name;
+        }
+    }
+    ~DeepFolder()
+    {
+        for (const std::string& file : files_)
+            ::unlinkat(fds_.back(), file.c_str(), 0);
+        for (std::size_t level = names_.size(); level > 0; --level) {
+            ::close(fds_[level]);
+            ::unlinkat(fds_[level - 1], names_[level - 1].c_str(), AT_REMOVEDIR);
+        }
+        ::close(fds_.front());
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Writes a file into the deepest folder; returns its full path.
+    std::string addFile(const std::string& name, const QByteArray& bytes)
+    {
+        const int fd = ::openat(fds_.back(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0) << name;
+        EXPECT_EQ(::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+        ::close(fd);
+        files_.push_back(name);
+        return path_ + "/" + name;
+    }
+
+private:
+    std::string path_;
+    std::vector<int> fds_;
+    std::vector<std::string> names_;
+    std::vector<std::string> files_;
+};
+
 // Clips are made once for the suite and copied where a test needs them.
 class AddingMedia : public testing::Test {
 protected:
@@ -103,6 +179,12 @@ protected:
     }
     static void TearDownTestSuite() { clips_.reset(); }
     static QString Clip(const QString& name) { return clips_->filePath(name); }
+    static QByteArray ClipBytes()
+    {
+        QFile clip(Clip(QStringLiteral("one.mp4")));
+        EXPECT_TRUE(clip.open(QIODevice::ReadOnly));
+        return clip.readAll();
+    }
 
     void SetUp() override { program.installEncoder(Encoder::Real); }
 
@@ -121,6 +203,13 @@ protected:
         QFile file(target);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        return target;
+    }
+    // A copy of a clip under a name given as bytes (which may not be UTF-8); returns the bytes of its path.
+    std::string PlaceRaw(const std::string& name) const
+    {
+        const std::string target = media.path().toStdString() + "/" + name;
+        std::filesystem::copy_file(Clip(QStringLiteral("one.mp4")).toStdString(), target);
         return target;
     }
     void UseFakeEncoder(const QByteArray& script) const
@@ -512,6 +601,148 @@ TEST_F(AddingMedia, NoArgumentsLeaveTheListEmptyAndTheCommandsDisabled)
     EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
     EXPECT_FALSE(main.panbg->isHidden());
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
+}
+
+TEST_F(AddingMedia, OneFileUnderAnotherSpellingIsOneTask)
+{
+    const QString clip = Place(QStringLiteral("sub/clip.mp4"));
+    const QString sub = media.filePath(QStringLiteral("sub"));
+    const QString link = media.filePath(QStringLiteral("link.mp4"));
+    ASSERT_TRUE(QFile::link(clip, link));
+    // The command line gives the same file as "clip.mp4" and "./clip.mp4".
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(sub));
+    TMainForm& main = program.start({QStringLiteral("clip.mp4"), QStringLiteral("./clip.mp4"), clip});
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), "clip.mp4");
+    ASSERT_TRUE(QDir::setCurrent(workingFolder));
+
+    // Every other way of adding meets the same file under yet other spellings.
+    main.AddTask(sub + QStringLiteral("/../sub//./clip.mp4"));
+    main.AddTask(link);
+    DropOnWindow(main, {sub + QStringLiteral("/./clip.mp4"), sub});
+    program.Desktop.NextOpenFiles = {{media.filePath(QStringLiteral("sub/../link.mp4"))}};
+    main.tbtnAddFileClick();
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), "clip.mp4");
+
+    // A removed or cleared task can be added again, under any spelling.
+    SelectRows(main, {0});
+    main.tbtnRemoveClick();
+    main.AddTask(link);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({link}));
+    main.tbtnClearClick();
+    main.AddTask(clip);
+    main.AddTask(link);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({clip}));
+    EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+}
+
+TEST_F(AddingMedia, FolderScanNamesEveryFileItCannotAddInOneMessage)
+{
+    TMainForm& main = program.start();
+    DeepFolder folder(media.path(), 3850);
+    const std::string good = folder.addFile("good.mp4", ClipBytes());
+    const std::string latin1 = folder.addFile("caf\xE9.mp4", ClipBytes());
+    // A name the folder takes, but the whole path is longer than the system allows.
+    const std::string longName = std::string(4100 - folder.path().size(), 'n') + ".avi";
+    folder.addFile(longName, ClipBytes());
+
+    program.Desktop.NextFolders = {QString::fromStdString(folder.path())};
+    main.tbtnAddDirClick();
+    WaitForIntake(main);
+
+    EXPECT_EQ(Lines(RowCaptions(main)), good);
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    const RecordedMessage& message = program.Desktop.Messages[0];
+    EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason))
+        << message.Text.toStdString();
+    EXPECT_TRUE(NamesWithReason(message, QString::fromStdString(folder.path() + "/" + longName), PathTooLongReason))
+        << message.Text.toStdString();
+    EXPECT_FALSE(Mentions(message, QStringLiteral("good.mp4")));
+}
+
+TEST_F(AddingMedia, DropAndDialogNameWhatTheyCannotAdd)
+{
+    TMainForm& main = program.start();
+    const QString latin1 = AsDecoded(PlaceRaw("caf\xE9.mp4"));
+    ASSERT_TRUE(latin1.contains(QChar::ReplacementCharacter));
+    const DeepFolder tooDeep(media.path(), 4200);
+    const QString good = Place(QStringLiteral("good.mp4"));
+
+    DropOnWindow(main, {QString::fromStdString(tooDeep.path()), latin1, good});
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_TRUE(NamesWithReason(program.Desktop.Messages[0], latin1, NameNotUtf8Reason));
+    EXPECT_TRUE(NamesWithReason(program.Desktop.Messages[0], QString::fromStdString(tooDeep.path()), PathTooLongReason));
+
+    program.Desktop.NextOpenFiles = {{latin1, good}};
+    main.tbtnAddFileClick();
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
+    ASSERT_EQ(program.Desktop.Messages.size(), 2);
+    EXPECT_TRUE(Mentions(program.Desktop.Messages[1], QStringLiteral("This file was not added")));
+    EXPECT_TRUE(NamesWithReason(program.Desktop.Messages[1], latin1, NameNotUtf8Reason));
+}
+
+TEST_F(AddingMedia, CommandLineNamesEveryInputItCannotTake)
+{
+    const QString good = Place(QStringLiteral("good.mp4"));
+    const std::string latin1 = PlaceRaw("caf\xE9.mp4");
+    const QString tooLong = media.filePath(QString(300, QLatin1Char('n')) + QStringLiteral(".avi"));
+    const QString missing = media.filePath(QStringLiteral("missing.avi"));
+    const std::string lines = good.toStdString() + "\n" + latin1 + "\n" + tooLong.toStdString() + "\n"
+                              + missing.toStdString() + "\n";
+    const struct {
+        const char* way;
+        QStringList arguments;
+    } cases[] = {
+        {"arguments", {good, AsDecoded(latin1), tooLong, missing}},
+        {"list file", {Write(QStringLiteral("inputs.tmp"), QByteArray::fromStdString(lines))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        TestProgram program;
+        program.installEncoder(Encoder::Real);
+        TMainForm& main = program.start(c.arguments);
+        WaitForIntake(main);
+        EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
+        ASSERT_EQ(program.Desktop.Messages.size(), 1);
+        const RecordedMessage& message = program.Desktop.Messages[0];
+        EXPECT_EQ(message.Caption, QStringLiteral("Command Line"));
+        EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason))
+            << message.Text.toStdString();
+        EXPECT_TRUE(NamesWithReason(message, tooLong, PathTooLongReason))
+            << message.Text.toStdString();
+        EXPECT_FALSE(Mentions(message, missing));   // a missing input is still passed over quietly
+    }
+}
+
+TEST_F(AddingMedia, ListFileThatIsNoRegularFileOfASaneSizeIsNotRead)
+{
+    const QString zero = media.filePath(QStringLiteral("zero.tmp"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString huge = Write(QStringLiteral("huge.tmp"), Place(QStringLiteral("clip.avi")).toUtf8() + "\n");
+    std::filesystem::resize_file(huge.toStdString(), 64ULL * 1024 * 1024);   // sparse
+    const struct {
+        QString listFile;
+        QString reason;
+    } cases[] = {
+        {zero, QStringLiteral("It is a device, not a regular file.")},
+        {huge, QStringLiteral("too large for a list of files")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listFile.toStdString());
+        TestProgram program;
+        TMainForm& main = program.start({c.listFile});
+        WaitForIntake(main);
+        program.show();
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+        ASSERT_EQ(program.Desktop.Messages.size(), 1);
+        EXPECT_TRUE(Mentions(program.Desktop.Messages[0], c.listFile));
+        EXPECT_TRUE(Mentions(program.Desktop.Messages[0], c.reason)) << program.Desktop.Messages[0].Text.toStdString();
+    }
 }
 
 }  // namespace

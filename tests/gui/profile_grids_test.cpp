@@ -4,6 +4,10 @@
 #include <QComboBox>
 #include <QFile>
 
+#include <fstream>
+#include <string>
+
+#include "app/FileProblems.h"
 #include "app/MainForm.h"
 #include "profiles/ProfileModel.h"
 #include "support/ProfileTestKit.h"
@@ -158,4 +162,42 @@ TEST(ProfileGrids, ProfileListedWithUpperCaseExtensionIsOpenedUnderThatName)
     program.show();
     EXPECT_EQ(main.OutputExtension, QStringLiteral(".mkv"));
     EXPECT_EQ(main.vleAdvanced->valueOf(QStringLiteral("Title")), QStringLiteral("hello"));
+}
+
+TEST(ProfileGrids, ProfileWhoseNameIsNotUtf8IsNamedNotListed)
+{
+    TestProgram program;
+    WriteProfile(program, QStringLiteral("good.apf"), SmallProfile);
+    const std::string latin1 = program.path(QStringLiteral("Profiles/")).toStdString() + "caf\xE9.apf";
+    std::ofstream(latin1, std::ios::binary) << Crlf(SmallProfile).toStdString();
+    TMainForm& main = program.start();
+
+    ASSERT_EQ(main.cmbProfile->count(), 1);
+    EXPECT_EQ(main.cmbProfile->itemText(0), QStringLiteral("good"));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    const RecordedMessage& message = program.Desktop.Messages[0];
+    EXPECT_EQ(message.Caption, QStringLiteral("Profile"));
+    EXPECT_TRUE(message.Text.contains(QLatin1Char('"') + QString::fromLocal8Bit(QByteArray::fromStdString(latin1))
+                                      + QStringLiteral("\": ") + QLatin1String(NameNotUtf8Reason)))
+        << message.Text.toStdString();
+}
+
+TEST(ProfileGrids, ProfileClaimingMoreParametersThanItHoldsLoadsThoseItHolds)
+{
+    TestProgram program;
+    WriteProfile(program, QStringLiteral("Absurd.apf"),
+                 "[Main]\nType=avi\nPara=2147483647\n0=Codec\n1=Rate\n"
+                 "[Codec]\nSort=1\nList=1\nCaption=A,B,\nValue=a,b,\nIndex=1\n"
+                 "[Rate]\nSort=2\nList=0\nCaption=25\n");
+    TMainForm& main = program.start();
+    program.show();   // the stored position 0 loads it, as at every start
+
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Codec=B"});
+    EXPECT_EQ(GridRows(main.vleAudio), QStringList{"Rate=25"});
+    EXPECT_EQ(main.OutputExtension, QStringLiteral(".avi"));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    const QString text = program.Desktop.Messages[0].Text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Profiles/Absurd.apf"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2147483647"))) << text.toStdString();
 }

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/FileProblems.h"
 #include "tasks/MediaIntake.h"
 
 namespace {
@@ -173,6 +179,115 @@ TEST_F(IntakeFolder, KindOfPath)
     EXPECT_EQ(KindOfPath(folder_ + "missing.avi"), PathKind::Missing);
     EXPECT_EQ(KindOfPath(""), PathKind::Missing);
     EXPECT_EQ(KindOfPath(file + "/inner"), PathKind::Missing);
+}
+
+// Writes text into a named pipe once someone opens it for reading, until it
+// is dropped; so a reader that waits for a writer is not left waiting.
+class PipeFeeder {
+public:
+    PipeFeeder(std::string path, std::string text)
+        : thread_([this, path = std::move(path), text = std::move(text)] {
+              while (!stop_) {
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~PipeFeeder()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(IntakeFolder, ListFileIsReadOnlyWhenARegularFileOfASaneSize)
+{
+    ::signal(SIGPIPE, SIG_IGN);   // the feeder may write after the reader left
+    const std::string pipe = folder_ + "pipe.tmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder_ + "zero.tmp");
+    const std::string huge = Write("huge.tmp", "");
+    fs::resize_file(huge, ListFileSizeLimit + 1);   // sparse: no disk is used
+    const std::string largest = Write("largest.tmp", "/a/one.avi\n");
+    fs::resize_file(largest, ListFileSizeLimit);
+    fs::create_symlink(Write("real.txt", "/a/one.avi\n"), folder_ + "link.tmp");
+
+    const struct {
+        std::string listFile;
+        const char* reason;   // nullptr: read
+    } cases[] = {
+        {pipe, "pipe"},
+        {folder_ + "zero.tmp", "device"},
+        {huge, "larger than 16 MiB"},
+        {largest, nullptr},
+        {folder_ + "link.tmp", nullptr},   // a link to a regular file is followed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listFile);
+        const PipeFeeder feeder(pipe, "/a/one.avi\n");
+        const CommandLineCandidates candidates = ReadCommandLineCandidates({c.listFile});
+        EXPECT_EQ(candidates.ListFile, c.listFile);
+        if (c.reason) {
+            EXPECT_NE(candidates.ListFileError.find(c.reason), std::string::npos) << candidates.ListFileError;
+            EXPECT_TRUE(candidates.Paths.empty());
+        } else {
+            EXPECT_EQ(candidates.ListFileError, "");
+            ASSERT_FALSE(candidates.Paths.empty());
+            EXPECT_EQ(candidates.Paths.front(), "/a/one.avi");
+        }
+    }
+}
+
+TEST(MediaIntake, InputPathProblems)
+{
+    const struct {
+        std::string path;
+        const char* problem;
+    } cases[] = {
+        {"/videos/clip.mp4", ""},
+        {"/videos/\xC3\x9C" "ber.mp4", ""},
+        {"", ""},
+        {"/videos/caf\xE9.mp4", NameNotUtf8Reason},
+        {"/caf\xE9/clip.mp4", NameNotUtf8Reason},
+        {"/videos/" + std::string(256, 'n') + ".mp4", PathTooLongReason},
+        {"/videos/caf\xE9" + std::string(300, 'n'), NameNotUtf8Reason},   // the first reason found
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InputPathProblem(c.path), c.problem) << testing::PrintToString(c.path);
+}
+
+TEST_F(IntakeFolder, OneFileUnderEverySpellingHasOneCanonicalPath)
+{
+    const std::string clip = Write("sub/clip.mp4");
+    fs::create_symlink(clip, folder_ + "link.mp4");
+    fs::create_symlink(folder_ + "sub", folder_ + "linked folder");
+    const std::string canonical = fs::canonical(clip).string();
+    for (const std::string& spelling : {clip, folder_ + "sub/./clip.mp4", folder_ + "sub/../sub/clip.mp4",
+                                        folder_ + "/sub//clip.mp4", folder_ + "link.mp4",
+                                        folder_ + "linked folder/clip.mp4"})
+        EXPECT_EQ(CanonicalPath(spelling), canonical) << spelling;
+
+    // Relative spellings are taken from the working folder.
+    const fs::path before = fs::current_path();
+    fs::current_path(folder_ + "sub");
+    EXPECT_EQ(CanonicalPath("clip.mp4"), canonical);
+    EXPECT_EQ(CanonicalPath("./clip.mp4"), canonical);
+    fs::current_path(before);
+
+    // A path that names nothing is made absolute and normal; letter case stays.
+    const std::string folder = fs::canonical(folder_).string();
+    EXPECT_EQ(CanonicalPath(folder_ + "sub/../gone/./x.avi"), folder + "/gone/x.avi");
+    EXPECT_NE(CanonicalPath(folder_ + "sub/Clip.mp4"), canonical);
 }
 
 }  // namespace

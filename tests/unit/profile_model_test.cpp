@@ -75,6 +75,22 @@ TEST_F(ProfileListing, ProfilesKeepTheNameTheyWereFoundWith)
     EXPECT_EQ(ProfileFileOf(folder_, {}, "x"), folder_ + "Profiles/x.apf");
 }
 
+TEST_F(ProfileListing, NamesThatAreNotUtf8AreHandedBackNotListed)
+{
+    fs::create_directory(folder_ + "Profiles");
+    for (const char* name : {"caf\xE9.apf", "good.apf", "\xC3\x9C" "ber.apf", "bad\xFF.APF"})
+        WriteProfile(std::string("Profiles/") + name, "[Main]\n");
+
+    std::vector<std::string> refused;
+    const std::vector<ProfileEntry> entries = ListProfiles(folder_, &refused);
+    Strings shown;
+    for (const ProfileEntry& entry : entries)
+        shown.push_back(entry.DisplayName);
+    EXPECT_EQ(shown, (Strings{"good", "\xC3\x9C" "ber"}));
+    EXPECT_EQ(refused, (Strings{folder_ + "Profiles/bad\xFF.APF", folder_ + "Profiles/caf\xE9.apf"}));
+    EXPECT_EQ(ListProfiles(folder_).size(), 2u);   // without a list for the refused ones
+}
+
 class ProfileReading : public ProfileTestFolder {
 protected:
     static Strings Names(const Profile& profile)
@@ -175,6 +191,39 @@ TEST_F(ProfileReading, MissingKeysAndFilesGiveAnEmptyMp4Profile)
         EXPECT_EQ(profile.Type, "mp4") << file;
         EXPECT_TRUE(profile.Parameters.empty()) << file;
     }
+}
+
+TEST_F(ProfileReading, ReadsOnlyTheParametersTheFileNames)
+{
+    const char* const body = "0=First\n1=Second\n[First]\nSort=1\n[Second]\nSort=2\n";
+    const struct {
+        std::string para;
+        Strings names;
+        bool defect;
+    } cases[] = {
+        {"2", {"First", "Second"}, false},
+        {"1", {"First"}, false},
+        {"3", {"First", "Second"}, true},
+        {"2147483647", {"First", "Second"}, true},   // must neither take ages nor fill the memory
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.para);
+        const Profile profile = ReadProfile(WriteProfile("p.apf", "[Main]\nPara=" + c.para + "\n" + body));
+        EXPECT_EQ(Names(profile), c.names);
+        if (c.defect) {
+            EXPECT_NE(profile.Defect.find(c.para), std::string::npos) << profile.Defect;
+            EXPECT_NE(profile.Defect.find("\"2\""), std::string::npos) << profile.Defect;   // the missing key
+        } else {
+            EXPECT_EQ(profile.Defect, "");
+        }
+    }
+    // A gap ends the reading too; an empty name is still a name the file holds.
+    const Profile gap = ReadProfile(WriteProfile("g.apf", "[Main]\nPara=3\n0=First\n2=Third\n[First]\nSort=1\n"));
+    EXPECT_EQ(Names(gap), Strings{"First"});
+    EXPECT_NE(gap.Defect.find("\"1\""), std::string::npos) << gap.Defect;
+    const Profile empty = ReadProfile(WriteProfile("e.apf", "[Main]\nPara=2\n0=First\n1=\n[First]\nSort=1\n"));
+    EXPECT_EQ(Names(empty), (Strings{"First", ""}));
+    EXPECT_EQ(empty.Defect, "");
 }
 
 TEST(ProfileParameter, KindFollowsListAndReadOnly)

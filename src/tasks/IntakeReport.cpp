@@ -1,0 +1,42 @@
+#include "tasks/IntakeReport.h"
+
+#include "platform/Platform.h"
+#include "tasks/MediaIntake.h"
+
+bool IntakeReport::acceptBytes(const std::string& path)
+{
+    const std::string problem = InputPathProblem(path);
+    if (!problem.empty())
+        problems_.push_back({path, problem});
+    return problem.empty();
+}
+
+std::string IntakeReport::textProblem(const QString& path)
+{
+    const std::string bytes = path.toStdString();
+    if (path.contains(QChar::ReplacementCharacter) && KindOfPath(bytes) == PathKind::Missing)
+        return NameNotUtf8Reason;
+    return InputPathProblem(bytes);
+}
+
+bool IntakeReport::acceptText(const QString& path)
+{
+    const std::string problem = textProblem(path);
+    if (!problem.empty())
+        problems_.push_back({path.toStdString(), problem});
+    return problem.empty();
+}
+
+void IntakeReport::show(Platform& platform, QWidget* owner, const QString& caption) const
+{
+    if (problems_.empty() && paragraphs_.isEmpty())
+        return;
+    QStringList parts = paragraphs_;
+    if (!problems_.empty()) {
+        const std::string intro = problems_.size() == 1 ? "This file was not added to the task list:"
+                                                        : "These files were not added to the task list:";
+        parts << QString::fromStdString(DescribeFileProblems(intro, problems_));
+    }
+    platform.showMessage(owner, caption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning,
+                         MessageButtons::Ok);
+}

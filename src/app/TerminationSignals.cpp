@@ -1,11 +1,6 @@
 #include "app/TerminationSignals.h"
 
-#include "app/ExitStatus.h"
-
-#include <QCoreApplication>
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -43,14 +38,4 @@ void HandleTerminationSignals(std::function<void(int)> onSignal)
     action.sa_flags = SA_RESTART;
     for (const int number : {SIGTERM, SIGINT, SIGHUP})
         sigaction(number, &action, nullptr);
-}
-
-void CloseOnTerminationSignals(QWidget& mainWindow)
-{
-    HandleTerminationSignals([window = QPointer<QWidget>(&mainWindow)](int number) {
-        SetExitStatus(128 + number);
-        if (window)
-            window->close();
-        QCoreApplication::exit(ExitStatus());
-    });
 }

@@ -1,26 +1,50 @@
-// The program entry: the application object, the windows in their order, the loop.
+// The program entry: a batch from the terminal, or the application object,
+// the windows in their order and the loop.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
+
+#include <string>
+#include <vector>
 
 #include "app/AppWindows.h"
 #include "app/ExitStatus.h"
 #include "app/MainForm.h"
+#include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
-#include "app/TerminationSignals.h"
 #include "platform/QtPlatform.h"
 #include "preview/MediaBackend.h"
+#include "terminal/TerminalBatch.h"
+#include "terminal/TerminalOptions.h"
 #include "ui/Skin.h"
+#include "window/WindowSignals.h"
+
+namespace {
+
+QString ThisProgramFolder()
+{
+    return QString::fromStdString(
+        ProgramFolderOf(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString()));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    // The terminal gets no window and needs no display: no QApplication then.
+    const std::vector<std::string> raw(argv + 1, argv + argc);
+    if (WantsTerminal(raw)) {
+        QCoreApplication application(argc, argv);
+        return RunTerminal({ThisProgramFolder(), Identity().ProgramName, raw});
+    }
+
     // Read by the media framework when it first starts, so set before anything else.
     PreferFfmpegMediaBackend();
     QApplication application(argc, argv);
     ApplySkin(application);
 
-    const QString programFolder = QString::fromStdString(
-        ProgramFolderOf(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString()));
+    const QString programFolder = ThisProgramFolder();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

@@ -7,11 +7,13 @@ list(APPEND LUMORA_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StartupValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExitStatus.cpp
 )
+list(APPEND LUMORA_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
+)
 list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ProgramInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainForm.h
   ${CMAKE_CURRENT_LIST_DIR}/MainForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainFormCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppWindows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp
 )

@@ -22,7 +22,37 @@ QString Found(const std::map<std::string, QString>& texts, const std::string& ke
     return found == texts.end() ? QString() : found->second;
 }
 
+OutputPlanner PlannerFor(const TaskList& tasks, const RunOptions& options)
+{
+    std::vector<std::string> inputs;
+    inputs.reserve(static_cast<std::size_t>(tasks.Count()));
+    for (int row = 0; row < tasks.Count(); ++row)
+        inputs.push_back(tasks.At(row).InputFile);
+    return OutputPlanner(inputs, options.OutputFolder, options.OutputExtension, options.Rename);
+}
+
 }  // namespace
+
+std::vector<std::string> PlanOutputPaths(const TaskList& tasks, const RunOptions& options)
+{
+    OutputPlanner planner = PlannerFor(tasks, options);
+    std::vector<std::string> paths;
+    for (int row = 0; row < tasks.Count(); ++row)
+        paths.push_back(planner.Decide(tasks.At(row), row + 1));
+    return paths;
+}
+
+std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOptions& options)
+{
+    const std::vector<std::string> outputs = PlanOutputPaths(tasks, options);
+    std::vector<CommandPieces> lines;
+    for (int row = 0; row < tasks.Count(); ++row) {
+        const ltvItemData& task = tasks.At(row);
+        lines.push_back(ConversionArgs(task.InputFile, options.Parameters, TaskOptionArgs(task),
+                                       outputs[static_cast<std::size_t>(row)]));
+    }
+    return lines;
+}
 
 BatchEngine::BatchEngine(TaskList& tasks, QObject* parent)
     : QObject(parent), tasks_(tasks)
@@ -84,13 +114,9 @@ void BatchEngine::Start(const RunOptions& options)
 void BatchEngine::planOutputs()
 {
     outputs_.clear();
-    std::vector<std::string> inputs;
-    for (int row = 0; row < rowCount_; ++row) {
+    for (int row = 0; row < rowCount_; ++row)
         outputs_.push_back({tasks_.At(row), {}});
-        inputs.push_back(tasks_.At(row).InputFile);
-    }
-    planner_ = std::make_unique<OutputPlanner>(inputs, options_.OutputFolder, options_.OutputExtension,
-                                               options_.Rename);
+    planner_ = std::make_unique<OutputPlanner>(PlannerFor(tasks_, options_));
     for (int row = 0; row < rowCount_; ++row) {
         PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
         planned.Path = planner_->Decide(planned.Task, row + 1);

@@ -22,6 +22,13 @@ class AsyncProbe;
 class EncoderRun;
 class TaskList;
 
+// Every task's output as a batch with these options would decide it, in list
+// order, before any encoder runs.
+std::vector<std::string> PlanOutputPaths(const TaskList& tasks, const RunOptions& options);
+// Every task's encoder arguments (without the encoder itself) as the batch
+// would run them.
+std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOptions& options);
+
 class BatchEngine : public QObject {
     Q_OBJECT
 public:

@@ -40,6 +40,7 @@ public:
     int CurrentBar() const { return currentBar_; }
     int TotalBar() const { return totalBar_; }
     double CurrentSeconds() const { return currentSeconds_; }
+    double TaskSeconds() const { return taskSeconds_; }
     double DoneSeconds() const { return doneSeconds_; }
     double TotalSeconds() const { return totalSeconds_; }
 

@@ -18,6 +18,7 @@
 //   echoargs        write each argument after the program name on its own
 //                   line to stdout
 //   no-output       a conversion leaves no output file at its end
+//   end-probe       a probe (arguments without "-y") ends here with code 0
 //   partial-output  write a few bytes to the output now, as an encoder does
 //                   long before it ends
 //
@@ -145,6 +146,9 @@ void Run(const std::string& line)
     } else if (command == "partial-output") {
         if (g_args.size() > 1 && g_args.front() == "-y")
             std::ofstream(PlainPath(g_args.back()), std::ios::binary) << "partial\n";
+    } else if (command == "end-probe") {
+        if (g_args.empty() || g_args.front() != "-y")
+            Finish(0);
     } else if (command == "no-output") {
         g_writeOutput = false;
     } else if (!command.empty() && command[0] != '#') {

@@ -444,7 +444,8 @@ TEST(ConversionRun, StartWaitsForTheInputsStillBeingListed)
 {
     TestProgram program;
     program.installEncoder(Encoder::Fake);
-    WriteEncoderScript(program, ProgressScript({QStringLiteral("00:00:01.00")}));
+    // Every probe takes a while, so Start comes while inputs are still pending.
+    WriteEncoderScript(program, QStringList{QStringLiteral("sleep 50")} + ProgressScript({QStringLiteral("00:00:01.00")}));
     QStringList inputs;
     for (int i = 0; i < 20; ++i) {
         const QString name = QStringLiteral("in%1.avi").arg(i, 2, 10, QLatin1Char('0'));

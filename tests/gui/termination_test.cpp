@@ -15,7 +15,7 @@
 
 #include "app/ExitStatus.h"
 #include "app/MainForm.h"
-#include "app/TerminationSignals.h"
+#include "window/WindowSignals.h"
 #include "convert/BatchRun.h"
 #include "profiles/SettingForm.h"
 #include "support/ConversionTestKit.h"

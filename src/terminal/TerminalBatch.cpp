@@ -1,0 +1,229 @@
+#include "terminal/TerminalBatch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/TerminationSignals.h"
+#include "convert/BatchEngine.h"
+#include "convert/EncoderRun.h"
+#include "settings/Preferences.h"
+#include "tasks/TaskList.h"
+#include "terminal/TerminalLines.h"
+#include "terminal/TerminalOptions.h"
+#include "terminal/TerminalSetup.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+void Print(std::FILE* stream, const std::string& text)
+{
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+int Usage(const std::string& error)
+{
+    Print(stderr, "lumora: " + error + "\n");
+    return UsageError;
+}
+
+// Shows a running batch: a live line on a terminal, else one line per event.
+class BatchReport {
+public:
+    enum class Mode { Live, Plain, Json };
+
+    BatchReport(Mode mode, const TaskList& tasks, const BatchEngine& engine)
+        : mode_(mode), tasks_(tasks), engine_(engine), shown_(static_cast<std::size_t>(tasks.Count()))
+    {
+    }
+
+    void started(int row)
+    {
+        clock_.start();
+        lastPercent_ = -1;
+        emitLine(EventKind::Started, event(row));
+    }
+
+    void progress(int row)
+    {
+        TaskEvent now = event(row);
+        const ProgressState& progress = engine_.Progress();
+        now.Percent = progress.CurrentBar();
+        const double seconds = clock_.elapsed() / 1000.0;
+        if (seconds > 0.2 && progress.CurrentSeconds() > 0) {
+            now.Speed = progress.CurrentSeconds() / seconds;
+            now.SecondsLeft = static_cast<long long>((progress.TaskSeconds() - progress.CurrentSeconds()) / now.Speed + 0.5);
+            now.SecondsLeft = std::max(0LL, now.SecondsLeft);
+        }
+        if (mode_ == Mode::Live) {
+            Print(stdout, "\r\033[K" + LiveLine(now));
+            return;
+        }
+        if (now.Percent == lastPercent_)   // one event per step of the bar
+            return;
+        lastPercent_ = now.Percent;
+        emitLine(EventKind::Progress, now);
+    }
+
+    void finished(int row)
+    {
+        TaskEvent done = event(row);
+        shown_[static_cast<std::size_t>(row)] = done;
+        if (mode_ == Mode::Live)
+            Print(stdout, "\r\033[K");
+        emitLine(EventKind::Finished, done);
+    }
+
+    BatchCounts end()
+    {
+        BatchCounts counts;
+        std::vector<TaskEvent> rows;
+        for (int row = 0; row < tasks_.Count(); ++row) {
+            const TaskEvent task = event(row);
+            rows.push_back(task);
+            counts.Completed += task.Status == "Complete";
+            counts.Failed += task.Status == "Failed";
+            counts.Stopped += task.Status == "Stop";
+        }
+        counts.Total = tasks_.Count();
+        if (mode_ == Mode::Json)
+            Print(stdout, JsonEndLine(counts) + "\n");
+        else
+            Print(stdout, (mode_ == Mode::Live ? "\r\033[K\n" : "\n") + SummaryTable(rows, counts));
+        return counts;
+    }
+
+private:
+    TaskEvent event(int row) const
+    {
+        const ltvItemData& task = tasks_.At(row);
+        TaskEvent event;
+        event.Number = row + 1;
+        event.Count = tasks_.Count();
+        event.Input = task.InputFile;
+        event.Output = engine_.OutputPath(task.InputFile).toStdString();
+        event.Status = task.Status;
+        event.Reason = engine_.FailureReason(task.InputFile).toStdString();
+        if (const QString kept = engine_.Leftover(task.InputFile); !kept.isEmpty())
+            event.Reason += (event.Reason.empty() ? "" : " ") + ("(unfinished output kept as " + kept.toStdString() + ")");
+        return event;
+    }
+
+    void emitLine(EventKind kind, const TaskEvent& event)
+    {
+        const std::string line = mode_ == Mode::Json ? JsonEventLine(kind, event) : PlainEventLine(kind, event);
+        Print(stdout, line + "\n");
+    }
+
+    Mode mode_;
+    const TaskList& tasks_;
+    const BatchEngine& engine_;
+    std::vector<TaskEvent> shown_;
+    QElapsedTimer clock_;
+    int lastPercent_ = -1;
+};
+
+int DryRun(const TaskList& tasks, const RunOptions& options)
+{
+    // The encoder as the machines that run the list know it: the link resolved.
+    const QFileInfo encoder(options.EncoderPath);
+    const QString program = encoder.canonicalFilePath().isEmpty() ? options.EncoderPath : encoder.canonicalFilePath();
+    for (const CommandPieces& line : PlanCommandLines(tasks, options)) {
+        QStringList words{EncoderRun::shellQuoted(program)};
+        for (const std::string& arg : line.Args)
+            words << EncoderRun::shellQuoted(QString::fromStdString(arg));
+        Print(stdout, words.join(QLatin1Char(' ')).toStdString() + "\n");
+    }
+    return 0;
+}
+
+int Convert(const TerminalOptions& options, TaskList& tasks, const RunOptions& run)
+{
+    BatchEngine engine(tasks);
+    const BatchReport::Mode mode = options.Json                ? BatchReport::Mode::Json
+                                   : isatty(STDOUT_FILENO) != 0 ? BatchReport::Mode::Live
+                                                                : BatchReport::Mode::Plain;
+    BatchReport report(mode, tasks, engine);
+    int running = -1;
+    QObject::connect(&engine, &BatchEngine::taskStarted, [&report, &running](int row, const QString&) {
+        running = row;
+        report.started(row);
+    });
+    QObject::connect(&engine, &BatchEngine::progressChanged, [&report, &running] {
+        if (running >= 0)
+            report.progress(running);
+    });
+    QObject::connect(&tasks, &TaskList::changed, [&](int row, int part) {
+        const std::string& status = tasks.At(row).Status;
+        if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop"))
+            report.finished(row);
+    });
+    QObject::connect(&engine, &BatchEngine::encoderNotStarted,
+                     [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });
+    QObject::connect(&engine, &BatchEngine::ended, [] { QCoreApplication::exit(0); });
+
+    int interrupted = 0;
+    // Ctrl+C or SIGTERM: the encoder is stopped, its task marked "Stop", the
+    // summary printed. A second one ends at once.
+    HandleTerminationSignals([&engine, &interrupted](int number) {
+        if (interrupted != 0)
+            std::_Exit(128 + number);
+        interrupted = number;
+        engine.Stop();
+    });
+    engine.Start(run);
+    QCoreApplication::exec();
+    const BatchCounts counts = report.end();
+    if (interrupted != 0)
+        return 128 + interrupted;
+    return counts.Completed == counts.Total ? 0 : 1;
+}
+
+}  // namespace
+
+int RunTerminal(const TerminalContext& context)
+{
+    const TerminalCommand command = ParseTerminalCommand(context.Arguments);
+    if (!command.Error.empty())
+        return Usage(command.Error);
+    const TerminalOptions& options = command.Options;
+    if (options.Help) {
+        Print(stdout, TerminalUsage());
+        return 0;
+    }
+    if (options.Version) {
+        std::string problem;
+        Print(stdout, context.ProgramName.toStdString() + " " +
+                          ReadVersionText(context.ProgramFolder.toStdString(), problem) + "\n");
+        return 0;
+    }
+    if (options.ListProfiles) {
+        std::string error;
+        const std::string text = ListProfilesText(options, context.ProgramFolder, error);
+        if (!error.empty())
+            return Usage(error);
+        Print(stdout, text);
+        return 0;
+    }
+
+    const TerminalSetup setup = PrepareTerminalRun(options, context.ProgramFolder);
+    if (!setup.Error.empty())
+        return Usage(setup.Error);
+    TaskList tasks;
+    std::string warnings;
+    ListTerminalInputs(options, setup.Options, tasks, warnings);
+    if (!warnings.empty())
+        Print(stderr, warnings);
+    if (tasks.Count() == 0)
+        return Usage("No input could be used.");
+    if (options.DryRun)
+        return DryRun(tasks, setup.Options);
+    return Convert(options, tasks, setup.Options);
+}

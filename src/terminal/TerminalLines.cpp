@@ -1,0 +1,139 @@
+#include "terminal/TerminalLines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "app/PathText.h"
+#include "app/TimeText.h"
+
+namespace {
+
+// Not printf: the user's locale may want a decimal comma.
+std::string Fixed(double value, int decimals)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
+}
+
+std::string Position(const TaskEvent& event)
+{
+    return std::to_string(event.Number) + "/" + std::to_string(event.Count);
+}
+
+std::string Left(const TaskEvent& event)
+{
+    return event.SecondsLeft < 0 ? "--:--:--" : FormatTimeText(static_cast<double>(event.SecondsLeft));
+}
+
+std::string Padded(const std::string& text, std::size_t width)
+{
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// A reason on one line: how the encoder ended and its very last line.
+std::string FirstLine(const std::string& text)
+{
+    const std::string first = text.substr(0, text.find('\n'));
+    std::string rest = text.substr(first.size());
+    rest.erase(rest.find_last_not_of(" \n\r") + 1);
+    const std::size_t lastBreak = rest.find_last_of('\n');
+    const std::string last = lastBreak == std::string::npos ? std::string() : rest.substr(lastBreak + 1);
+    return last.empty() ? first : first + " " + last;
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string PlainEventLine(EventKind kind, const TaskEvent& event)
+{
+    switch (kind) {
+    case EventKind::Started:
+        return "started " + Position(event) + " " + event.Input + " -> " + event.Output;
+    case EventKind::Progress:
+        return "progress " + Position(event) + " " + std::to_string(event.Percent) + "% " +
+               (event.Speed > 0 ? Fixed(event.Speed, 1) + "x " : "") + Left(event) + " left";
+    case EventKind::Finished:
+        return "finished " + Position(event) + " " + event.Status + " " + event.Output +
+               (event.Reason.empty() ? "" : ": " + FirstLine(event.Reason));
+    }
+    return {};
+}
+
+std::string JsonEventLine(EventKind kind, const TaskEvent& event)
+{
+    const std::string head = "{\"event\":";
+    const std::string task = "\"task\":" + std::to_string(event.Number) + ",\"tasks\":" + std::to_string(event.Count);
+    switch (kind) {
+    case EventKind::Started:
+        return head + "\"started\"," + task + ",\"input\":" + JsonString(event.Input) +
+               ",\"output\":" + JsonString(event.Output) + "}";
+    case EventKind::Progress:
+        return head + "\"progress\"," + task + ",\"percent\":" + std::to_string(event.Percent) +
+               ",\"speed\":" + Fixed(event.Speed, 2) + ",\"seconds_left\":" + std::to_string(event.SecondsLeft) + "}";
+    case EventKind::Finished:
+        return head + "\"finished\"," + task + ",\"input\":" + JsonString(event.Input) +
+               ",\"status\":" + JsonString(event.Status) + ",\"output\":" + JsonString(event.Output) +
+               ",\"reason\":" + JsonString(event.Reason) + "}";
+    }
+    return {};
+}
+
+std::string LiveLine(const TaskEvent& event)
+{
+    return "[" + Position(event) + "] " + ExtractFileName(event.Input) + "  " + std::to_string(event.Percent) +
+           "%  " + (event.Speed > 0 ? Fixed(event.Speed, 1) + "x" : "--x") + "  " + Left(event) + " left";
+}
+
+std::string JsonEndLine(const BatchCounts& counts)
+{
+    return "{\"event\":\"ended\",\"completed\":" + std::to_string(counts.Completed) +
+           ",\"failed\":" + std::to_string(counts.Failed) + ",\"stopped\":" + std::to_string(counts.Stopped) +
+           ",\"tasks\":" + std::to_string(counts.Total) + "}";
+}
+
+std::string SummaryTable(const std::vector<TaskEvent>& tasks, const BatchCounts& counts)
+{
+    std::size_t nameWidth = 4;
+    std::size_t statusWidth = 6;
+    std::size_t outputWidth = 6;
+    for (const TaskEvent& task : tasks) {
+        nameWidth = std::max(nameWidth, ExtractFileName(task.Input).size());
+        statusWidth = std::max(statusWidth, task.Status.size());
+        outputWidth = std::max(outputWidth, task.Output.size());
+    }
+    std::string table = Padded("Task", nameWidth) + "  " + Padded("Status", statusWidth) + "  " +
+                        Padded("Output", outputWidth) + "  Reason\n";
+    for (const TaskEvent& task : tasks) {
+        std::string line = Padded(ExtractFileName(task.Input), nameWidth) + "  " + Padded(task.Status, statusWidth) +
+                           "  " + Padded(task.Output, outputWidth) + "  " + FirstLine(task.Reason);
+        line.erase(line.find_last_not_of(' ') + 1);
+        table += line + "\n";
+    }
+    table += std::to_string(counts.Completed) + " completed, " + std::to_string(counts.Failed) + " failed, " +
+             std::to_string(counts.Stopped) + " stopped, " + std::to_string(counts.Total) + " in all.\n";
+    return table;
+}

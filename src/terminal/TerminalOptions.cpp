@@ -1,0 +1,174 @@
+#include "terminal/TerminalOptions.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+bool IsModeFlag(const std::string& argument)
+{
+    return argument == "--convert" || argument == "--list-profiles" || argument == "--help" ||
+           argument == "--version";
+}
+
+std::optional<int> ReadCount(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool WantsTerminal(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
+            return false;
+        if (IsModeFlag(argument))
+            return true;
+    }
+    return false;
+}
+
+TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
+{
+    TerminalCommand command;
+    TerminalOptions& options = command.Options;
+    bool onlyInputs = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (onlyInputs || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.Inputs.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyInputs = true;
+            continue;
+        }
+        std::optional<std::string> attached;
+        if (const std::size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = argument.substr(equals + 1);
+            argument.resize(equals);
+        }
+        const auto value = [&](std::string& into) {
+            if (attached) {
+                into = *attached;
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                command.Error = "The option " + argument + " needs a value.";
+                return false;
+            }
+            into = arguments[++i];
+            return true;
+        };
+        const auto flag = [&](bool& into) {
+            if (attached) {
+                command.Error = "The option " + argument + " takes no value.";
+                return false;
+            }
+            into = true;
+            return true;
+        };
+        std::string text;
+        bool set = false;
+        if (argument == "--convert") {
+            if (!flag(set))
+                return command;
+        } else if (argument == "--help" || argument == "-h") {
+            if (!flag(options.Help))
+                return command;
+        } else if (argument == "--version") {
+            if (!flag(options.Version))
+                return command;
+        } else if (argument == "--list-profiles") {
+            if (!flag(options.ListProfiles))
+                return command;
+        } else if (argument == "--dry-run") {
+            if (!flag(options.DryRun))
+                return command;
+        } else if (argument == "--json") {
+            if (!flag(options.Json))
+                return command;
+        } else if (argument == "--rename" || argument == "--overwrite") {
+            if (!flag(set))
+                return command;
+            options.Rename = argument == "--rename";
+        } else if (argument == "--profile") {
+            if (!value(text))
+                return command;
+            options.Profile = text;
+        } else if (argument == "--output") {
+            if (!value(text))
+                return command;
+            options.OutputFolder = text;
+        } else if (argument == "--start") {
+            if (!value(text))
+                return command;
+            options.StartTime = text;
+        } else if (argument == "--end") {
+            if (!value(text))
+                return command;
+            options.EndTime = text;
+        } else if (argument == "--set") {
+            if (!value(text))
+                return command;
+            const std::size_t equals = text.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                command.Error = "--set wants \"Parameter=Value\", not \"" + text + "\".";
+                return command;
+            }
+            options.Settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+        } else if (argument == "--jobs" || argument == "-j") {
+            if (!value(text))
+                return command;
+            const auto jobs = ReadCount(text);
+            if (!jobs) {
+                command.Error = "--jobs wants a whole number of at least 1, not \"" + text + "\".";
+                return command;
+            }
+            options.Jobs = *jobs;
+        } else {
+            command.Error = "Unknown option " + argument + " (see --help).";
+            return command;
+        }
+    }
+    const bool converts = !options.Help && !options.Version && !options.ListProfiles;
+    if (converts && options.Inputs.empty())
+        command.Error = "No input given: name video files, folders or a .tmp list file.";
+    return command;
+}
+
+std::string TerminalUsage()
+{
+    return "Usage: lumora --convert [options] INPUT...\n"
+           "       lumora [FILE|FOLDER|LIST.tmp]...   (the window)\n"
+           "\n"
+           "Converts video files, the supported files of folders, or the paths of a\n"
+           ".tmp list file (one per line) with a profile, without a window.\n"
+           "\n"
+           "Options:\n"
+           "  --profile NAME       the profile, as --list-profiles names it\n"
+           "                       (default: the one the preferences hold)\n"
+           "  --output DIR         the output folder (default: the preferences')\n"
+           "  --rename             give a new name instead of replacing a file\n"
+           "  --overwrite          replace existing files (default: the preferences')\n"
+           "  --set PARAM=VALUE    set a parameter of the profile for this run;\n"
+           "                       may be given more than once\n"
+           "  --start TIME         start every task at TIME (hh:mm:ss.t)\n"
+           "  --end TIME           end every task at TIME\n"
+           "  --jobs N             encoders at once (default 1)\n"
+           "  --dry-run            print each task's encoder command line, one per\n"
+           "                       line, and convert nothing\n"
+           "  --json               print one JSON object per event\n"
+           "  --list-profiles      print the profiles and their parameters\n"
+           "  --help               print this text\n"
+           "  --version            print the version\n"
+           "  --                   what follows are inputs, even if they begin with '-'\n"
+           "\n"
+           "Exit status: 0 every task completed, 1 a task failed or was stopped,\n"
+           "2 the command line can't be used, 130 interrupted by Ctrl+C.\n";
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of a batch run from the terminal:
+//   lumora --convert [options] INPUT...
+// Plain rules: what was asked for, or why the command line can't be used.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TerminalOptions {
+    bool Help = false;
+    bool Version = false;
+    bool ListProfiles = false;
+    bool DryRun = false;
+    bool Json = false;
+    std::optional<std::string> Profile;     // display name; else the preferences'
+    std::optional<std::string> OutputFolder;
+    std::optional<bool> Rename;             // --rename / --overwrite; else the preferences'
+    std::vector<std::pair<std::string, std::string>> Settings;   // --set "Parameter=Value", in order
+    std::optional<std::string> StartTime;
+    std::optional<std::string> EndTime;
+    int Jobs = 1;
+    std::vector<std::string> Inputs;
+};
+
+struct TerminalCommand {
+    TerminalOptions Options;
+    std::string Error;   // not empty: a usage error, said in one sentence
+};
+
+// True when the arguments (without the program's name) ask for the terminal
+// rather than the window: --convert, --list-profiles, --help or --version
+// anywhere before a lone "--".
+bool WantsTerminal(const std::vector<std::string>& arguments);
+
+// Reads the arguments (without the program's name). "--" ends the options, so
+// an input whose name begins with '-' can be given. Options take their value
+// as the next argument or after '=' (--profile=NAME).
+TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string TerminalUsage();

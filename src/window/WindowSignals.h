@@ -1,0 +1,8 @@
+#pragma once
+// The window's answer to SIGTERM, SIGINT and SIGHUP: the main window is closed
+// as the user would close it (a running encoder is stopped, the preferences
+// saved), every event loop ends (a message box's included), and the program
+// exits with 128 + the signal's number.
+class QWidget;
+
+void CloseOnTerminationSignals(QWidget& mainWindow);

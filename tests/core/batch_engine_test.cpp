@@ -1,0 +1,139 @@
+// Whole batches through the core alone: the task model and the engine with the
+// real encoder on clips made here, no window anywhere.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/TimeText.h"
+#include "convert/BatchEngine.h"
+#include "convert/Probe.h"
+#include "tasks/TaskList.h"
+
+namespace {
+
+const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
+
+bool MakeClip(const QString& path, int seconds)
+{
+    return QProcess::execute(kFfmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                       QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds),
+                                       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path}) == 0;
+}
+
+void AddTask(TaskList& tasks, const QString& path)
+{
+    const ProbeResult probe = ProbeMedia(kFfmpeg.toStdString(), path.toStdString());
+    tasks.Append(NewTaskRecord(path.toStdString(), probe.Length, probe.Size, ".mp4"));
+}
+
+// Runs the event loop until the engine is idle again; false on a hang.
+bool RunToEnd(BatchEngine& engine)
+{
+    bool ended = false;
+    QObject::connect(&engine, &BatchEngine::ended, [&ended] { ended = true; });
+    const QDeadlineTimer guard(600000);   // only keeps a broken test from hanging the suite
+    while (!ended && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ended;
+}
+
+std::vector<std::string> Statuses(const TaskList& tasks)
+{
+    std::vector<std::string> statuses;
+    for (int row = 0; row < tasks.Count(); ++row)
+        statuses.push_back(tasks.At(row).Status);
+    return statuses;
+}
+
+RunOptions Options(const QString& encoder, const QString& output, bool rename)
+{
+    RunOptions options;
+    options.EncoderPath = encoder;
+    options.OutputFolder = output.toStdString();
+    options.OutputExtension = ".mp4";
+    options.Parameters = {" -c:v mpeg4", {"-c:v", "mpeg4"}};
+    options.Rename = rename;
+    return options;
+}
+
+}  // namespace
+
+TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in/"));
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    QDir().mkpath(in);
+    QDir().mkpath(out);
+    ASSERT_TRUE(MakeClip(in + QStringLiteral("one.avi"), 1));
+    ASSERT_TRUE(MakeClip(in + QStringLiteral("two.avi"), 2));
+    QFile broken(in + QStringLiteral("broken.avi"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a video");
+    broken.close();
+    QFile existing(out + QStringLiteral("two.mp4"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("the user's");
+    existing.close();
+
+    TaskList tasks;
+    for (const char* name : {"one.avi", "broken.avi", "two.avi"})
+        AddTask(tasks, in + QLatin1String(name));
+    BatchEngine engine(tasks);
+    int failed = -1;
+    QObject::connect(&engine, &BatchEngine::finished,
+                     [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
+    engine.Start(Options(kFfmpeg, out, true));
+    ASSERT_TRUE(RunToEnd(engine));
+
+    EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Complete", "Failed", "Complete"}));
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(engine.FailureReason(tasks.At(1).InputFile).contains(QStringLiteral("Invalid data")))
+        << engine.FailureReason(tasks.At(1).InputFile).toStdString();
+    EXPECT_EQ(engine.OutputPath(tasks.At(2).InputFile), out + QStringLiteral("two_3.mp4"));
+    EXPECT_NEAR(ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("two_3.mp4")).toStdString()).Length),
+                2, 0.2);
+    EXPECT_NEAR(ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("one.mp4")).toStdString()).Length),
+                1, 0.2);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("the user's"));
+}
+
+TEST(BatchEngine, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
+{
+    QTemporaryDir dir;
+    // An encoder that writes part of its output and then works for ever.
+    const QString script = dir.filePath(QStringLiteral("script"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("partial-output\nprint banner\\n\nprint   second banner line\\n\n"
+               "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n");
+    file.close();
+    qputenv("FAKE_ENCODER_SCRIPT", script.toUtf8());
+
+    TaskList tasks;
+    for (const char* name : {"/videos/a.avi", "/videos/b.avi"})
+        tasks.Append(NewTaskRecord(name, "00:00:10.00", " 320x240", ".mp4"));
+    BatchEngine engine(tasks);
+    bool cancelled = false;
+    QObject::connect(&engine, &BatchEngine::cancelled, [&cancelled] { cancelled = true; });
+    QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&engine] {
+        if (engine.Progress().CurrentBar() == 50)
+            engine.Stop();
+    });
+    engine.Start(Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false));
+    ASSERT_TRUE(RunToEnd(engine));
+    qunsetenv("FAKE_ENCODER_SCRIPT");
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Stop", "OK"}));
+    EXPECT_EQ(engine.EncoderProcessId(), 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.mp4"))));
+    EXPECT_EQ(engine.Leftover("/videos/a.avi"), dir.filePath(QStringLiteral("a.incomplete.mp4")));
+}

@@ -8,6 +8,7 @@
 #include "app/MainForm.h"
 #include "app/StartupValues.h"
 #include "app/TerminationSignals.h"
+#include "app/UserProgramFolder.h"
 #include "platform/QtPlatform.h"
 #include "preview/MediaBackend.h"
 #include "ui/Skin.h"
@@ -19,8 +20,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     ApplySkin(application);
 
-    const QString programFolder = QString::fromStdString(
-        ProgramFolderOf(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString()));
+    const QString programFolder = QString::fromStdString(ResolveProgramFolder(
+        ProgramFolderOf(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString())));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the converter needs to build, run and test.
+# Installs the Debian packages the converter needs to build, run, test and
+# package (cpack -G DEB and its checks).
 # Only what is missing is installed; the package index is refreshed once.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
   ffmpeg xvfb xauth
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core locales util-linux parallel
+  dpkg-dev file appstream desktop-file-utils man-db
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "app/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
+#include "app/UserProgramFolder.h"
 #include "platform/QtPlatform.h"
 #include "preview/MediaBackend.h"
 #include "terminal/TerminalBatch.h"
@@ -22,10 +23,12 @@
 
 namespace {
 
+// Beside the program for a build or a portable copy; the user's own folder
+// for an installed copy, laid out on its first start.
 QString ThisProgramFolder()
 {
-    return QString::fromStdString(
-        ProgramFolderOf(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString()));
+    return QString::fromStdString(ResolveProgramFolder(
+        ProgramFolderOf(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString())));
 }
 
 }  // namespace

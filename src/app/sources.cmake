@@ -5,6 +5,8 @@ list(APPEND LUMORA_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PathText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileProblems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartupValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFolderChoice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserProgramFolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExitStatus.cpp
 )
 list(APPEND LUMORA_CORE_SOURCES

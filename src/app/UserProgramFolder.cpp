@@ -1,0 +1,184 @@
+#include "app/UserProgramFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <system_error>
+
+#include "app/PathText.h"
+#include "app/ProgramFolderChoice.h"
+#include "profiles/ProfileModel.h"
+
+namespace fs = std::filesystem;
+
+const char* const OfferedProfilesFile = ".offered";
+
+namespace {
+
+class FolderLayer {
+public:
+    FolderLayer(std::string installedFolder, std::string programFolder)
+        : from_(std::move(installedFolder)), to_(std::move(programFolder))
+    {
+    }
+
+    bool makeFolders()
+    {
+        std::error_code error;
+        fs::create_directories(ProfilesFolder(to_), error);
+        return !fail(ProfilesFolder(to_), error);
+    }
+
+    // Through a temporary name, so a crash never leaves a cut-off copy that
+    // would then count as the user's own.
+    // False when the copy was due and failed.
+    bool copyIfMissing(const std::string& name)
+    {
+        const std::string target = to_ + name;
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(target, error)) || !fs::exists(from_ + name, error))
+            return true;
+        const std::string part = target + ".part";
+        fs::remove(part, error);
+        fs::copy_file(from_ + name, part, error);
+        if (!error)
+            fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+        if (!error)
+            fs::rename(part, target, error);
+        if (error) {
+            std::error_code ignored;
+            fs::remove(part, ignored);
+        }
+        return !fail(target, error);
+    }
+
+    void linkIfMissing(const std::string& name)
+    {
+        const std::string target = to_ + name;
+        std::error_code error;
+        const fs::file_status own = fs::symlink_status(target, error);
+        if (!fs::exists(from_ + name, error))
+            return;
+        if (fs::is_symlink(own) && !fs::exists(target, error))
+            fs::remove(target, error);
+        else if (fs::exists(own))
+            return;
+        fs::create_symlink(from_ + name, target, error);
+        fail(target, error);
+    }
+
+    void offerNewProfiles()
+    {
+        const std::string record = ProfilesFolder(to_) + OfferedProfilesFile;
+        std::set<std::string> offered = readLines(record);
+        const std::vector<ProfileEntry> own = ListProfiles(to_);
+        bool changed = false;
+        for (const ProfileEntry& shipped : ListProfiles(from_)) {
+            if (offered.count(shipped.FileName))
+                continue;
+            // One that could not be copied is offered again at the next start.
+            if (!hasProfileNamed(own, shipped.DisplayName)
+                && !copyIfMissing(std::string("Profiles") + PathSeparator + shipped.FileName))
+                continue;
+            offered.insert(shipped.FileName);
+            changed = true;
+        }
+        if (changed)
+            writeLines(record, offered);
+    }
+
+    std::vector<FileProblem> problems() const { return problems_; }
+
+private:
+    bool fail(const std::string& path, const std::error_code& error)
+    {
+        if (error)
+            problems_.push_back({path, error.message()});
+        return static_cast<bool>(error);
+    }
+
+    static bool hasProfileNamed(const std::vector<ProfileEntry>& entries, const std::string& name)
+    {
+        for (const ProfileEntry& entry : entries)
+            if (EqualsNoCase(entry.DisplayName, name))
+                return true;
+        return false;
+    }
+
+    static std::set<std::string> readLines(const std::string& path)
+    {
+        std::set<std::string> lines;
+        std::ifstream in(path, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty())
+                lines.insert(line);
+        return lines;
+    }
+
+    void writeLines(const std::string& path, const std::set<std::string>& lines)
+    {
+        const std::string part = path + ".part";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            for (const std::string& line : lines)
+                out << line << '\n';
+            if (!out.flush()) {
+                problems_.push_back({path, "it could not be written"});
+                return;
+            }
+        }
+        std::error_code error;
+        fs::rename(part, path, error);
+        fail(path, error);
+    }
+
+    std::string from_;
+    std::string to_;
+    std::vector<FileProblem> problems_;
+};
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
+                                              const std::string& programFolder)
+{
+    FolderLayer layer(installedFolder, programFolder);
+    if (!layer.makeFolders())
+        return layer.problems();
+    layer.copyIfMissing("Preferences.ini");
+    layer.linkIfMissing("durodu.dll");
+    layer.linkIfMissing("Clipstream.html");
+    layer.offerNewProfiles();
+    return layer.problems();
+}
+
+std::string ResolveProgramFolder(const std::string& executableFolder)
+{
+    ProgramFolderFacts facts;
+    facts.ExecutableFolder = executableFolder;
+    facts.ExecutableFolderWritable = access(executableFolder.c_str(), W_OK) == 0;
+    std::error_code error;
+    facts.InstalledCopy = fs::exists(executableFolder + InstalledCopyMarker, error);
+    facts.XdgDataHome = Environment("XDG_DATA_HOME");
+    facts.Home = Environment("HOME");
+    const ProgramFolderChoice choice = ChooseProgramFolder(facts);
+    if (!choice.InstalledFolder.empty()) {
+        const auto problems = LayUserProgramFolder(choice.InstalledFolder, choice.ProgramFolder);
+        if (!problems.empty())
+            std::cerr << DescribeFileProblems("lumora: the program folder " + choice.ProgramFolder
+                                                  + " is not complete:",
+                                              problems)
+                      << '\n';
+    }
+    return choice.ProgramFolder;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A user's own program folder, laid out from the installed program's
+// read-only one, and the start-up call that picks the program folder.
+#include <string>
+#include <vector>
+
+#include "app/FileProblems.h"
+
+// The bookkeeping file in Profiles/ that names the shipped profiles already
+// offered, so a profile the user deleted is not brought back.
+extern const char* const OfferedProfilesFile;
+
+// Makes programFolder from installedFolder (both end with the separator)
+// without ever replacing what the user has: Preferences.ini is copied when
+// missing; durodu.dll and the help page become links to the installed ones
+// when missing (or left dangling by a moved install); each shipped profile
+// not offered before is copied in unless the user has a profile of that name
+// (letter case aside). Copies are writable by the user. What could not be
+// done is returned; the rest is still done.
+std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
+                                              const std::string& programFolder);
+
+// The program folder for an executable in executableFolder (ending with the
+// separator), from the environment and the file system; a user's folder is
+// laid out on the way, and what could not be done is told on standard error.
+std::string ResolveProgramFolder(const std::string& executableFolder);

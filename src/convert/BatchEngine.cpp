@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/PathText.h"
 #include "app/TimeText.h"
 #include "convert/AsyncProbe.h"
@@ -61,29 +63,76 @@ BatchEngine::BatchEngine(TaskList& tasks, QObject* parent)
 
 BatchEngine::~BatchEngine() = default;
 
-EncoderRun& BatchEngine::encoder()
+EncoderRun& BatchEngine::encoder(std::size_t slot)
 {
-    if (!encoder_) {
-        encoder_ = std::make_unique<EncoderRun>();
-        connect(encoder_.get(), &EncoderRun::chunk, this, &BatchEngine::onChunk);
-        connect(encoder_.get(), &EncoderRun::finished, this, &BatchEngine::onFinished);
-        connect(encoder_.get(), &EncoderRun::failedToStart, this, &BatchEngine::onFailedToStart);
+    std::unique_ptr<EncoderRun>& run = slots_[slot].Encoder;
+    if (!run) {
+        run = std::make_unique<EncoderRun>();
+        connect(run.get(), &EncoderRun::chunk, this, [this, slot](const QByteArray& bytes) { onChunk(slot, bytes); });
+        connect(run.get(), &EncoderRun::finished, this,
+                [this, slot](int exitCode, bool crashed) { onFinished(slot, exitCode, crashed); });
+        connect(run.get(), &EncoderRun::failedToStart, this,
+                [this, slot](const QString& reason) { onFailedToStart(slot, reason); });
     }
-    return *encoder_;
+    return *run;
 }
 
-AsyncProbe& BatchEngine::check()
+AsyncProbe& BatchEngine::check(std::size_t slot)
 {
-    if (!check_) {
-        check_ = std::make_unique<AsyncProbe>();
-        connect(check_.get(), &AsyncProbe::finished, this, &BatchEngine::onChecked);
+    std::unique_ptr<AsyncProbe>& probe = slots_[slot].Check;
+    if (!probe) {
+        probe = std::make_unique<AsyncProbe>();
+        connect(probe.get(), &AsyncProbe::finished, this,
+                [this, slot](const ProbeResult& result) { onChecked(slot, result); });
     }
-    return *check_;
+    return *probe;
+}
+
+bool BatchEngine::anyActive() const
+{
+    for (const Slot& slot : slots_)
+        if (slot.Row >= 0)
+            return true;
+    return false;
+}
+
+const BatchEngine::Slot* BatchEngine::earliest() const
+{
+    const Slot* first = nullptr;
+    for (const Slot& slot : slots_)
+        if (slot.Row >= 0 && (!first || slot.Row < first->Row))
+            first = &slot;
+    return first;
+}
+
+int BatchEngine::CurrentBar() const
+{
+    return slots_.empty() ? 0 : slots_[shown_].Progress.CurrentBar();
+}
+
+int BatchEngine::TotalBar() const
+{
+    if (slots_.size() <= 1)
+        return slots_.empty() ? 0 : slots_.front().Progress.TotalBar();
+    double seconds = doneSeconds_;
+    for (const Slot& slot : slots_)
+        if (slot.Row >= 0)
+            seconds += slot.Progress.CurrentSeconds();
+    return BarPosition(seconds, totalSeconds_).value_or(0);
+}
+
+const ProgressState* BatchEngine::ProgressOf(int row) const
+{
+    for (const Slot& slot : slots_)
+        if (slot.Row == row && row >= 0)
+            return &slot.Progress;
+    return nullptr;
 }
 
 qint64 BatchEngine::EncoderProcessId() const
 {
-    return encoder_ ? encoder_->processId() : 0;
+    const Slot* first = earliest();
+    return first && first->Encoder ? first->Encoder->processId() : 0;
 }
 
 void BatchEngine::queueStep(void (BatchEngine::*step)())
@@ -99,16 +148,22 @@ void BatchEngine::Start(const RunOptions& options)
 {
     options_ = options;
     failed_ = 0;
+    startFailed_ = false;
     ++runId_;
     state_ = Converting;
     rowCount_ = tasks_.Count();
     planOutputs();
-    double total = 0;
+    totalSeconds_ = 0;
     for (const PlannedOutput& planned : outputs_)
-        total += planned.Task.DurationSec;
-    progress_.StartRun(total);
-    row_ = 0;
-    queueStep(rowCount_ > 0 ? &BatchEngine::startTask : &BatchEngine::finishBatch);
+        totalSeconds_ += planned.Task.DurationSec;
+    doneSeconds_ = 0;
+    slots_.clear();
+    slots_.resize(static_cast<std::size_t>(std::max(1, options_.Jobs)));
+    for (Slot& slot : slots_)
+        slot.Progress.StartRun(totalSeconds_);
+    shown_ = 0;
+    nextRow_ = 0;
+    queueStep(&BatchEngine::fillSlots);
 }
 
 void BatchEngine::planOutputs()
@@ -138,138 +193,175 @@ std::string BatchEngine::outputFor(int row)
     return planned.Path;
 }
 
-const std::string& BatchEngine::currentInput() const
+const std::string& BatchEngine::inputOf(int row) const
 {
-    return outputs_[static_cast<std::size_t>(row_)].Task.InputFile;
+    return outputs_[static_cast<std::size_t>(row)].Task.InputFile;
 }
 
-const std::string& BatchEngine::currentOutput() const
+const std::string& BatchEngine::outputOf(int row) const
 {
-    return outputs_[static_cast<std::size_t>(row_)].Path;
+    return outputs_[static_cast<std::size_t>(row)].Path;
 }
 
-void BatchEngine::startTask()
+void BatchEngine::fillSlots()
 {
-    if (state_ == StopRequested) {   // stopped between two tasks: nothing runs
-        handleStop();
+    if (state_ == StopRequested) {   // stopped between two tasks: nothing more starts
+        if (!anyActive())
+            startFailed_ ? endAfterStartFailure() : handleStop();
         return;
     }
+    for (std::size_t slot = 0; slot < slots_.size() && nextRow_ < rowCount_; ++slot)
+        if (slots_[slot].Row < 0)
+            startTask(slot, nextRow_++);
+    if (!anyActive() && nextRow_ >= rowCount_)
+        finishBatch();
+}
+
+void BatchEngine::startTask(std::size_t index, int row)
+{
+    Slot& slot = slots_[index];
+    slot.Row = row;
+    slot.ShownPercent = -1;
+    if (const Slot* first = earliest(); first == &slot)
+        shown_ = index;
     // Read at its start, so options stored while the run goes on take effect.
-    const std::string output = outputFor(row_);
-    const ltvItemData& task = outputs_[static_cast<std::size_t>(row_)].Task;
-    setStatus(row_, "Converting");
+    const std::string output = outputFor(row);
+    const ltvItemData& task = outputs_[static_cast<std::size_t>(row)].Task;
+    setStatus(row, "Converting");
     failureReasons_.erase(task.InputFile);
     leftovers_.erase(task.InputFile);
-    emit taskStarted(row_, FromStd(ExtractFileName(task.InputFile)));
+    emit taskStarted(row, FromStd(ExtractFileName(task.InputFile)));
 
-    progress_.StartTask(task.DurationSec);
-    lines_.Clear();
-    tail_.Clear();
+    slot.Progress.StartTask(task.DurationSec);
+    slot.Lines.Clear();
+    slot.Tail.Clear();
     if (!options_.Rename) {
         // Overwrite replaces a symbolic link, never the file it points to.
         if (const std::string problem = ReplaceSymbolicLink(output); !problem.empty()) {
-            failTask(FromStd(problem));
-            afterTask();
+            failTask(row, FromStd(problem));
+            afterTask(index);
             return;
         }
     }
-    outputBefore_ = OutputStamp::Of(output);
+    slot.OutputBefore = OutputStamp::Of(output);
     const CommandPieces args = ConversionArgs(task.InputFile, options_.Parameters, TaskOptionArgs(task), output);
-    encoderActive_ = true;
-    encoder().start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
+    slot.EncoderActive = true;
+    encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
 }
 
-void BatchEngine::onChunk(const QByteArray& bytes)
+void BatchEngine::onChunk(std::size_t slot, const QByteArray& bytes)
 {
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    tail_.Append(text);
+    slots_[slot].Tail.Append(text);
     // Whole lines, so a progress line split over several reads still counts.
-    feedProgress(lines_.Feed(text));
+    feedProgress(slot, slots_[slot].Lines.Feed(text));
 }
 
-void BatchEngine::feedProgress(const std::vector<std::string>& lines)
+void BatchEngine::feedProgress(std::size_t index, const std::vector<std::string>& lines)
 {
+    Slot& slot = slots_[index];
     bool examined = false;
     for (const std::string& line : lines)
-        examined = progress_.FeedChunk(line) || examined;
-    if (examined)
-        emit progressChanged();
+        examined = slot.Progress.FeedChunk(line) || examined;
+    if (!examined)
+        return;
+    // With several at once, each running row shows its own percentage.
+    if (slots_.size() > 1 && slot.Row >= 0 && slot.Progress.CurrentBar() != slot.ShownPercent) {
+        slot.ShownPercent = slot.Progress.CurrentBar();
+        setStatus(slot.Row, "Converting " + std::to_string(slot.ShownPercent) + "%");
+    }
+    emit progressChanged();
 }
 
-void BatchEngine::onFinished(int exitCode, bool crashed)
+void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
 {
-    if (!encoderActive_)
+    Slot& slot = slots_[index];
+    if (!slot.EncoderActive)
         return;
-    encoderActive_ = false;
-    if (std::string rest = lines_.Flush(); !rest.empty())
-        feedProgress({rest});
+    slot.EncoderActive = false;
+    if (std::string rest = slot.Lines.Flush(); !rest.empty())
+        feedProgress(index, {rest});
     if (state_ == StopRequested) {
         // Ended by our Stop: neither complete nor failed.
-        setStatus(row_, "Stop");
-        setAsideCurrentOutput();
-        queueStep(&BatchEngine::handleStop);
+        setStatus(slot.Row, "Stop");
+        setAsideOutput(index);
+        freeSlot(index);
+        queueStep(&BatchEngine::fillSlots);
         return;
     }
     if (crashed || exitCode != 0) {
-        failTask(FromStd(EncoderFailureText(exitCode, crashed, tail_.Text())));
-        setAsideCurrentOutput();
-        afterTask();
+        failTask(slot.Row, FromStd(EncoderFailureText(exitCode, crashed, slot.Tail.Text())));
+        setAsideOutput(index);
+        afterTask(index);
         return;
     }
     // An exit code of 0 is not proof: the output is probed before the task
     // counts as complete.
-    checking_ = true;
-    check().start(options_.EncoderPath, currentOutput());
+    slot.Checking = true;
+    check(index).start(options_.EncoderPath, outputOf(slot.Row));
 }
 
-void BatchEngine::onChecked(const ProbeResult& result)
+void BatchEngine::onChecked(std::size_t index, const ProbeResult& result)
 {
-    if (!checking_)
+    Slot& slot = slots_[index];
+    if (!slot.Checking)
         return;
-    checking_ = false;
-    const QFileInfo output(FromStd(currentOutput()));
+    slot.Checking = false;
+    const QFileInfo output(FromStd(outputOf(slot.Row)));
     const double length = result.Length.empty() ? -1 : ParseTimeText(result.Length);
-    const double expected = outputs_[static_cast<std::size_t>(row_)].Task.DurationSec;
+    const double expected = outputs_[static_cast<std::size_t>(slot.Row)].Task.DurationSec;
     const std::string shortfall = OutputShortfall(output.exists(), output.size(), length, expected);
     if (shortfall.empty()) {
-        setStatus(row_, "Complete");
+        setStatus(slot.Row, "Complete");
     } else {
-        failTask(FromStd(shortfall));
-        setAsideCurrentOutput();
+        failTask(slot.Row, FromStd(shortfall));
+        setAsideOutput(index);
     }
     if (state_ == StopRequested) {   // Stop pressed while the output was checked
-        queueStep(&BatchEngine::handleStop);
+        freeSlot(index);
+        queueStep(&BatchEngine::fillSlots);
         return;
     }
-    afterTask();
+    afterTask(index);
 }
 
-void BatchEngine::onFailedToStart(const QString& reason)
+void BatchEngine::onFailedToStart(std::size_t index, const QString& reason)
 {
-    if (!encoderActive_)
+    Slot& slot = slots_[index];
+    if (!slot.EncoderActive)
         return;
-    encoderActive_ = false;
-    failTask(QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason));
-    queueStep(&BatchEngine::endAfterStartFailure);
+    slot.EncoderActive = false;
+    failTask(slot.Row, QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason));
+    freeSlot(index);
+    // The batch ends: the others are stopped and nothing more starts.
+    startFailed_ = true;
+    state_ = StopRequested;
+    for (Slot& other : slots_)
+        if (other.EncoderActive && other.Encoder)
+            other.Encoder->stop();
+    queueStep(&BatchEngine::fillSlots);
 }
 
-void BatchEngine::afterTask()
+void BatchEngine::afterTask(std::size_t index)
 {
-    progress_.CompleteTask();
-    if (row_ + 1 < rowCount_) {
-        progress_.ResetCurrentBar();
+    Slot& slot = slots_[index];
+    slot.Progress.CompleteTask();
+    doneSeconds_ += outputs_[static_cast<std::size_t>(slot.Row)].Task.DurationSec;
+    const bool followed = index == shown_;
+    freeSlot(index);
+    if (followed && nextRow_ < rowCount_) {
+        slot.Progress.ResetCurrentBar();
         emit currentReset();
     }
-    queueStep(&BatchEngine::nextTask);
+    queueStep(&BatchEngine::fillSlots);
 }
 
-void BatchEngine::nextTask()
+void BatchEngine::freeSlot(std::size_t index)
 {
-    ++row_;
-    if (row_ < rowCount_)
-        startTask();
-    else
-        finishBatch();
+    slots_[index].Row = -1;
+    // The current bar follows the earliest task still running.
+    if (const Slot* first = earliest())
+        shown_ = static_cast<std::size_t>(first - slots_.data());
 }
 
 void BatchEngine::handleStop()
@@ -288,10 +380,6 @@ void BatchEngine::endAfterStartFailure()
 
 void BatchEngine::finishBatch()
 {
-    if (state_ == StopRequested) {   // stopped after the last task had ended
-        handleStop();
-        return;
-    }
     const BatchEndAction action = ChooseBatchEndAction(options_.End.TurnOff, options_.End.Exit);
     // Idle before the end action: closing the window on the way is no stop.
     endRun();
@@ -310,25 +398,30 @@ void BatchEngine::Stop()
     if (state_ != Converting)
         return;
     state_ = StopRequested;
-    if (encoder_)
-        encoder_->stop();
+    for (Slot& slot : slots_)
+        if (slot.Encoder)
+            slot.Encoder->stop();
 }
 
 void BatchEngine::Abort()
 {
     if (state_ == Idle)
         return;
-    if (encoderActive_) {
-        encoderActive_ = false;
-        encoder_.reset();   // ends the encoder and waits until it is gone
-        setStatus(row_, "Stop");
-        setAsideCurrentOutput();
-    } else if (checking_) {
-        // The encoder had ended well; only the look at its output is cut short.
-        checking_ = false;
-        check_.reset();
-        const QFileInfo output(FromStd(currentOutput()));
-        setStatus(row_, OutputShortfall(output.exists(), output.size(), -1, 0).empty() ? "Complete" : "Stop");
+    for (std::size_t index = 0; index < slots_.size(); ++index) {
+        Slot& slot = slots_[index];
+        if (slot.EncoderActive) {
+            slot.EncoderActive = false;
+            slot.Encoder.reset();   // ends the encoder and waits until it is gone
+            setStatus(slot.Row, "Stop");
+            setAsideOutput(index);
+        } else if (slot.Checking) {
+            // The encoder had ended well; only the look at its output is cut short.
+            slot.Checking = false;
+            slot.Check.reset();
+            const QFileInfo output(FromStd(outputOf(slot.Row)));
+            setStatus(slot.Row, OutputShortfall(output.exists(), output.size(), -1, 0).empty() ? "Complete" : "Stop");
+        }
+        slot.Row = -1;
     }
     endRun();
     emit ended();
@@ -369,16 +462,17 @@ void BatchEngine::setStatus(int row, const std::string& status)
     tasks_.Write(row, PartStatus, task);
 }
 
-void BatchEngine::failTask(const QString& reason)
+void BatchEngine::failTask(int row, const QString& reason)
 {
-    failureReasons_[currentInput()] = reason;
+    failureReasons_[inputOf(row)] = reason;
     ++failed_;
-    setStatus(row_, "Failed");
+    setStatus(row, "Failed");
 }
 
-void BatchEngine::setAsideCurrentOutput()
+void BatchEngine::setAsideOutput(std::size_t index)
 {
-    const std::string kept = SetAsideIncomplete(currentOutput(), outputBefore_);
+    const Slot& slot = slots_[index];
+    const std::string kept = SetAsideIncomplete(outputOf(slot.Row), slot.OutputBefore);
     if (!kept.empty())
-        leftovers_[currentInput()] = FromStd(kept);
+        leftovers_[inputOf(slot.Row)] = FromStd(kept);
 }

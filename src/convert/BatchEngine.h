@@ -1,8 +1,9 @@
 #pragma once
-// The batch run: every task of the list converted in turn, one encoder run at
-// a time, driven by the encoder's signals and queued steps (no nested event
-// loop), so whatever shows it stays responsive. It knows no window: it sets
-// the tasks' statuses in the list and reports what happened through signals.
+// The batch run: every task of the list converted, in list order, by one
+// encoder at a time or by several at once, driven by the encoders' signals and
+// queued steps (no nested event loop), so whatever shows it stays responsive.
+// It knows no window: it sets the tasks' statuses in the list and reports what
+// happened through signals.
 #include <QObject>
 #include <QString>
 
@@ -42,14 +43,20 @@ public:
     void Start(const RunOptions& options);
     // Changed by the user while the batch runs; read when it ends.
     void SetEndChoices(const EndChoices& choices) { options_.End = choices; }
-    // Stop: only while converting; the running encoder is asked to end.
+    // Stop: only while converting; every running encoder is asked to end.
     void Stop();
-    // Ends at once (the program is closing): a running encoder is ended and
-    // waited for, its task becomes "Stop". No signal but ended().
+    // Ends at once (the program is closing): running encoders are ended and
+    // waited for, their tasks become "Stop". No signal but ended().
     void Abort();
 
     int ConvertState() const { return state_; }
-    const ProgressState& Progress() const { return progress_; }
+    // The bars: the earliest running task's, and the whole batch's media
+    // seconds done (0..100).
+    int CurrentBar() const;
+    int TotalBar() const;
+    // The progress of a running task; nullptr when the row is not running.
+    const ProgressState* ProgressOf(int row) const;
+    // The earliest running encoder's process id, 0 when none runs.
     qint64 EncoderProcessId() const;
 
     // By input path, so they move with their task when rows are reordered.
@@ -62,7 +69,7 @@ public:
 signals:
     void taskStarted(int row, const QString& fileName);
     void progressChanged();
-    // The next task starts from 0.
+    // The task the current bar follows starts from 0.
     void currentReset();
     // Stopped by the user; the tasks left keep their status.
     void cancelled();
@@ -74,45 +81,60 @@ signals:
     void ended();
 
 private:
+    // One encoder at work on one task.
+    struct Slot {
+        int Row = -1;   // -1: free
+        std::unique_ptr<EncoderRun> Encoder;
+        std::unique_ptr<AsyncProbe> Check;   // looks at an output before it counts as complete
+        bool EncoderActive = false;          // started and its end not yet handled
+        bool Checking = false;
+        ProgressState Progress;
+        LineAssembler Lines;
+        TextTail Tail;
+        OutputStamp OutputBefore;
+        int ShownPercent = -1;
+    };
+
     void queueStep(void (BatchEngine::*step)());
-    EncoderRun& encoder();
-    AsyncProbe& check();
+    EncoderRun& encoder(std::size_t slot);
+    AsyncProbe& check(std::size_t slot);
+    bool anyActive() const;
+    const Slot* earliest() const;
 
     void planOutputs();
     std::string outputFor(int row);
-    void startTask();
-    void onChunk(const QByteArray& bytes);
-    void feedProgress(const std::vector<std::string>& lines);
-    void onFinished(int exitCode, bool crashed);
-    void onChecked(const ProbeResult& result);
-    void onFailedToStart(const QString& reason);
-    void afterTask();
-    void nextTask();
+    void fillSlots();
+    void startTask(std::size_t slot, int row);
+    void onChunk(std::size_t slot, const QByteArray& bytes);
+    void feedProgress(std::size_t slot, const std::vector<std::string>& lines);
+    void onFinished(std::size_t slot, int exitCode, bool crashed);
+    void onChecked(std::size_t slot, const ProbeResult& result);
+    void onFailedToStart(std::size_t slot, const QString& reason);
+    void afterTask(std::size_t slot);
+    void freeSlot(std::size_t slot);
     void handleStop();
     void endAfterStartFailure();
     void finishBatch();
     void endRun();
 
-    const std::string& currentInput() const;
-    const std::string& currentOutput() const;
+    const std::string& inputOf(int row) const;
+    const std::string& outputOf(int row) const;
     void setStatus(int row, const std::string& status);
-    void failTask(const QString& reason);
-    void setAsideCurrentOutput();
+    void failTask(int row, const QString& reason);
+    void setAsideOutput(std::size_t slot);
 
     TaskList& tasks_;
     RunOptions options_;
     State state_ = Idle;
-    std::unique_ptr<EncoderRun> encoder_;
-    std::unique_ptr<AsyncProbe> check_;   // looks at an output before it counts as complete
-    ProgressState progress_;
-    int row_ = 0;
+    std::vector<Slot> slots_;
+    int nextRow_ = 0;
     int rowCount_ = 0;
     int failed_ = 0;
-    bool encoderActive_ = false;   // started and its end not yet handled
-    bool checking_ = false;
+    double totalSeconds_ = 0;
+    double doneSeconds_ = 0;
+    bool startFailed_ = false;
+    std::size_t shown_ = 0;   // the slot the current bar follows
     unsigned runId_ = 0;
-    LineAssembler lines_;
-    TextTail tail_;
 
     // Every task's output, decided before the first encoder starts.
     struct PlannedOutput {
@@ -121,7 +143,6 @@ private:
     };
     std::vector<PlannedOutput> outputs_;
     std::unique_ptr<OutputPlanner> planner_;
-    OutputStamp outputBefore_;
     std::map<std::string, QString> failureReasons_;
     std::map<std::string, QString> outputPaths_;
     std::map<std::string, QString> leftovers_;

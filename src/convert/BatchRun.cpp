@@ -311,9 +311,8 @@ QString BatchRun::StatusToolTip(int row) const
 
 void BatchRun::showProgress()
 {
-    const ProgressState& progress = engine().Progress();
-    form_.pgbCurrent->setValue(progress.CurrentBar());
-    form_.pgbTotal->setValue(progress.TotalBar());
+    form_.pgbCurrent->setValue(engine().CurrentBar());
+    form_.pgbTotal->setValue(engine().TotalBar());
     showPercent(form_.labCurProgress, form_.pgbCurrent->value());
     showPercent(form_.labTotalProgress, form_.pgbTotal->value());
 }

@@ -22,5 +22,6 @@ struct RunOptions {
     std::string OutputExtension;    // the profile's, with its dot
     CommandPieces Parameters;       // the profile's part of every command line
     bool Rename = false;            // rename instead of overwriting existing files
+    int Jobs = 1;                   // encoders at once; tasks start in list order as slots free up
     EndChoices End;
 };

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "app/TerminationSignals.h"
@@ -40,42 +42,50 @@ public:
     enum class Mode { Live, Plain, Json };
 
     BatchReport(Mode mode, const TaskList& tasks, const BatchEngine& engine)
-        : mode_(mode), tasks_(tasks), engine_(engine), shown_(static_cast<std::size_t>(tasks.Count()))
+        : mode_(mode), tasks_(tasks), engine_(engine), clocks_(static_cast<std::size_t>(tasks.Count())),
+          lastPercent_(static_cast<std::size_t>(tasks.Count()), -1)
     {
     }
 
     void started(int row)
     {
-        clock_.start();
-        lastPercent_ = -1;
+        clocks_[static_cast<std::size_t>(row)].start();
         emitLine(EventKind::Started, event(row));
     }
 
     void progress(int row)
     {
+        const ProgressState* running = engine_.ProgressOf(row);
+        if (!running)
+            return;
+        const ProgressState& progress = *running;
         TaskEvent now = event(row);
-        const ProgressState& progress = engine_.Progress();
         now.Percent = progress.CurrentBar();
-        const double seconds = clock_.elapsed() / 1000.0;
+        const double seconds = clocks_[static_cast<std::size_t>(row)].elapsed() / 1000.0;
         if (seconds > 0.2 && progress.CurrentSeconds() > 0) {
             now.Speed = progress.CurrentSeconds() / seconds;
             now.SecondsLeft = static_cast<long long>((progress.TaskSeconds() - progress.CurrentSeconds()) / now.Speed + 0.5);
             now.SecondsLeft = std::max(0LL, now.SecondsLeft);
         }
         if (mode_ == Mode::Live) {
-            Print(stdout, "\r\033[K" + LiveLine(now));
+            live_[row] = LiveLine(now);
+            std::string line;
+            for (const auto& [liveRow, text] : live_)   // every running task, in list order
+                line += (line.empty() ? "" : "  |  ") + text;
+            Print(stdout, "\r\033[K" + line);
             return;
         }
-        if (now.Percent == lastPercent_)   // one event per step of the bar
+        int& last = lastPercent_[static_cast<std::size_t>(row)];
+        if (now.Percent == last)   // one event per step of the bar
             return;
-        lastPercent_ = now.Percent;
+        last = now.Percent;
         emitLine(EventKind::Progress, now);
     }
 
     void finished(int row)
     {
         TaskEvent done = event(row);
-        shown_[static_cast<std::size_t>(row)] = done;
+        live_.erase(row);
         if (mode_ == Mode::Live)
             Print(stdout, "\r\033[K");
         emitLine(EventKind::Finished, done);
@@ -125,9 +135,9 @@ private:
     Mode mode_;
     const TaskList& tasks_;
     const BatchEngine& engine_;
-    std::vector<TaskEvent> shown_;
-    QElapsedTimer clock_;
-    int lastPercent_ = -1;
+    std::vector<QElapsedTimer> clocks_;   // since each task started
+    std::vector<int> lastPercent_;
+    std::map<int, std::string> live_;     // the live line of each running task
 };
 
 int DryRun(const TaskList& tasks, const RunOptions& options)
@@ -151,19 +161,21 @@ int Convert(const TerminalOptions& options, TaskList& tasks, const RunOptions& r
                                    : isatty(STDOUT_FILENO) != 0 ? BatchReport::Mode::Live
                                                                 : BatchReport::Mode::Plain;
     BatchReport report(mode, tasks, engine);
-    int running = -1;
+    std::set<int> running;
     QObject::connect(&engine, &BatchEngine::taskStarted, [&report, &running](int row, const QString&) {
-        running = row;
+        running.insert(row);
         report.started(row);
     });
     QObject::connect(&engine, &BatchEngine::progressChanged, [&report, &running] {
-        if (running >= 0)
-            report.progress(running);
+        for (int row : running)
+            report.progress(row);
     });
     QObject::connect(&tasks, &TaskList::changed, [&](int row, int part) {
         const std::string& status = tasks.At(row).Status;
-        if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop"))
+        if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop")) {
+            running.erase(row);
             report.finished(row);
+        }
     });
     QObject::connect(&engine, &BatchEngine::encoderNotStarted,
                      [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });

@@ -93,6 +93,7 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     run.OutputExtension = "." + read.Type;
     run.Parameters = std::move(parameters.Parameters);
     run.Rename = options.Rename.value_or(!preferences.Overwrite);
+    run.Jobs = options.Jobs;
     run.End = {false, false, false};   // a terminal run only reports
     if (!QFileInfo(QString::fromStdString(run.OutputFolder)).isDir())
         setup.Error = "The output folder " + run.OutputFolder + " does not exist.";

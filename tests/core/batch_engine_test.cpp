@@ -124,7 +124,7 @@ TEST(BatchEngine, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
     bool cancelled = false;
     QObject::connect(&engine, &BatchEngine::cancelled, [&cancelled] { cancelled = true; });
     QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&engine] {
-        if (engine.Progress().CurrentBar() == 50)
+        if (engine.CurrentBar() == 50)
             engine.Stop();
     });
     engine.Start(Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false));
@@ -136,4 +136,45 @@ TEST(BatchEngine, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
     EXPECT_EQ(engine.EncoderProcessId(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.mp4"))));
     EXPECT_EQ(engine.Leftover("/videos/a.avi"), dir.filePath(QStringLiteral("a.incomplete.mp4")));
+}
+
+TEST(BatchEngine, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPercentage)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("script"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("print banner\\n\nprint   banner\\n\nend-probe\n"
+               "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nsleep 300\n"
+               "print frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n");
+    file.close();
+    qputenv("FAKE_ENCODER_SCRIPT", script.toUtf8());
+
+    TaskList tasks;
+    for (const char* name : {"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"})
+        tasks.Append(NewTaskRecord(name, "00:00:10.00", " 320x240", ".mp4"));
+    BatchEngine engine(tasks);
+    std::vector<int> started;
+    int mostAtOnce = 0;
+    bool ownPercentage = false;
+    QObject::connect(&engine, &BatchEngine::taskStarted, [&started](int row, const QString&) { started.push_back(row); });
+    QObject::connect(&tasks, &TaskList::changed, [&] {
+        int running = 0;
+        for (int row = 0; row < tasks.Count(); ++row) {
+            running += tasks.At(row).Status.rfind("Converting", 0) == 0;
+            ownPercentage = ownPercentage || tasks.At(row).Status == "Converting 50%";
+        }
+        mostAtOnce = std::max(mostAtOnce, running);
+    });
+    RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
+    options.Jobs = 2;
+    engine.Start(options);
+    ASSERT_TRUE(RunToEnd(engine));
+    qunsetenv("FAKE_ENCODER_SCRIPT");
+
+    EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Complete", "Complete", "Complete"}));
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(mostAtOnce, 2);
+    EXPECT_TRUE(ownPercentage);
+    EXPECT_EQ(engine.TotalBar(), 100);
 }

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "SilentPlatform.h"
-#include "app/AppWindows.h"
-#include "app/MainForm.h"
+#include "window/AppWindows.h"
+#include "window/MainForm.h"
 #include "platform/Platform.h"
 #include "tasks/IntakeQueue.h"
 #include "tasks/TaskList.h"

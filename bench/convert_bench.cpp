@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "SilentPlatform.h"
-#include "app/AppWindows.h"
-#include "app/MainForm.h"
-#include "convert/BatchRun.h"
+#include "window/AppWindows.h"
+#include "window/MainForm.h"
+#include "window/BatchRun.h"
 #include "convert/CommandLine.h"
 #include "convert/EncoderRun.h"
 #include "platform/Platform.h"
-#include "profiles/SettingForm.h"
+#include "ui/SettingForm.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/AppWindows.h"
-#include "app/MainForm.h"
+#include "window/AppWindows.h"
+#include "window/MainForm.h"
 #include "platform/QtPlatform.h"
 #include "ui/Skin.h"
 

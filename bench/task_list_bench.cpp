@@ -14,11 +14,11 @@
 #include <malloc.h>
 #include <string>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "platform/QtPlatform.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
-#include "tasks/TaskRows.h"
+#include "window/TaskRows.h"
 
 namespace {
 

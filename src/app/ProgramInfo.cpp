@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 const ProgramIdentity& Identity()
 {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/AppWindows.h"
+#include "window/AppWindows.h"
 #include "app/ExitStatus.h"
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
 #include "app/UserProgramFolder.h"

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QTreeWidget>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 namespace {
 

@@ -11,10 +11,6 @@ list(APPEND LUMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TaskList.cpp
 )
 list(APPEND LUMORA_QT_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/TaskRows.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TaskListBulk.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MainFormTasks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MainFormAdding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntakeQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntakeReport.cpp
 )

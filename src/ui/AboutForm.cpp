@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "platform/Platform.h"
 #include "ui/Pictures.h"

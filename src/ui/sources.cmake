@@ -3,6 +3,11 @@ list(APPEND LUMORA_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ValueListGridColours.cpp
 )
 list(APPEND LUMORA_QT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FormFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileGrids.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfileSelector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingForm.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SizeForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueListGrid.h
   ${CMAKE_CURRENT_LIST_DIR}/ValueListGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ValueListGridDelegate.h
@@ -24,7 +29,5 @@ list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AboutForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Skin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin.qrc
-  ${CMAKE_CURRENT_LIST_DIR}/MainFormLayout.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MainFormChrome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputFolderChoice.cpp
 )

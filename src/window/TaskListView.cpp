@@ -3,8 +3,8 @@
 #include <QTreeWidget>
 
 #include "tasks/TaskList.h"
-#include "tasks/TaskListBulk.h"
-#include "tasks/TaskRows.h"
+#include "window/TaskListBulk.h"
+#include "window/TaskRows.h"
 
 namespace {
 

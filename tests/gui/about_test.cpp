@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"

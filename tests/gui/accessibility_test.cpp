@@ -24,9 +24,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/MainForm.h"
-#include "profiles/SettingForm.h"
-#include "profiles/SizeForm.h"
+#include "window/MainForm.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "app/FileProblems.h"
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "convert/Probe.h"
 #include "support/EventWait.h"
 #include "support/IntakeWait.h"

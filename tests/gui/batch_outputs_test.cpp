@@ -12,11 +12,11 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "app/TimeText.h"
-#include "convert/BatchRun.h"
+#include "window/BatchRun.h"
 #include "convert/Probe.h"
-#include "profiles/SettingForm.h"
+#include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
 #include "support/TaskRowsForTests.h"

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "support/TestProgram.h"
 #include "ui/CollapsibleSection.h"
 #include "ui/ImageButton.h"

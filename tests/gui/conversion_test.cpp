@@ -22,9 +22,9 @@
 
 #include <cerrno>
 
-#include "app/MainForm.h"
-#include "convert/BatchRun.h"
-#include "profiles/SettingForm.h"
+#include "window/MainForm.h"
+#include "window/BatchRun.h"
+#include "ui/SettingForm.h"
 #include "support/EventWait.h"
 #include "support/ConversionTestKit.h"
 #include "support/ProfileTestKit.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/MainForm.h"
-#include "profiles/SettingForm.h"
+#include "window/MainForm.h"
+#include "ui/SettingForm.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"

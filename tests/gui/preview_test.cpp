@@ -15,7 +15,7 @@
 #include <QVideoWidget>
 #include <optional>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "preview/MediaBackend.h"
 #include "preview/PlayWatchdog.h"
 #include "preview/PreviewPlayer.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/FileProblems.h"
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "profiles/ProfileModel.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"

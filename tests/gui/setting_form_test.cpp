@@ -18,9 +18,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "app/MainForm.h"
-#include "profiles/SettingForm.h"
-#include "profiles/SizeForm.h"
+#include "window/MainForm.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
 #include "ui/CollapsibleSection.h"

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/MainForm.h"
-#include "profiles/SizeForm.h"
+#include "window/MainForm.h"
+#include "ui/SizeForm.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "support/TestProgram.h"
 #include "ui/Skin.h"
 #include "ui/ValueListGrid.h"

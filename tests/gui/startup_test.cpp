@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "support/TestProgram.h"
 
 TEST(Startup, FreshFolderGivesDefaultCaptionAndAnEmptyPreferencesFile)

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "platform/QtPlatform.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"

@@ -14,10 +14,10 @@
 #include <csignal>
 
 #include "app/ExitStatus.h"
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "window/WindowSignals.h"
-#include "convert/BatchRun.h"
-#include "profiles/SettingForm.h"
+#include "window/BatchRun.h"
+#include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
 #include "support/TaskRowsForTests.h"

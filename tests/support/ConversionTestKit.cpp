@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "support/EventWait.h"
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"

@@ -1,6 +1,6 @@
 #include "support/IntakeWait.h"
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "support/EventWait.h"
 #include "tasks/IntakeQueue.h"
 

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "tasks/TaskList.h"
 
 int AddTestTask(TMainForm& main, const ltvItemData& task)

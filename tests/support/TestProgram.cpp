@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 TestProgram::TestProgram()
 {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/AppWindows.h"
+#include "window/AppWindows.h"
 #include "support/FakePlatform.h"
 
 class TMainForm;

@@ -19,11 +19,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/AppWindows.h"
-#include "app/MainForm.h"
+#include "window/AppWindows.h"
+#include "window/MainForm.h"
 #include "platform/QtPlatform.h"
-#include "profiles/SettingForm.h"
-#include "profiles/SizeForm.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "ui/AboutForm.h"
 #include "ui/Skin.h"
 

@@ -1,6 +1,6 @@
 // The four ways of adding media: the Add File dialog, the Add Dir picker,
 // items dropped on the window and the command line at start-up.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QFrame>
 #include <QTreeWidget>

@@ -1,12 +1,12 @@
 // Profiles, parameter grids and preferences on the main window.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "profiles/ProfileSelector.h"
-#include "profiles/SettingForm.h"
-#include "profiles/SizeForm.h"
+#include "ui/ProfileSelector.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "settings/Preferences.h"
 #include "ui/ValueListGrid.h"
 

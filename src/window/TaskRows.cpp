@@ -1,4 +1,4 @@
-#include "tasks/TaskRows.h"
+#include "window/TaskRows.h"
 
 #include <QTreeWidgetItem>
 

@@ -1,4 +1,4 @@
-#include "profiles/SettingForm.h"
+#include "ui/SettingForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,13 +16,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "app/PathText.h"
 #include "ui/OutputFolderChoice.h"
 #include "platform/Platform.h"
-#include "profiles/FormFont.h"
+#include "ui/FormFont.h"
 #include "profiles/ProfileSaving.h"
-#include "profiles/ProfileSelector.h"
+#include "ui/ProfileSelector.h"
 #include "settings/Preferences.h"
 #include "ui/CollapsibleSection.h"
 #include "ui/ValueListGrid.h"

@@ -1,5 +1,5 @@
 // The preview pane's handlers.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QTreeWidget>
 

@@ -1,4 +1,4 @@
-#include "tasks/TaskListBulk.h"
+#include "window/TaskListBulk.h"
 
 #include <QItemSelection>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 // The command table: every button, menu entry and key of a command calls the
 // one handler named after its hidden tool button.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QAction>
 #include <QComboBox>

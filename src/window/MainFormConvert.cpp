@@ -1,6 +1,6 @@
 // The conversion run on the main window: the handlers stay short; the run
 // itself is BatchRun.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -16,8 +16,8 @@
 
 #include "app/TimeText.h"
 #include "convert/BatchEngine.h"
-#include "convert/BatchRun.h"
-#include "convert/BatchRunState.h"
+#include "window/BatchRun.h"
+#include "window/BatchRunState.h"
 #include "convert/ProgressParser.h"
 #include "platform/Platform.h"
 #include "tasks/IntakeQueue.h"

@@ -1,5 +1,5 @@
 // The task list's commands and the per-task options grid.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include "tasks/BlockMoves.h"
 #include "tasks/ColumnShares.h"
 #include "tasks/TaskList.h"
-#include "tasks/TaskListBulk.h"
+#include "window/TaskListBulk.h"
 #include "tasks/TaskOptions.h"
 #include "ui/ValueListGrid.h"
 

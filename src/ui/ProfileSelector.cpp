@@ -1,4 +1,4 @@
-#include "profiles/ProfileSelector.h"
+#include "ui/ProfileSelector.h"
 
 #include <QComboBox>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "profiles/ProfileGrids.h"
+#include "ui/ProfileGrids.h"
 #include "profiles/ProfileModel.h"
 
 class Platform;

@@ -1,4 +1,4 @@
-#include "profiles/ProfileGrids.h"
+#include "ui/ProfileGrids.h"
 
 #include <QStringList>
 

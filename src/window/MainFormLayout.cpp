@@ -1,5 +1,5 @@
 // The main window's regions and controls at their fixed places.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "convert/BatchRun.h"
+#include "window/BatchRun.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,14 +16,14 @@
 #include <cstdio>
 
 #include "app/ExitStatus.h"
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "convert/BatchEngine.h"
-#include "convert/BatchRunState.h"
+#include "window/BatchRunState.h"
 #include "platform/Platform.h"
-#include "profiles/ProfileGrids.h"
+#include "ui/ProfileGrids.h"
 #include "profiles/ProfileModel.h"
-#include "profiles/ProfileSelector.h"
-#include "profiles/SettingForm.h"
+#include "ui/ProfileSelector.h"
+#include "ui/SettingForm.h"
 #include "tasks/IntakeQueue.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"

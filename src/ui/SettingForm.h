@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "profiles/ProfileGrids.h"
+#include "ui/ProfileGrids.h"
 #include "ui/OwnedDialog.h"
 
 class TMainForm;

@@ -1,12 +1,12 @@
-#include "profiles/SizeForm.h"
+#include "ui/SizeForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 #include "platform/Platform.h"
-#include "profiles/FormFont.h"
+#include "ui/FormFont.h"
 #include "settings/NumberText.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"

@@ -1,4 +1,4 @@
-#include "profiles/FormFont.h"
+#include "ui/FormFont.h"
 
 #include <QAbstractButton>
 #include <QLabel>

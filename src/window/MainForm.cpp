@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,7 +11,7 @@
 #include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
 #include "convert/BatchEngine.h"
-#include "convert/BatchRunState.h"
+#include "window/BatchRunState.h"
 #include "platform/Platform.h"
 #include "preview/PreviewPlayer.h"
 #include "settings/Preferences.h"

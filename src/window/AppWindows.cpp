@@ -1,8 +1,8 @@
-#include "app/AppWindows.h"
+#include "window/AppWindows.h"
 
-#include "app/MainForm.h"
-#include "profiles/SettingForm.h"
-#include "profiles/SizeForm.h"
+#include "window/MainForm.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "ui/AboutForm.h"
 #include "ui/ProcessForm.h"
 

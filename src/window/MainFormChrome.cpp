@@ -1,5 +1,5 @@
 // Sections, output-folder buttons, About and Help.
-#include "app/MainForm.h"
+#include "window/MainForm.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

@@ -244,6 +244,8 @@ void BatchEngine::startTask(std::size_t index, int row)
         }
     }
     slot.OutputBefore = OutputStamp::Of(output);
+    slot.Stalled = false;
+    watch(index);
     const CommandPieces args = ConversionArgs(task.InputFile, options_.Parameters, TaskOptionArgs(task), output);
     slot.EncoderActive = true;
     encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
@@ -257,12 +259,39 @@ void BatchEngine::onChunk(std::size_t slot, const QByteArray& bytes)
     feedProgress(slot, slots_[slot].Lines.Feed(text));
 }
 
+void BatchEngine::watch(std::size_t index)
+{
+    Slot& slot = slots_[index];
+    if (options_.StallSeconds <= 0)
+        return;
+    if (!slot.Watchdog) {
+        slot.Watchdog = std::make_unique<QTimer>();
+        slot.Watchdog->setSingleShot(true);
+        connect(slot.Watchdog.get(), &QTimer::timeout, this, [this, index] { onStalled(index); });
+    }
+    slot.Watchdog->start(static_cast<int>(options_.StallSeconds * 1000));
+}
+
+void BatchEngine::onStalled(std::size_t index)
+{
+    Slot& slot = slots_[index];
+    if (!slot.EncoderActive || state_ != Converting)
+        return;
+    // Ended by us, but it is the encoder's failure: the batch goes on.
+    slot.Stalled = true;
+    slot.Encoder->stop();
+}
+
 void BatchEngine::feedProgress(std::size_t index, const std::vector<std::string>& lines)
 {
     Slot& slot = slots_[index];
     bool examined = false;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         examined = slot.Progress.FeedChunk(line) || examined;
+        // A slow encoder still prints its statistics: it is working.
+        if (slot.EncoderActive && IsStatisticsLine(line))
+            watch(index);
+    }
     if (!examined)
         return;
     // With several at once, each running row shows its own percentage.
@@ -279,8 +308,16 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
     if (!slot.EncoderActive)
         return;
     slot.EncoderActive = false;
+    if (slot.Watchdog)
+        slot.Watchdog->stop();
     if (std::string rest = slot.Lines.Flush(); !rest.empty())
         feedProgress(index, {rest});
+    if (slot.Stalled) {
+        failTask(slot.Row, QStringLiteral("no progress for %1 s").arg(options_.StallSeconds));
+        setAsideOutput(index);
+        afterTask(index);
+        return;
+    }
     if (state_ == StopRequested) {
         // Ended by our Stop: neither complete nor failed.
         setStatus(slot.Row, "Stop");

@@ -21,6 +21,7 @@
 
 class AsyncProbe;
 class EncoderRun;
+class QTimer;
 class TaskList;
 
 // Every task's output as a batch with these options would decide it, in list
@@ -93,6 +94,8 @@ private:
         TextTail Tail;
         OutputStamp OutputBefore;
         int ShownPercent = -1;
+        std::unique_ptr<QTimer> Watchdog;   // runs out when no statistics line came for too long
+        bool Stalled = false;
     };
 
     void queueStep(void (BatchEngine::*step)());
@@ -111,6 +114,8 @@ private:
     void onChecked(std::size_t slot, const ProbeResult& result);
     void onFailedToStart(std::size_t slot, const QString& reason);
     void afterTask(std::size_t slot);
+    void watch(std::size_t slot);
+    void onStalled(std::size_t slot);
     void freeSlot(std::size_t slot);
     void handleStop();
     void endAfterStartFailure();

@@ -23,5 +23,8 @@ struct RunOptions {
     CommandPieces Parameters;       // the profile's part of every command line
     bool Rename = false;            // rename instead of overwriting existing files
     int Jobs = 1;                   // encoders at once; tasks start in list order as slots free up
+    // A task whose encoder prints no statistics line for this long is ended
+    // and fails, and the batch goes on; 0 never ends one.
+    double StallSeconds = 120;
     EndChoices End;
 };

@@ -178,3 +178,44 @@ TEST(BatchEngine, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPerc
     EXPECT_TRUE(ownPercentage);
     EXPECT_EQ(engine.TotalBar(), 100);
 }
+
+TEST(BatchEngine, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOneIsLeftAlone)
+{
+    QTemporaryDir dir;
+    // The first task's encoder goes silent; the second prints slowly but
+    // steadily, each line within the allowed silence.
+    const QString script = dir.filePath(QStringLiteral("script"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("print banner\\n\nprint   banner\\n\nend-probe\n"
+               "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\n"
+               "print {input}\\n\n");
+    for (int i = 2; i <= 6; ++i)
+        file.write(QStringLiteral("sleep 150\nprint frame=%1 size=1kB time=00:00:0%1.00 bitrate=1\\r\n").arg(i).toUtf8());
+    file.close();
+    QFile silent(dir.filePath(QStringLiteral("silent.script")));
+    ASSERT_TRUE(silent.open(QIODevice::WriteOnly));
+    silent.write("print banner\\n\nprint   banner\\n\nend-probe\nprint frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
+    silent.close();
+
+    TaskList tasks;
+    tasks.Append(NewTaskRecord("/videos/silent.avi", "00:00:10.00", " 320x240", ".mp4"));
+    tasks.Append(NewTaskRecord("/videos/slow.avi", "00:00:06.00", " 320x240", ".mp4"));
+    BatchEngine engine(tasks);
+    // The script of each run depends on its input: the silent one hangs.
+    QObject::connect(&engine, &BatchEngine::taskStarted, [&](int row, const QString&) {
+        qputenv("FAKE_ENCODER_SCRIPT", (row == 0 ? silent.fileName() : script).toUtf8());
+    });
+    qputenv("FAKE_ENCODER_SCRIPT", silent.fileName().toUtf8());
+    RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
+    options.StallSeconds = 0.5;
+    int failed = -1;
+    QObject::connect(&engine, &BatchEngine::finished, [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
+    engine.Start(options);
+    ASSERT_TRUE(RunToEnd(engine));
+    qunsetenv("FAKE_ENCODER_SCRIPT");
+
+    EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Failed", "Complete"}));
+    EXPECT_EQ(engine.FailureReason("/videos/silent.avi"), QStringLiteral("no progress for 0.5 s"));
+    EXPECT_EQ(failed, 1) << "the batch ran to its end";
+}

@@ -15,4 +15,6 @@ public:
     void openWithDesktop(QWidget*, const QString&) override {}
     void powerOff() override {}
     void showBalloonTip(QWidget*, const QString&, const QString&) override {}
+    void notify(const QString&, const QString&, std::function<void()>) override {}
+    void publishProgress(double, bool) override {}
 };

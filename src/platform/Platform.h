@@ -1,9 +1,12 @@
 #pragma once
 // Everything the desktop does for the program: message boxes, file and folder
-// pickers, opening folders/files/web addresses, power off, balloon tips.
+// pickers, opening folders/files/web addresses, power off, balloon tips,
+// desktop notifications and the progress shown by docks and task bars.
 // The real program uses QtPlatform; tests use a recording fake.
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -30,4 +33,9 @@ public:
     virtual void powerOff() = 0;
     // Shows the window's reusable balloon tip on `target`.
     virtual void showBalloonTip(QWidget* target, const QString& title, const QString& text) = 0;
+    // One desktop notification; `clicked` runs when the user clicks it.
+    virtual void notify(const QString& title, const QString& text, std::function<void()> clicked) = 0;
+    // The batch's progress (0..1) for docks and task bars that show it;
+    // `visible` false takes it away.
+    virtual void publishProgress(double fraction, bool visible) = 0;
 };

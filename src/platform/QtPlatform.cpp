@@ -2,6 +2,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QCoreApplication>
+#include <QVariantMap>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -91,4 +95,61 @@ void QtPlatform::powerOff()
 void QtPlatform::showBalloonTip(QWidget* target, const QString& title, const QString& text)
 {
     BalloonTip::showFor(target, title, text);
+}
+
+namespace {
+
+const QString NotificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString NotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+
+}  // namespace
+
+QtPlatform::QtPlatform()
+{
+    QDBusConnection::sessionBus().connect(NotificationsService, NotificationsPath, NotificationsService,
+                                          QStringLiteral("ActionInvoked"), this,
+                                          SLOT(notificationActionInvoked(uint, QString)));
+}
+
+QString QtPlatform::applicationUri()
+{
+    return QStringLiteral("application://" LUMORA_APP_ID ".desktop");
+}
+
+void QtPlatform::notify(const QString& title, const QString& text, std::function<void()> clicked)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath,
+                                                       NotificationsService, QStringLiteral("Notify"));
+    call << QCoreApplication::applicationName() << 0u << QStringLiteral("lumora") << title << text
+         << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << QVariantMap{} << -1;
+    // No notification server (a bare session) is no error worth telling.
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, clicked = std::move(clicked)] {
+                const QDBusPendingReply<uint> reply = *watcher;
+                if (reply.isValid() && clicked)
+                    clickHandlers_[reply.value()] = clicked;
+                watcher->deleteLater();
+            });
+}
+
+void QtPlatform::notificationActionInvoked(uint id, const QString&)
+{
+    const auto handler = clickHandlers_.find(id);
+    if (handler == clickHandlers_.end())
+        return;
+    const std::function<void()> clicked = handler->second;
+    clickHandlers_.erase(handler);
+    clicked();
+}
+
+void QtPlatform::publishProgress(double fraction, bool visible)
+{
+    // The Unity launcher API, which KDE Plasma, Dash to Dock and others follow.
+    QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/lumora"),
+                                                     QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                     QStringLiteral("Update"));
+    update << applicationUri()
+           << QVariantMap{{QStringLiteral("progress"), fraction}, {QStringLiteral("progress-visible"), visible}};
+    QDBusConnection::sessionBus().send(update);
 }

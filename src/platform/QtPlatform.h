@@ -1,8 +1,15 @@
 #pragma once
+#include <QObject>
+
+#include <map>
+
 #include "platform/Platform.h"
 
-class QtPlatform : public Platform {
+class QtPlatform : public QObject, public Platform {
+    Q_OBJECT
 public:
+    QtPlatform();
+
     MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text,
                               MessageIcon icon, MessageButtons buttons) override;
     QStringList openFileNames(QWidget* owner, const QString& filter) override;
@@ -11,4 +18,15 @@ public:
     void openWithDesktop(QWidget* owner, const QString& target) override;
     void powerOff() override;
     void showBalloonTip(QWidget* target, const QString& title, const QString& text) override;
+    void notify(const QString& title, const QString& text, std::function<void()> clicked) override;
+    void publishProgress(double fraction, bool visible) override;
+
+    // The desktop entry the dock knows the program by.
+    static QString applicationUri();
+
+private slots:
+    void notificationActionInvoked(uint id, const QString& action);
+
+private:
+    std::map<uint, std::function<void()>> clickHandlers_;
 };

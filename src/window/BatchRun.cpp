@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -158,6 +159,7 @@ void BatchRun::ConvertTasks(const CommandPieces& parameters)
     showPercent(form_.labTotalProgress, 0);
     showRunStrip(true);
     finishing_ = false;
+    publishedPercent_ = -1;
     state().ElapsedSeconds = 0;
     state().RemainingSeconds = 0;
     form_.timerTime->start();
@@ -223,8 +225,31 @@ void BatchRun::reportFailuresOnExit()
     std::fflush(stderr);
 }
 
+void BatchRun::tellTheDesktop()
+{
+    form_.platform().publishProgress(0, false);
+    if (form_.isActiveWindow())
+        return;
+    int completed = 0;
+    int failed = 0;
+    for (int row = 0; row < form_.tasks().Count(); ++row) {
+        completed += form_.tasks().At(row).Status == "Complete";
+        failed += form_.tasks().At(row).Status == "Failed";
+    }
+    QPointer<TMainForm> window(&form_);
+    form_.platform().notify(QStringLiteral("Conversion finished"),
+                            QStringLiteral("%1 completed, %2 failed").arg(completed).arg(failed), [window] {
+                                if (!window)
+                                    return;
+                                window->showNormal();
+                                window->raise();
+                                window->activateWindow();
+                            });
+}
+
 void BatchRun::endRun(bool showSettingsStrip)
 {
+    tellTheDesktop();
     if (showSettingsStrip)
         showRunStrip(false);
     form_.EnableAfterRun();
@@ -315,6 +340,10 @@ void BatchRun::showProgress()
     form_.pgbTotal->setValue(engine().TotalBar());
     showPercent(form_.labCurProgress, form_.pgbCurrent->value());
     showPercent(form_.labTotalProgress, form_.pgbTotal->value());
+    if (form_.pgbTotal->value() != publishedPercent_) {   // docks need no more than whole percents
+        publishedPercent_ = form_.pgbTotal->value();
+        form_.platform().publishProgress(publishedPercent_ / 100.0, true);
+    }
 }
 
 void BatchRun::showRunStrip(bool running)

@@ -75,6 +75,9 @@ private:
     void onFinished(BatchEndAction action, int failedTasks, int allTasks);
     void reportFailuresOnExit();
     void endRun(bool showSettingsStrip);
+    // The end of a run for docks and, when the window is not in front, a
+    // notification that brings it back when clicked.
+    void tellTheDesktop();
     void endWaitForInputs();
 
     void showProgress();
@@ -85,4 +88,5 @@ private:
     TMainForm& form_;
     bool waitingForInputs_ = false;
     bool finishing_ = false;   // completion actions under way
+    int publishedPercent_ = -1;
 };

@@ -59,3 +59,14 @@ void FakePlatform::showBalloonTip(QWidget*, const QString& title, const QString&
 {
     BalloonTexts << title + QLatin1Char('|') + text;
 }
+
+void FakePlatform::notify(const QString& title, const QString& text, std::function<void()> clicked)
+{
+    Notifications << title + QStringLiteral(": ") + text;
+    ClickLastNotification = std::move(clicked);
+}
+
+void FakePlatform::publishProgress(double fraction, bool visible)
+{
+    PublishedProgress << (visible ? fraction : -1.0);
+}

@@ -25,6 +25,8 @@ public:
     void openWithDesktop(QWidget* owner, const QString& target) override;
     void powerOff() override;
     void showBalloonTip(QWidget* target, const QString& title, const QString& text) override;
+    void notify(const QString& title, const QString& text, std::function<void()> clicked) override;
+    void publishProgress(double fraction, bool visible) override;
 
     // Answers for the next calls; when a queue is empty the dialog counts as cancelled
     // (message boxes answer Ok, or No for Yes/No questions).
@@ -40,4 +42,7 @@ public:
     QStringList Opened;
     int PowerOffRequests = 0;
     QStringList BalloonTexts;
+    QStringList Notifications;                 // "title: text"
+    std::function<void()> ClickLastNotification;
+    QList<double> PublishedProgress;           // -1 when it was taken away
 };

@@ -133,8 +133,8 @@ void TSettingForm::BuildGeneralPage()
     edtOutputDir->setGeometry(112, 16, 225, 21);
     labOutputDir->setBuddy(edtOutputDir);
     edtOutputDir->setAccessibleName(QStringLiteral("Default Output Path"));
+    // Its picture comes with the first showing: looking up the style's icons loads the image plug-ins.
     sbtnBrowse = makeFlatButton(page, "sbtnBrowse", "", QRect(344, 16, 23, 22), "Browse");
-    sbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     labSyn = makeLabel(page, "labSyn", "Synchronization Mode:", QPoint(11, 59));
     cmbSyn = new QComboBox(page);
@@ -173,6 +173,7 @@ void TSettingForm::BuildGeneralPage()
 
 void TSettingForm::BuildContents()
 {
+    sbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     QWidget* page = tabProfiles;
     btnSaveAs = makeButton(page, "btnSaveAs", "&Save as...", QRect(298, 4, 75, 25));
 

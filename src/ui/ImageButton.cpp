@@ -5,9 +5,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <utility>
 
-ImageButton::ImageButton(const std::array<QPixmap, 3>& pictures, QWidget* parent)
-    : QAbstractButton(parent), pictures_(pictures)
+ImageButton::ImageButton(std::function<Pictures()> drawPictures, QWidget* parent)
+    : QAbstractButton(parent), drawPictures_(std::move(drawPictures))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);   // keyboard users reach Start and Stop too
@@ -28,14 +29,22 @@ void ImageButton::restoreNormal()
         showState(0);
 }
 
+const ImageButton::Pictures& ImageButton::pictures() const
+{
+    if (!pictures_)
+        pictures_ = drawPictures_();
+    return *pictures_;
+}
+
 const QPixmap& ImageButton::shownPicture() const
 {
-    return pictures_[static_cast<std::size_t>(tag_)];
+    return pictures()[static_cast<std::size_t>(tag_)];
 }
 
 QSize ImageButton::sizeHint() const
 {
-    return pictures_[0].size() / pictures_[0].devicePixelRatio();
+    const QPixmap& normal = pictures()[0];
+    return normal.size() / normal.devicePixelRatio();
 }
 
 void ImageButton::paintEvent(QPaintEvent*)

@@ -8,12 +8,17 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <array>
+#include <functional>
+#include <optional>
 
 class ImageButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    ImageButton(const std::array<QPixmap, 3>& pictures, QWidget* parent = nullptr);
+    using Pictures = std::array<QPixmap, 3>;
+    // The pictures are drawn the first time one is needed: a button hidden at
+    // start costs nothing until it shows.
+    ImageButton(std::function<Pictures()> drawPictures, QWidget* parent = nullptr);
 
     int tag() const { return tag_; }
     // Shows picture `state` and remembers it.
@@ -35,7 +40,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::array<QPixmap, 3> pictures_;
+    const Pictures& pictures() const;
+
+    std::function<Pictures()> drawPictures_;
+    mutable std::optional<Pictures> pictures_;
     int tag_ = 0;
     int pictureChanges_ = 0;
 };

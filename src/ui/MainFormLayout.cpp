@@ -26,9 +26,10 @@
 
 namespace {
 
-ValueListGrid* makeGrid(QWidget* parent, const char* name, const QStringList& keys)
+// Made without a parent: its section takes it in.
+ValueListGrid* makeGrid(const char* name, const QStringList& keys)
 {
-    auto* grid = new ValueListGrid(95, parent);
+    auto* grid = new ValueListGrid(95);
     grid->setObjectName(QLatin1String(name));
     for (const QString& key : keys)
         grid->appendRow(key, QString());
@@ -216,19 +217,22 @@ void TMainForm::BuildLayout()
     sections->setObjectName(QStringLiteral("ScrollBox1Contents"));
     sections->setBackgroundRole(QPalette::Base);
     sections->setAutoFillBackground(true);
+    // Put in place before it is filled: moving a filled widget into the scroll
+    // box makes every widget inside take up the skin again.
+    ScrollBox1->setWidget(sections);
     auto* stack = new QVBoxLayout(sections);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    vleOutput = makeGrid(sections, "vleOutput",
+    vleOutput = makeGrid("vleOutput",
                          {QStringLiteral("New Filename"), QStringLiteral("Start Time"), QStringLiteral("End Time")});
-    vleVideo = makeGrid(sections, "vleVideo",
+    vleVideo = makeGrid("vleVideo",
                         {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Bit Rate"),
                          QStringLiteral("Frame Rate"), QStringLiteral("Aspect"), QStringLiteral("Disable Video")});
-    vleAudio = makeGrid(sections, "vleAudio",
+    vleAudio = makeGrid("vleAudio",
                         {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"), QStringLiteral("Sample Rate"),
                          QStringLiteral("Channels"), QStringLiteral("Volumn"), QStringLiteral("Disable Audio")});
-    vleAdvanced = makeGrid(sections, "vleAdvanced",
+    vleAdvanced = makeGrid("vleAdvanced",
                            {QStringLiteral("Bit Exact Algorithms"), QStringLiteral("Deinterlace")});
     secOutput = new CollapsibleSection(QStringLiteral("Output"), QStringLiteral("panOutput"),
                                        QStringLiteral("btnOutput"), vleOutput, true, sections);
@@ -251,7 +255,6 @@ void TMainForm::BuildLayout()
         {vleAudio, "Audio settings"}, {vleAdvanced, "Advanced settings"}};
     for (const auto& [grid, name] : gridNames)
         grid->setAccessibleName(QString::fromUtf8(name));
-    ScrollBox1->setWidget(sections);
     panRight = makeStrip(panProfile, "panRight", QRect(250, 0, 10, 442));
     panRight->lower();
 
@@ -308,12 +311,12 @@ void TMainForm::BuildLayout()
     Panel1 = makePanel(panBottomRight, "Panel1", QRect(637, 0, 165, 90));
     Image3 = makePicture(Panel1, "Image3", QRect(0, 0, 165, 90));
     Image3->setMouseTracking(true);
-    imgStart = new ImageButton(StartButtonPictures(), Panel1);
+    imgStart = new ImageButton(StartButtonPictures, Panel1);
     imgStart->setObjectName(QStringLiteral("imgStart"));
     imgStart->setGeometry(16, 16, 133, 65);
     imgStart->setAccessibleName(QStringLiteral("Start"));
     imgStart->setToolTip(QStringLiteral("Start"));
-    imgStop = new ImageButton(StopButtonPictures(), Panel1);
+    imgStop = new ImageButton(StopButtonPictures, Panel1);
     imgStop->setObjectName(QStringLiteral("imgStop"));
     imgStop->setGeometry(16, 16, 133, 65);
     imgStop->setAccessibleName(QStringLiteral("Stop conversion"));

@@ -26,14 +26,18 @@
 
 namespace {
 
-// Made without a parent: its section takes it in.
-ValueListGrid* makeGrid(const char* name, const QStringList& keys)
+// A section over a grid of `keys`, made inside `parent`; the grid is made
+// inside the section, where it stays.
+CollapsibleSection* makeSection(QWidget* parent, const char* title, const char* gridName, const QStringList& keys)
 {
-    auto* grid = new ValueListGrid(95);
-    grid->setObjectName(QLatin1String(name));
+    const QString name = QString::fromLatin1(title);
+    auto* section = new CollapsibleSection(name, QStringLiteral("pan") + name, QStringLiteral("btn") + name, 95,
+                                           true, parent);
+    ValueListGrid* grid = section->grid();
+    grid->setObjectName(QLatin1String(gridName));
     for (const QString& key : keys)
         grid->appendRow(key, QString());
-    return grid;
+    return section;
 }
 
 // The strip a flat button sits on decides its colours.
@@ -224,24 +228,21 @@ void TMainForm::BuildLayout()
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    vleOutput = makeGrid("vleOutput",
-                         {QStringLiteral("New Filename"), QStringLiteral("Start Time"), QStringLiteral("End Time")});
-    vleVideo = makeGrid("vleVideo",
-                        {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Bit Rate"),
-                         QStringLiteral("Frame Rate"), QStringLiteral("Aspect"), QStringLiteral("Disable Video")});
-    vleAudio = makeGrid("vleAudio",
-                        {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"), QStringLiteral("Sample Rate"),
-                         QStringLiteral("Channels"), QStringLiteral("Volumn"), QStringLiteral("Disable Audio")});
-    vleAdvanced = makeGrid("vleAdvanced",
-                           {QStringLiteral("Bit Exact Algorithms"), QStringLiteral("Deinterlace")});
-    secOutput = new CollapsibleSection(QStringLiteral("Output"), QStringLiteral("panOutput"),
-                                       QStringLiteral("btnOutput"), vleOutput, true, sections);
-    secVideo = new CollapsibleSection(QStringLiteral("Video"), QStringLiteral("panVideo"),
-                                      QStringLiteral("btnVideo"), vleVideo, true, sections);
-    secAudio = new CollapsibleSection(QStringLiteral("Audio"), QStringLiteral("panAudio"),
-                                      QStringLiteral("btnAudio"), vleAudio, true, sections);
-    secAdvanced = new CollapsibleSection(QStringLiteral("Advanced"), QStringLiteral("panAdvanced"),
-                                         QStringLiteral("btnAdvanced"), vleAdvanced, true, sections);
+    secOutput = makeSection(sections, "Output", "vleOutput",
+                            {QStringLiteral("New Filename"), QStringLiteral("Start Time"), QStringLiteral("End Time")});
+    secVideo = makeSection(sections, "Video", "vleVideo",
+                           {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Bit Rate"),
+                            QStringLiteral("Frame Rate"), QStringLiteral("Aspect"), QStringLiteral("Disable Video")});
+    secAudio = makeSection(sections, "Audio", "vleAudio",
+                           {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"),
+                            QStringLiteral("Sample Rate"), QStringLiteral("Channels"), QStringLiteral("Volumn"),
+                            QStringLiteral("Disable Audio")});
+    secAdvanced = makeSection(sections, "Advanced", "vleAdvanced",
+                              {QStringLiteral("Bit Exact Algorithms"), QStringLiteral("Deinterlace")});
+    vleOutput = secOutput->grid();
+    vleVideo = secVideo->grid();
+    vleAudio = secAudio->grid();
+    vleAdvanced = secAdvanced->grid();
     const std::pair<CollapsibleSection*, int> sectionHeights[] = {
         {secOutput, 54}, {secVideo, 108}, {secAudio, 108}, {secAdvanced, 36}};
     for (const auto& [section, height] : sectionHeights) {

@@ -124,6 +124,10 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
     EXPECT_TRUE(settings.chkExit->isChecked());
     EXPECT_TRUE(settings.rdbRename->isChecked());
     EXPECT_EQ(settings.cmbProfile->count(), main.cmbProfile->count());
+    for (const OwnedDialog* dialog : {static_cast<OwnedDialog*>(main.aboutForm()),
+                                      static_cast<OwnedDialog*>(main.settingForm()),
+                                      static_cast<OwnedDialog*>(main.sizeForm())})
+        EXPECT_FALSE(dialog->isBuilt()) << dialog->objectName().toStdString();
     EXPECT_EQ(settings.vleVideo, nullptr);
     EXPECT_EQ(main.aboutForm()->labVersion, nullptr);
     EXPECT_EQ(main.sizeForm()->edtWidth, nullptr);

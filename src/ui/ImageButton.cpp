@@ -7,8 +7,8 @@
 #include <QStyleOptionFocusRect>
 #include <utility>
 
-ImageButton::ImageButton(std::function<Pictures()> drawPictures, QWidget* parent)
-    : QAbstractButton(parent), drawPictures_(std::move(drawPictures))
+ImageButton::ImageButton(std::function<QPixmap(int state)> drawPicture, QWidget* parent)
+    : QAbstractButton(parent), drawPicture_(std::move(drawPicture))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);   // keyboard users reach Start and Stop too
@@ -29,21 +29,22 @@ void ImageButton::restoreNormal()
         showState(0);
 }
 
-const ImageButton::Pictures& ImageButton::pictures() const
+const QPixmap& ImageButton::picture(int state) const
 {
-    if (!pictures_)
-        pictures_ = drawPictures_();
-    return *pictures_;
+    std::optional<QPixmap>& drawn = pictures_[static_cast<std::size_t>(state)];
+    if (!drawn)
+        drawn = drawPicture_(state);
+    return *drawn;
 }
 
 const QPixmap& ImageButton::shownPicture() const
 {
-    return pictures()[static_cast<std::size_t>(tag_)];
+    return picture(tag_);
 }
 
 QSize ImageButton::sizeHint() const
 {
-    const QPixmap& normal = pictures()[0];
+    const QPixmap& normal = picture(0);
     return normal.size() / normal.devicePixelRatio();
 }
 

@@ -15,10 +15,9 @@ class ImageButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    using Pictures = std::array<QPixmap, 3>;
-    // The pictures are drawn the first time one is needed: a button hidden at
-    // start costs nothing until it shows.
-    ImageButton(std::function<Pictures()> drawPictures, QWidget* parent = nullptr);
+    // Each state's picture is drawn the first time it is needed: a button
+    // hidden at start, or a state not yet seen, costs nothing until it shows.
+    ImageButton(std::function<QPixmap(int state)> drawPicture, QWidget* parent = nullptr);
 
     int tag() const { return tag_; }
     // Shows picture `state` and remembers it.
@@ -40,10 +39,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    const Pictures& pictures() const;
+    const QPixmap& picture(int state) const;
 
-    std::function<Pictures()> drawPictures_;
-    mutable std::optional<Pictures> pictures_;
+    std::function<QPixmap(int state)> drawPicture_;
+    mutable std::array<std::optional<QPixmap>, 3> pictures_;
     int tag_ = 0;
     int pictureChanges_ = 0;
 };

@@ -312,12 +312,12 @@ void TMainForm::BuildLayout()
     Panel1 = makePanel(panBottomRight, "Panel1", QRect(637, 0, 165, 90));
     Image3 = makePicture(Panel1, "Image3", QRect(0, 0, 165, 90));
     Image3->setMouseTracking(true);
-    imgStart = new ImageButton(StartButtonPictures, Panel1);
+    imgStart = new ImageButton(StartButtonPicture, Panel1);
     imgStart->setObjectName(QStringLiteral("imgStart"));
     imgStart->setGeometry(16, 16, 133, 65);
     imgStart->setAccessibleName(QStringLiteral("Start"));
     imgStart->setToolTip(QStringLiteral("Start"));
-    imgStop = new ImageButton(StopButtonPictures, Panel1);
+    imgStop = new ImageButton(StopButtonPicture, Panel1);
     imgStop->setObjectName(QStringLiteral("imgStop"));
     imgStop->setGeometry(16, 16, 133, 65);
     imgStop->setAccessibleName(QStringLiteral("Stop conversion"));

@@ -35,10 +35,9 @@ TAboutForm::TAboutForm(TMainForm& mainForm)
     QFont boxFont = font();
     boxFont.setPixelSize(11);
     setFont(boxFont);
-    FormCreate();
 }
 
-void TAboutForm::FormCreate()
+void TAboutForm::BuildContents()
 {
     const ProgramIdentity& identity = Identity();
     Panel1 = makePanel(this, "Panel1", QRect(0, 0, ClientWidth, ClientHeight));

@@ -6,9 +6,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box: name, version, copyright, the maker's links. Its texts are
-// fixed when it is created; it is shown without blocking and disables the
-// main window while shown.
+// The About box: name, version, copyright, the maker's links. Its texts come
+// from values fixed at start-up and are set once, when its contents are built
+// for the first showing; it is shown without blocking and disables the main
+// window while shown.
 class TAboutForm : public OwnedDialog {
     Q_OBJECT
 
@@ -38,9 +39,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void BuildContents() override;
 
 private:
-    void FormCreate();
     void open(const QString& address);
 
     TMainForm& mainForm_;

@@ -55,7 +55,17 @@ CollapsibleSection::CollapsibleSection(const QString& title, const QString& pane
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(panel_);
-    layout->addWidget(grid_);
+    if (grid_)
+        layout->addWidget(grid_);
+}
+
+CollapsibleSection::CollapsibleSection(const QString& title, const QString& panelName,
+                                       const QString& buttonName, int keyColumnWidth,
+                                       bool toggleOnDoubleClick, QWidget* parent)
+    : CollapsibleSection(title, panelName, buttonName, nullptr, toggleOnDoubleClick, parent)
+{
+    grid_ = new ValueListGrid(keyColumnWidth, this);
+    layout()->addWidget(grid_);
 }
 
 void CollapsibleSection::setTitleColor(const QColor& colour)

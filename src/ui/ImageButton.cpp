@@ -5,9 +5,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <utility>
 
-ImageButton::ImageButton(const std::array<QPixmap, 3>& pictures, QWidget* parent)
-    : QAbstractButton(parent), pictures_(pictures)
+ImageButton::ImageButton(std::function<QPixmap(int state)> drawPicture, QWidget* parent)
+    : QAbstractButton(parent), drawPicture_(std::move(drawPicture))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);   // keyboard users reach Start and Stop too
@@ -28,14 +29,23 @@ void ImageButton::restoreNormal()
         showState(0);
 }
 
+const QPixmap& ImageButton::picture(int state) const
+{
+    std::optional<QPixmap>& drawn = pictures_[static_cast<std::size_t>(state)];
+    if (!drawn)
+        drawn = drawPicture_(state);
+    return *drawn;
+}
+
 const QPixmap& ImageButton::shownPicture() const
 {
-    return pictures_[static_cast<std::size_t>(tag_)];
+    return picture(tag_);
 }
 
 QSize ImageButton::sizeHint() const
 {
-    return pictures_[0].size() / pictures_[0].devicePixelRatio();
+    const QPixmap& normal = picture(0);
+    return normal.size() / normal.devicePixelRatio();
 }
 
 void ImageButton::paintEvent(QPaintEvent*)

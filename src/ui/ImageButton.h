@@ -8,12 +8,16 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <array>
+#include <functional>
+#include <optional>
 
 class ImageButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    ImageButton(const std::array<QPixmap, 3>& pictures, QWidget* parent = nullptr);
+    // Each state's picture is drawn the first time it is needed: a button
+    // hidden at start, or a state not yet seen, costs nothing until it shows.
+    ImageButton(std::function<QPixmap(int state)> drawPicture, QWidget* parent = nullptr);
 
     int tag() const { return tag_; }
     // Shows picture `state` and remembers it.
@@ -35,7 +39,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::array<QPixmap, 3> pictures_;
+    const QPixmap& picture(int state) const;
+
+    std::function<QPixmap(int state)> drawPicture_;
+    mutable std::array<std::optional<QPixmap>, 3> pictures_;
     int tag_ = 0;
     int pictureChanges_ = 0;
 };

@@ -34,6 +34,22 @@ void OwnedDialog::showOwned()
     activateWindow();
 }
 
+void OwnedDialog::ensureBuilt()
+{
+    if (built_)
+        return;
+    built_ = true;
+    BuildContents();
+}
+
+void OwnedDialog::setVisible(bool visible)
+{
+    // Every way of showing (show, showOwned, open, exec) comes through here.
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
+}
+
 void OwnedDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

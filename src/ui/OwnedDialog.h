@@ -1,6 +1,8 @@
 #pragma once
 // A dialog created once at start and only hidden when closed. While it is
 // shown the main window is disabled, so it acts modally without blocking the caller.
+// The window exists from the start; what it shows is built the first time it
+// is shown (or asked for with ensureBuilt()), so it costs nothing at start-up.
 #include <QDialog>
 
 class OwnedDialog : public QDialog {
@@ -11,8 +13,14 @@ public:
 
     // Shows without blocking, centred on the main window.
     void showOwned();
+    // Builds the dialog's contents unless they are built already.
+    void ensureBuilt();
+    bool isBuilt() const { return built_; }
+    void setVisible(bool visible) override;
 
 protected:
+    // The controls the dialog shows; runs once, before the first showing.
+    virtual void BuildContents() {}
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // Runs when the dialog closes by any way, before the main window is enabled.
@@ -21,4 +29,5 @@ protected:
 private:
     QWidget* mainWindow_;
     bool shown_ = false;
+    bool built_ = false;
 };

@@ -105,12 +105,6 @@ QPixmap drawBigButton(const QColor& base, Glyph2 glyph, const QString& caption, 
     return picture;
 }
 
-std::array<QPixmap, 3> drawStates(const QColor& base, Glyph2 glyph, const QString& caption)
-{
-    return {drawBigButton(base, glyph, caption, 0), drawBigButton(base, glyph, caption, 1),
-            drawBigButton(base, glyph, caption, 2)};
-}
-
 // A landscape phone whose screen shows a little landscape and a play sign.
 void drawPhoneScene(QPainter& painter, const QRectF& body)
 {
@@ -381,12 +375,12 @@ QPixmap AboutPicture(QSize size)
     return picture;
 }
 
-std::array<QPixmap, 3> StartButtonPictures()
+QPixmap StartButtonPicture(int state)
 {
-    return drawStates(QColor(46, 160, 67), Glyph2::Play, QStringLiteral("Start"));
+    return drawBigButton(QColor(46, 160, 67), Glyph2::Play, QStringLiteral("Start"), state);
 }
 
-std::array<QPixmap, 3> StopButtonPictures()
+QPixmap StopButtonPicture(int state)
 {
-    return drawStates(QColor(204, 62, 50), Glyph2::Square, QStringLiteral("Stop"));
+    return drawBigButton(QColor(204, 62, 50), Glyph2::Square, QStringLiteral("Stop"), state);
 }

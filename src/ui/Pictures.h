@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QPixmap>
 #include <QSize>
-#include <array>
 
 // The colours the pictures and the skin share.
 struct LookColours {
@@ -39,6 +38,6 @@ QPixmap AvatarPicture(QSize size);
 // The About box background.
 QPixmap AboutPicture(QSize size);
 
-// Normal, hover, pressed; 133 x 65 each.
-std::array<QPixmap, 3> StartButtonPictures();
-std::array<QPixmap, 3> StopButtonPictures();
+// State 0 normal, 1 hover, 2 pressed; 133 x 65 each.
+QPixmap StartButtonPicture(int state);
+QPixmap StopButtonPicture(int state);

@@ -107,7 +107,11 @@ void TSettingForm::BuildLayout()
     pgcSetting->addTab(tabGeneral, QStringLiteral("     General     "));
     pgcSetting->addTab(tabProfiles, QStringLiteral("     Profiles     "));
     BuildGeneralPage();
-    BuildProfilesPage();
+    // The profile list is the main window's at start, so the selector is made now.
+    cmbProfile = new QComboBox(tabProfiles);
+    cmbProfile->setObjectName(QStringLiteral("cmbProfile"));
+    cmbProfile->setGeometry(8, 7, 283, 21);
+    cmbProfile->setAccessibleName(QStringLiteral("Profile"));
 
     btnDefault = makeButton(this, "btnDefault", "&Load Default", QRect(16, 461, 89, 25));
     btnOK = makeButton(this, "btnOK", "&OK", QRect(208, 461, 75, 25));
@@ -117,12 +121,7 @@ void TSettingForm::BuildLayout()
     connect(btnOK, &QPushButton::clicked, this, &TSettingForm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TSettingForm::btnCancelClick);
     connect(sbtnBrowse, &QToolButton::clicked, this, &TSettingForm::sbtnBrowseClick);
-    connect(btnSaveAs, &QPushButton::clicked, this, &TSettingForm::btnSaveAsClick);
     connect(cmbProfile, qOverload<int>(&QComboBox::activated), this, &TSettingForm::cmbProfileChange);
-    for (CollapsibleSection* section : {secVideo, secAudio, secAdvanced}) {
-        connect(section, &CollapsibleSection::toggleRequested, section, &CollapsibleSection::toggle);
-        connect(section->grid(), &ValueListGrid::mousePressed, this, &TSettingForm::parameterGridMouseDown);
-    }
 }
 
 void TSettingForm::BuildGeneralPage()
@@ -134,8 +133,8 @@ void TSettingForm::BuildGeneralPage()
     edtOutputDir->setGeometry(112, 16, 225, 21);
     labOutputDir->setBuddy(edtOutputDir);
     edtOutputDir->setAccessibleName(QStringLiteral("Default Output Path"));
+    // Its picture comes with the first showing: looking up the style's icons loads the image plug-ins.
     sbtnBrowse = makeFlatButton(page, "sbtnBrowse", "", QRect(344, 16, 23, 22), "Browse");
-    sbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
 
     labSyn = makeLabel(page, "labSyn", "Synchronization Mode:", QPoint(11, 59));
     cmbSyn = new QComboBox(page);
@@ -172,13 +171,10 @@ void TSettingForm::BuildGeneralPage()
         GrowToCaption(button, gpbOverWrite->width() - GroupMargin);
 }
 
-void TSettingForm::BuildProfilesPage()
+void TSettingForm::BuildContents()
 {
+    sbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     QWidget* page = tabProfiles;
-    cmbProfile = new QComboBox(page);
-    cmbProfile->setObjectName(QStringLiteral("cmbProfile"));
-    cmbProfile->setGeometry(8, 7, 283, 21);
-    cmbProfile->setAccessibleName(QStringLiteral("Profile"));
     btnSaveAs = makeButton(page, "btnSaveAs", "&Save as...", QRect(298, 4, 75, 25));
 
     ScrollBox1 = new QScrollArea(page);
@@ -195,6 +191,12 @@ void TSettingForm::BuildProfilesPage()
     secAdvanced = new CollapsibleSection(QStringLiteral("Advanced"), QStringLiteral("panAdvanced"),
                                          QStringLiteral("btnAdvanced"), vleAdvanced, false);
     StackSections(ScrollBox1, {secVideo, secAudio, secAdvanced});
+
+    connect(btnSaveAs, &QPushButton::clicked, this, &TSettingForm::btnSaveAsClick);
+    for (CollapsibleSection* section : {secVideo, secAudio, secAdvanced}) {
+        connect(section, &CollapsibleSection::toggleRequested, section, &CollapsibleSection::toggle);
+        connect(section->grid(), &ValueListGrid::mousePressed, this, &TSettingForm::parameterGridMouseDown);
+    }
 }
 
 void TSettingForm::FormCreate()
@@ -305,6 +307,7 @@ void TSettingForm::SaveProfileAs(const std::string& source, const std::string& t
 
 void TSettingForm::btnOKClick()
 {
+    ensureBuilt();
     mainForm_.edtOutputdir->setText(edtOutputDir->text());
     SavePreferencesFromDialog();
     const std::string file = selectedProfileFile();
@@ -348,11 +351,13 @@ void TSettingForm::sbtnBrowseClick()
 
 void TSettingForm::cmbProfileChange()
 {
+    ensureBuilt();
     LoadSelectedProfile(mainForm_.platform(), this, mainForm_.programFolder(), cmbProfile, grids(), false);
 }
 
 void TSettingForm::btnSaveAsClick()
 {
+    ensureBuilt();
     const QString target =
         mainForm_.platform().saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
     if (target.isEmpty())

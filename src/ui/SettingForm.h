@@ -21,7 +21,9 @@ struct PreferenceValues;
 
 // The settings dialog: preferences on "General", profile defaults on
 // "Profiles". Created once at start and only hidden; its General-page controls
-// hold the live preferences that the conversion and the save at exit read.
+// hold the live preferences that the conversion and the save at exit read, so
+// they are built at start with the profile list. The Profiles page's grids are
+// built the first time the dialog is shown (or ensureBuilt() is called).
 class TSettingForm : public OwnedDialog {
     Q_OBJECT
 
@@ -78,11 +80,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The rest of the Profiles page.
+    void BuildContents() override;
 
 private:
     void BuildLayout();
     void BuildGeneralPage();
-    void BuildProfilesPage();
     void FormCreate();
     void FormShow();
     void LoadPreferencesIntoDialog();

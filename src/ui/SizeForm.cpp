@@ -33,6 +33,10 @@ TSizeForm::TSizeForm(TMainForm& mainForm)
 {
     setObjectName(QStringLiteral("TSizeForm"));
     UseFormFont(this);
+}
+
+void TSizeForm::BuildContents()
+{
     labWidth = makeLabel(this, "labWidth", "Width:", QPoint(24, 20));
     edtWidth = makeEdit(this, "edtWidth", QRect(80, 16, 136, 21), labWidth);
     labHeight = makeLabel(this, "labHeight", "Height:", QPoint(24, 52));

@@ -25,6 +25,8 @@ public:
     QPushButton* btnCancel = nullptr;
 
 protected:
+    // The boxes and buttons, made for the first showing.
+    void BuildContents() override;
     // A "Custom Size" left behind by Cancel or the close button becomes "Original Size".
     void FormClose() override;
 

@@ -26,13 +26,18 @@
 
 namespace {
 
-ValueListGrid* makeGrid(QWidget* parent, const char* name, const QStringList& keys)
+// A section over a grid of `keys`, made inside `parent`; the grid is made
+// inside the section, where it stays.
+CollapsibleSection* makeSection(QWidget* parent, const char* title, const char* gridName, const QStringList& keys)
 {
-    auto* grid = new ValueListGrid(95, parent);
-    grid->setObjectName(QLatin1String(name));
+    const QString name = QString::fromLatin1(title);
+    auto* section = new CollapsibleSection(name, QStringLiteral("pan") + name, QStringLiteral("btn") + name, 95,
+                                           true, parent);
+    ValueListGrid* grid = section->grid();
+    grid->setObjectName(QLatin1String(gridName));
     for (const QString& key : keys)
         grid->appendRow(key, QString());
-    return grid;
+    return section;
 }
 
 // The strip a flat button sits on decides its colours.
@@ -216,28 +221,28 @@ void TMainForm::BuildLayout()
     sections->setObjectName(QStringLiteral("ScrollBox1Contents"));
     sections->setBackgroundRole(QPalette::Base);
     sections->setAutoFillBackground(true);
+    // Put in place before it is filled: moving a filled widget into the scroll
+    // box makes every widget inside take up the skin again.
+    ScrollBox1->setWidget(sections);
     auto* stack = new QVBoxLayout(sections);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    vleOutput = makeGrid(sections, "vleOutput",
-                         {QStringLiteral("New Filename"), QStringLiteral("Start Time"), QStringLiteral("End Time")});
-    vleVideo = makeGrid(sections, "vleVideo",
-                        {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Bit Rate"),
-                         QStringLiteral("Frame Rate"), QStringLiteral("Aspect"), QStringLiteral("Disable Video")});
-    vleAudio = makeGrid(sections, "vleAudio",
-                        {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"), QStringLiteral("Sample Rate"),
-                         QStringLiteral("Channels"), QStringLiteral("Volumn"), QStringLiteral("Disable Audio")});
-    vleAdvanced = makeGrid(sections, "vleAdvanced",
-                           {QStringLiteral("Bit Exact Algorithms"), QStringLiteral("Deinterlace")});
-    secOutput = new CollapsibleSection(QStringLiteral("Output"), QStringLiteral("panOutput"),
-                                       QStringLiteral("btnOutput"), vleOutput, true, sections);
-    secVideo = new CollapsibleSection(QStringLiteral("Video"), QStringLiteral("panVideo"),
-                                      QStringLiteral("btnVideo"), vleVideo, true, sections);
-    secAudio = new CollapsibleSection(QStringLiteral("Audio"), QStringLiteral("panAudio"),
-                                      QStringLiteral("btnAudio"), vleAudio, true, sections);
-    secAdvanced = new CollapsibleSection(QStringLiteral("Advanced"), QStringLiteral("panAdvanced"),
-                                         QStringLiteral("btnAdvanced"), vleAdvanced, true, sections);
+    secOutput = makeSection(sections, "Output", "vleOutput",
+                            {QStringLiteral("New Filename"), QStringLiteral("Start Time"), QStringLiteral("End Time")});
+    secVideo = makeSection(sections, "Video", "vleVideo",
+                           {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Bit Rate"),
+                            QStringLiteral("Frame Rate"), QStringLiteral("Aspect"), QStringLiteral("Disable Video")});
+    secAudio = makeSection(sections, "Audio", "vleAudio",
+                           {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"),
+                            QStringLiteral("Sample Rate"), QStringLiteral("Channels"), QStringLiteral("Volumn"),
+                            QStringLiteral("Disable Audio")});
+    secAdvanced = makeSection(sections, "Advanced", "vleAdvanced",
+                              {QStringLiteral("Bit Exact Algorithms"), QStringLiteral("Deinterlace")});
+    vleOutput = secOutput->grid();
+    vleVideo = secVideo->grid();
+    vleAudio = secAudio->grid();
+    vleAdvanced = secAdvanced->grid();
     const std::pair<CollapsibleSection*, int> sectionHeights[] = {
         {secOutput, 54}, {secVideo, 108}, {secAudio, 108}, {secAdvanced, 36}};
     for (const auto& [section, height] : sectionHeights) {
@@ -251,7 +256,6 @@ void TMainForm::BuildLayout()
         {vleAudio, "Audio settings"}, {vleAdvanced, "Advanced settings"}};
     for (const auto& [grid, name] : gridNames)
         grid->setAccessibleName(QString::fromUtf8(name));
-    ScrollBox1->setWidget(sections);
     panRight = makeStrip(panProfile, "panRight", QRect(250, 0, 10, 442));
     panRight->lower();
 
@@ -308,12 +312,12 @@ void TMainForm::BuildLayout()
     Panel1 = makePanel(panBottomRight, "Panel1", QRect(637, 0, 165, 90));
     Image3 = makePicture(Panel1, "Image3", QRect(0, 0, 165, 90));
     Image3->setMouseTracking(true);
-    imgStart = new ImageButton(StartButtonPictures(), Panel1);
+    imgStart = new ImageButton(StartButtonPicture, Panel1);
     imgStart->setObjectName(QStringLiteral("imgStart"));
     imgStart->setGeometry(16, 16, 133, 65);
     imgStart->setAccessibleName(QStringLiteral("Start"));
     imgStart->setToolTip(QStringLiteral("Start"));
-    imgStop = new ImageButton(StopButtonPictures(), Panel1);
+    imgStop = new ImageButton(StopButtonPicture, Panel1);
     imgStop->setObjectName(QStringLiteral("imgStop"));
     imgStop->setGeometry(16, 16, 133, 65);
     imgStop->setAccessibleName(QStringLiteral("Stop conversion"));

@@ -37,6 +37,9 @@ TEST(AboutBox, TextsAreFixedAtCreation)
     TMainForm& main = program.start();
     TAboutForm& about = *main.aboutForm();
     const ProgramIdentity& identity = Identity();
+    // The box's contents are built on its first showing, from the values read at start.
+    program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nVersion=9.9\r\n");
+    main.tbtnAboutClick();
 
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(about.size(), QSize(476, 330));
@@ -59,7 +62,7 @@ TEST(AboutBox, TextsAreFixedAtCreation)
     EXPECT_LT(about.labVisitWebsite->geometry().right(), about.labWebsite->x());
     EXPECT_LT(about.Label7->geometry().right(), about.labMore->x());
 
-    program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nVersion=9.9\r\n");
+    about.close();
     main.tbtnAboutClick();
     EXPECT_EQ(about.labVersion->text(), QStringLiteral("Version 3.5"));
     about.close();

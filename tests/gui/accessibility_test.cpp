@@ -147,6 +147,10 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     TMainForm& main = program.start();
     program.show();
     main.AddTask(program.path(QStringLiteral("first.mp4")));   // the placeholder goes
+    // The dialogs as they are when shown.
+    main.aboutForm()->ensureBuilt();
+    main.settingForm()->ensureBuilt();
+    main.sizeForm()->ensureBuilt();
     QWidget* windows[] = {&main, main.aboutForm(), main.settingForm(), main.sizeForm()};
     int checked = 0;
     for (QWidget* window : windows) {
@@ -274,6 +278,7 @@ TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
     program.show();
     main.AddTask(program.path(QStringLiteral("first.mp4")));
     TAboutForm& about = *main.aboutForm();
+    about.ensureBuilt();
 
     const struct {
         QWidget* widget;

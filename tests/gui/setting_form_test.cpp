@@ -109,6 +109,7 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
 {
     SettingsProgram p;
     TSettingForm& s = *p.settings;
+    s.ensureBuilt();   // the Profiles page's grids are made for the first showing
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(s.size(), QSize(391, 498));
     EXPECT_EQ(s.pgcSetting->geometry(), QRect(0, 5, 391, 442));

@@ -6,10 +6,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QMediaPlayer>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QTreeWidget>
 
+#include "preview/PreviewPlayer.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "window/MainForm.h"
 #include "support/TestProgram.h"
+#include "ui/AboutForm.h"
+#include "ui/ProcessForm.h"
+#include "ui/ValueListGrid.h"
 
 TEST(Startup, FreshFolderGivesDefaultCaptionAndAnEmptyPreferencesFile)
 {
@@ -90,4 +100,53 @@ TEST(Startup, FirstLayout)
         EXPECT_EQ(main.ltvTask->columnWidth(column), widths[column]);
     EXPECT_TRUE(main.ltvTask->header()->styleSheet().contains(QStringLiteral("rgb(202, 227, 255)")));
     EXPECT_TRUE(main.acceptDrops());
+}
+
+// The window shows as soon as it is built: the dialogs exist, in their order,
+// but what only their showing needs waits for it. The live preferences of the
+// settings dialog are there from the start.
+TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
+{
+    TestProgram program;
+    program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nAuto Exit=1\r\nOverwrite=0\r\n");
+    TMainForm& main = program.start();
+    program.show();
+
+    const AppWindows& windows = program.windows();
+    QList<QObject*> dialogs;
+    for (QObject* child : main.children())
+        if (qobject_cast<OwnedDialog*>(child))
+            dialogs << child;
+    EXPECT_EQ(dialogs, (QList<QObject*>{windows.ProcessForm, windows.AboutForm, windows.SettingForm,
+                                         windows.SizeForm}));
+
+    TSettingForm& settings = *main.settingForm();
+    EXPECT_TRUE(settings.chkExit->isChecked());
+    EXPECT_TRUE(settings.rdbRename->isChecked());
+    EXPECT_EQ(settings.cmbProfile->count(), main.cmbProfile->count());
+    for (const OwnedDialog* dialog : {static_cast<OwnedDialog*>(main.aboutForm()),
+                                      static_cast<OwnedDialog*>(main.settingForm()),
+                                      static_cast<OwnedDialog*>(main.sizeForm())})
+        EXPECT_FALSE(dialog->isBuilt()) << dialog->objectName().toStdString();
+    EXPECT_EQ(settings.vleVideo, nullptr);
+    EXPECT_EQ(main.aboutForm()->labVersion, nullptr);
+    EXPECT_EQ(main.sizeForm()->edtWidth, nullptr);
+    EXPECT_EQ(main.findChild<PreviewPlayer*>(), nullptr);
+    EXPECT_EQ(main.findChild<QMediaPlayer*>(), nullptr);
+
+    // Any way of showing builds them once.
+    main.tbtnSettingClick();
+    ValueListGrid* const grid = settings.vleVideo;
+    ASSERT_NE(grid, nullptr);
+    settings.close();
+    main.tbtnSettingClick();
+    EXPECT_EQ(settings.vleVideo, grid);
+    settings.close();
+    main.sizeForm()->show();
+    EXPECT_NE(main.sizeForm()->edtWidth, nullptr);
+    main.sizeForm()->close();
+    main.tbtnAboutClick();
+    EXPECT_EQ(main.aboutForm()->labVersion->text(), QStringLiteral("Version 3.0"));
+    main.aboutForm()->close();
+    EXPECT_TRUE(main.isEnabled());
 }

@@ -1,0 +1,10 @@
+// Runs the core's tests in an event loop of Qt Core alone: no widgets, no GUI.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,16 +1,10 @@
 #include "tasks/IntakeQueue.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QTreeWidget>
 
 #include "app/MainForm.h"
-
-namespace {
-
-// How often a queue held up by a running batch looks again.
-constexpr int BatchRecheckMs = 100;
-
-}  // namespace
 
 IntakeQueue& IntakeQueue::of(TMainForm& main)
 {
@@ -20,60 +14,64 @@ IntakeQueue& IntakeQueue::of(TMainForm& main)
 }
 
 IntakeQueue::IntakeQueue(TMainForm& main)
-    : QObject(&main), main_(main)
+    : QObject(&main), main_(main), intake_(main.tasks())
 {
-    turn_.setSingleShot(true);
-    connect(&turn_, &QTimer::timeout, this, &IntakeQueue::step);
+    intake_.setEncoderPath(main.encoderPath());
+    intake_.setOutputExtension([&main] { return main.OutputExtension.toStdString(); });
+    connect(&intake_, &TaskIntake::listed, this, [this](int, const ProbeResult& probe) {
+        main_.ProbeLength = QString::fromStdString(probe.Length);
+        main_.ProbeSize = QString::fromStdString(probe.Size);
+    });
+    connect(&intake_, &TaskIntake::drained, this, &IntakeQueue::onDrained);
     main.installEventFilter(this);
+    main.ltvTask->installEventFilter(this);
+    followBatch();
 }
 
 void IntakeQueue::enqueue(const QStringList& paths)
 {
-    pending_.insert(pending_.end(), paths.begin(), paths.end());
-    schedule();
+    if (paths.isEmpty())
+        return;
+    main_.panbg->hide();
+    for (const QString& path : paths)
+        intake_.enqueue(path.toStdString());
 }
 
 void IntakeQueue::cancel()
 {
-    pending_.clear();
-    turn_.stop();
+    whenListed_.clear();
+    intake_.cancel();
+}
+
+void IntakeQueue::whenListed(std::function<void()> then)
+{
+    if (busy())
+        whenListed_.push_back(std::move(then));
+    else
+        then();
 }
 
 bool IntakeQueue::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &main_ && event->type() == QEvent::Close)
         cancel();
+    else if (watched == main_.ltvTask && event->type() == QEvent::EnabledChange)
+        followBatch();
     return QObject::eventFilter(watched, event);
 }
 
-bool IntakeQueue::mayAdd() const
+void IntakeQueue::followBatch()
 {
     // A batch walks the rows with the list disabled; no probe runs meanwhile.
-    return main_.ltvTask->isEnabledTo(&main_);
+    intake_.setPaused(!main_.ltvTask->isEnabledTo(&main_));
 }
 
-void IntakeQueue::schedule()
+void IntakeQueue::onDrained()
 {
-    if (pending_.empty() || turn_.isActive())
-        return;
-    turn_.start(mayAdd() ? 0 : BatchRecheckMs);
-}
-
-void IntakeQueue::step()
-{
-    if (pending_.empty())
-        return;
-    if (!mayAdd()) {
-        schedule();
-        return;
-    }
-    const QString path = pending_.front();
-    pending_.pop_front();
-    main_.AddTask(path);
-    if (!pending_.empty()) {
-        schedule();
-        return;
-    }
     main_.EnableCommandsWhenRows();
+    const std::vector<std::function<void()>> waiting = std::move(whenListed_);
+    whenListed_.clear();
+    for (const std::function<void()>& then : waiting)
+        then();
     emit drained();
 }

@@ -1,17 +1,18 @@
 #pragma once
-// The inputs waiting to become tasks. A folder scan, a drop or the command
-// line queues its paths here; one path is added per turn of the event loop,
-// so the window answers clicks, drops and closing between two probes without
-// a nested event loop, and every add runs whole before anything else can
-// touch the list. While a batch runs (the list is disabled) the queue waits;
-// closing the main window drops what is still waiting.
+// The main window's side of the intake. Every way of adding (Add File, Add
+// Dir, drops, the command line) queues its paths here; the core intake
+// (TaskIntake) probes several at once without blocking the window and lists
+// the tasks in the order given. This side holds the intake while a batch runs
+// (the list is disabled), drops what is waiting when the main window closes,
+// and leaves each listed task's probe results on the window.
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <deque>
 
-#include "convert/Probe.h"
+#include <functional>
+#include <vector>
+
+#include "tasks/TaskIntake.h"
 
 class TMainForm;
 
@@ -21,18 +22,22 @@ public:
     // The main window's queue, made on first use as a child of the window.
     static IntakeQueue& of(TMainForm& main);
 
-    // Adds the paths after those already waiting, each with AddTask.
+    // Queues the paths after those already waiting; a path whose input is
+    // listed, waiting or being probed is refused.
     void enqueue(const QStringList& paths);
-    // Forgets what is still waiting.
+    // Forgets what is still waiting and ends the probes that run.
     void cancel();
-    bool busy() const { return !pending_.empty(); }
+    bool busy() const { return intake_.busy(); }
+    // Runs `then` once every path queued so far has been listed, at once
+    // when nothing waits; a cancelled queue never runs it.
+    void whenListed(std::function<void()> then);
 
     // How long one probe may take before its encoder is ended.
-    int probeTimeoutMs() const { return probeTimeoutMs_; }
-    void setProbeTimeoutMs(int milliseconds) { probeTimeoutMs_ = milliseconds; }
+    int probeTimeoutMs() const { return intake_.probeTimeoutMs(); }
+    void setProbeTimeoutMs(int milliseconds) { intake_.setProbeTimeoutMs(milliseconds); }
 
 signals:
-    // The last waiting path has been added.
+    // The last waiting path has been listed.
     void drained();
 
 protected:
@@ -40,12 +45,10 @@ protected:
 
 private:
     explicit IntakeQueue(TMainForm& main);
-    void step();
-    void schedule();
-    bool mayAdd() const;
+    void followBatch();
+    void onDrained();
 
     TMainForm& main_;
-    std::deque<QString> pending_;
-    QTimer turn_;
-    int probeTimeoutMs_ = ProbeTimeoutMs;
+    TaskIntake intake_;
+    std::vector<std::function<void()>> whenListed_;
 };

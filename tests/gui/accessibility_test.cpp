@@ -27,6 +27,7 @@
 #include "app/MainForm.h"
 #include "profiles/SettingForm.h"
 #include "profiles/SizeForm.h"
+#include "support/IntakeWait.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
@@ -147,6 +148,7 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     TMainForm& main = program.start();
     program.show();
     main.AddTask(program.path(QStringLiteral("first.mp4")));   // the placeholder goes
+    WaitForIntake(main);
     QWidget* windows[] = {&main, main.aboutForm(), main.settingForm(), main.sizeForm()};
     int checked = 0;
     for (QWidget* window : windows) {
@@ -193,6 +195,7 @@ TEST(Accessibility, TaskListAndGridsExposeTheirCells)
     program.show();
     const QString input = program.path(QStringLiteral("holiday.mp4"));
     main.AddTask(input);
+    WaitForIntake(main);
     QCoreApplication::processEvents();   // the view lays out its rows
 
     EXPECT_EQ(AccessibleName(main.ltvTask), QStringLiteral("Task List"));
@@ -254,6 +257,7 @@ TEST(Accessibility, ControlsUnderThePlaceholderAreOutOfReachUntilItGoes)
     }
 
     main.AddTask(program.path(QStringLiteral("first.mp4")));
+    WaitForIntake(main);
     main.EnableCommandsWhenRows();
     ASSERT_FALSE(main.panbg->isVisible());
     stops = TabStops(&main);
@@ -273,6 +277,7 @@ TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
     TMainForm& main = program.start();
     program.show();
     main.AddTask(program.path(QStringLiteral("first.mp4")));
+    WaitForIntake(main);
     TAboutForm& about = *main.aboutForm();
 
     const struct {

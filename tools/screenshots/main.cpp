@@ -24,6 +24,7 @@
 #include "platform/QtPlatform.h"
 #include "profiles/SettingForm.h"
 #include "profiles/SizeForm.h"
+#include "tasks/IntakeQueue.h"
 #include "ui/AboutForm.h"
 #include "ui/Skin.h"
 
@@ -137,6 +138,7 @@ void fillTheList(TMainForm& main, const QStringList& inputs)
 {
     for (const QString& input : inputs)
         main.AddTask(input);
+    settle(60000, [&] { return !IntakeQueue::of(main).busy(); });
     main.EnableCommandsWhenRows();
     main.ltvTask->setCurrentItem(main.ltvTask->topLevelItem(0), 0,
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

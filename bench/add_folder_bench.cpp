@@ -75,6 +75,36 @@ double ProbeOneAfterAnother(const QStringList& paths)
     return total.nsecsElapsed() / 1e6;
 }
 
+// The same probes with `count` running at once and nothing else going on:
+// the best an intake of that many probes could do on this machine now.
+double ProbeSeveralAtOnce(const QStringList& paths, int count)
+{
+    QElapsedTimer total;
+    total.start();
+    QEventLoop loop;
+    int next = 0, running = 0;
+    std::function<void()> startNext = [&] {
+        while (running < count && next < paths.size()) {
+            auto* probe = new QProcess(&loop);
+            probe->setProcessChannelMode(QProcess::MergedChannels);
+            probe->setStandardInputFile(QProcess::nullDevice());
+            QObject::connect(probe, &QProcess::finished, &loop, [&, probe] {
+                probe->readAll();
+                probe->deleteLater();
+                --running;
+                if (running == 0 && next == paths.size())
+                    loop.quit();
+                startNext();
+            });
+            ++running;
+            probe->start(QStringLiteral(LUMORA_FFMPEG), {QStringLiteral("-i"), paths[next++]});
+        }
+    };
+    startNext();
+    loop.exec();
+    return total.nsecsElapsed() / 1e6;
+}
+
 struct Add {
     double totalMs = 0;
     double longestBlockMs = 0;
@@ -141,12 +171,14 @@ int main(int argc, char** argv)
     SilentPlatform platform;
     AppWindows windows = CreateAppWindows(platform, program.path() + QLatin1Char('/'), {});
     TMainForm& main = *windows.MainForm;
-    std::printf("%d cores; probes at once as the intake chooses\n", QThread::idealThreadCount());
+    const int atOnce = std::max(2, QThread::idealThreadCount());   // as the intake chooses
+    std::printf("%d cores; %d probes at once\n", QThread::idealThreadCount(), atOnce);
 
-    std::vector<double> ratios;
+    std::vector<double> ratios, ratiosToParallel;
     double scanBlock = 0, dialogBlock = 0;
     for (int round = 1; round <= Rounds; ++round) {
         const double baselineMs = ProbeOneAfterAnother(clips);
+        const double parallelMs = ProbeSeveralAtOnce(clips, atOnce);
         const Add scan = Measure(main, [&] { main.AddFolder(media.path()); });
         // The dialog's files as a user picks them: its first-reported file is added last.
         platform.NextOpenFiles = clips.mid(0, DialogFileCount);
@@ -157,17 +189,22 @@ int main(int argc, char** argv)
             return 1;
         }
         ratios.push_back(scan.totalMs / baselineMs);
+        ratiosToParallel.push_back(scan.totalMs / parallelMs);
         scanBlock = std::max(scanBlock, scan.longestBlockMs);
         dialogBlock = std::max(dialogBlock, dialog.longestBlockMs);
-        std::printf("round %d: %d probes one after another %.0f ms; AddFolder %.0f ms, ratio %.3f, "
-                    "longest blocked %.1f ms; Add File of %d %.0f ms, longest blocked %.1f ms\n",
-                    round, ClipCount, baselineMs, scan.totalMs, ratios.back(), scan.longestBlockMs, DialogFileCount,
+        std::printf("round %d: %d probes one after another %.0f ms, %d at once %.0f ms (ratio %.3f); "
+                    "AddFolder %.0f ms, ratio %.3f (%.3f of %d at once), longest blocked %.1f ms; "
+                    "Add File of %d %.0f ms, longest blocked %.1f ms\n",
+                    round, ClipCount, baselineMs, atOnce, parallelMs, parallelMs / baselineMs, scan.totalMs,
+                    ratios.back(), ratiosToParallel.back(), atOnce, scan.longestBlockMs, DialogFileCount,
                     dialog.totalMs, dialog.longestBlockMs);
     }
     const double ratio = Median(ratios);
     std::printf("AddFolder of %d: median ratio %.3f (goal <= %.2f: %s); longest blocked %.1f ms (goal < %.0f ms: %s)\n",
                 ClipCount, ratio, RatioGoal, Verdict(ratio <= RatioGoal), scanBlock, BlockGoalMs,
                 Verdict(scanBlock < BlockGoalMs));
+    std::printf("AddFolder against the bare probes %d at once: median %.3f (what the machine allows)\n", atOnce,
+                Median(ratiosToParallel));
     std::printf("Add File of %d: longest blocked %.1f ms (goal < %.0f ms: %s)\n", DialogFileCount, dialogBlock,
                 BlockGoalMs, Verdict(dialogBlock < BlockGoalMs));
     return 0;

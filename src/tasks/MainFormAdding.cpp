@@ -9,7 +9,6 @@
 #include "tasks/IntakeQueue.h"
 #include "tasks/IntakeReport.h"
 #include "tasks/MediaIntake.h"
-#include "tasks/TaskList.h"
 
 namespace {
 

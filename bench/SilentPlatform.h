@@ -1,6 +1,8 @@
 #pragma once
 // A desktop for benchmarks: answers every dialog at once with "OK"/"cancel"
-// and touches nothing on the desktop.
+// (the open dialog with NextOpenFiles, once) and touches nothing on the desktop.
+#include <utility>
+
 #include "platform/Platform.h"
 
 class SilentPlatform : public Platform {
@@ -9,7 +11,7 @@ public:
     {
         return MessageAnswer::Ok;
     }
-    QStringList openFileNames(QWidget*, const QString&) override { return {}; }
+    QStringList openFileNames(QWidget*, const QString&) override { return std::exchange(NextOpenFiles, {}); }
     QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
     bool browseForFolder(QWidget*, const QString&, const QString&, QString&) override { return false; }
     void openWithDesktop(QWidget*, const QString&) override {}
@@ -17,4 +19,6 @@ public:
     void showBalloonTip(QWidget*, const QString&, const QString&) override {}
     void notify(const QString&, const QString&, std::function<void()>) override {}
     void publishProgress(double, bool) override {}
+
+    QStringList NextOpenFiles;
 };

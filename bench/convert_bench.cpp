@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include "convert/CommandLine.h"
 #include "convert/EncoderRun.h"
 #include "platform/Platform.h"
+#include "window/IntakeQueue.h"
 #include "ui/SettingForm.h"
 
 namespace {
@@ -120,6 +122,11 @@ int main(int argc, char** argv)
             return 1;
         }
         main.AddTask(path);
+    }
+    if (IntakeQueue::of(main).busy()) {   // the probes end in the event loop
+        QEventLoop listed;
+        QObject::connect(&IntakeQueue::of(main), &IntakeQueue::drained, &listed, &QEventLoop::quit);
+        listed.exec();
     }
 
     // The same argument vectors the program builds, with their own output folder.

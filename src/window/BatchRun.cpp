@@ -25,7 +25,7 @@
 #include "profiles/ProfileModel.h"
 #include "ui/ProfileSelector.h"
 #include "ui/SettingForm.h"
-#include "tasks/IntakeQueue.h"
+#include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
 #include "ui/ImageButton.h"

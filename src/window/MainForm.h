@@ -107,6 +107,7 @@ public:
     int SelectedTask() const;   // first selected row, -1 when none
 
     // ---- adding media ----
+    // Queues the path; its task is listed once probed, in the order queued.
     void AddTask(const QString& path);
     void AddFolder(const QString& folder);
     void tbtnAddFileClick();

@@ -2,16 +2,13 @@
 // items dropped on the window and the command line at start-up.
 #include "window/MainForm.h"
 
-#include <QFrame>
 #include <QTreeWidget>
 
 #include "app/PathText.h"
-#include "convert/Probe.h"
 #include "platform/Platform.h"
-#include "tasks/IntakeQueue.h"
-#include "tasks/IntakeReport.h"
+#include "window/IntakeQueue.h"
+#include "window/IntakeReport.h"
 #include "tasks/MediaIntake.h"
-#include "tasks/TaskList.h"
 
 namespace {
 
@@ -41,6 +38,14 @@ void ScanFolder(TMainForm& main, const std::string& folder, IntakeReport& report
     IntakeQueue::of(main).enqueue(paths);
 }
 
+// The dialog reports the file clicked last first; it is added last.
+QStringList InAddFileOrder(const QStringList& files)
+{
+    if (files.isEmpty())
+        return files;
+    return files.mid(1) << files.first();
+}
+
 // "its name is ..." as a sentence of its own.
 std::string AsSentence(std::string reason)
 {
@@ -62,16 +67,8 @@ QString ListFileMessage(const QString& listFile, const std::string& error)
 
 void TMainForm::AddTask(const QString& path)
 {
-    panbg->hide();
-    const std::string input = path.toStdString();
-    // One file under two spellings ("clip.mp4", "./clip.mp4", a link) is one input.
-    if (tasks_->Contains(input))
-        return;
-    const ProbeResult probe =
-        ProbeMedia(encoderPath().toStdString(), input, IntakeQueue::of(*this).probeTimeoutMs());
-    ProbeLength = QString::fromStdString(probe.Length);
-    ProbeSize = QString::fromStdString(probe.Size);
-    tasks_->Append(NewTaskRecord(input, probe.Length, probe.Size, OutputExtension.toStdString()));
+    // Listed once probed, after everything queued before it.
+    IntakeQueue::of(*this).enqueue({path});
 }
 
 void TMainForm::AddFolder(const QString& folder)
@@ -86,20 +83,19 @@ void TMainForm::tbtnAddFileClick()
 {
     const QStringList files = platform().openFileNames(this, openDialogQtFilter());
     IntakeReport report;
-    const auto add = [&](const QString& file) {
+    QStringList accepted;
+    for (const QString& file : InAddFileOrder(files))
         if (report.acceptText(file))
-            AddTask(file);
-    };
-    // The dialog reports the file clicked last first; it is added last.
-    for (qsizetype i = 1; i < files.size(); ++i)
-        add(files[i]);
-    if (!files.isEmpty())
-        add(files.first());
-    if (ltvTask->topLevelItemCount() == 1) {
+            accepted << file;
+    IntakeQueue& intake = IntakeQueue::of(*this);
+    intake.enqueue(accepted);
+    intake.whenListed([this] {
+        if (ltvTask->topLevelItemCount() != 1)
+            return;
         ltvTask->setCurrentItem(ltvTask->topLevelItem(0), 0,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ShowTaskOptions();
-    }
+    });
     ltvTask->setFocus();
     EnableCommandsWhenRows();
     report.show(platform(), this, AddCaption);

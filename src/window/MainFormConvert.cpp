@@ -20,7 +20,7 @@
 #include "window/BatchRunState.h"
 #include "convert/ProgressParser.h"
 #include "platform/Platform.h"
-#include "tasks/IntakeQueue.h"
+#include "window/IntakeQueue.h"
 #include "ui/ImageButton.h"
 
 void TMainForm::tbtnStartClick()

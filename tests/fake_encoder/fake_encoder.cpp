@@ -21,6 +21,12 @@
 //   end-probe       a probe (arguments without "-y") ends here with code 0
 //   partial-output  write a few bytes to the output now, as an encoder does
 //                   long before it ends
+//   touch <path>    create the file (an empty one)
+//   waitfor <path>  pause until the file exists (SIGTERM still ends it)
+//   when <text> <command>
+//                   run the command only when the argument after "-i"
+//                   contains text (no blanks in text): one script, a
+//                   different part for each of several inputs
 //
 // The end of the script ends the program with code 0. A conversion (the
 // arguments begin with "-y") that ends with code 0 writes a few bytes to the
@@ -151,6 +157,15 @@ void Run(const std::string& line)
             Finish(0);
     } else if (command == "no-output") {
         g_writeOutput = false;
+    } else if (command == "touch") {
+        std::ofstream(rest, std::ios::binary | std::ios::app);
+    } else if (command == "waitfor") {
+        while (access(rest.c_str(), F_OK) != 0)
+            Pause(5);
+    } else if (command == "when") {
+        const std::size_t end = rest.find(' ');
+        if (end != std::string::npos && InputArgument().find(rest.substr(0, end)) != std::string::npos)
+            Run(rest.substr(end + 1));
     } else if (!command.empty() && command[0] != '#') {
         WriteAll(STDERR_FILENO, "fake_encoder: unknown command: " + command + "\n");
         std::exit(2);

@@ -24,9 +24,10 @@
 #include <cstdlib>
 #include <functional>
 
-#include "window/MainForm.h"
+#include "support/IntakeWait.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
+#include "window/MainForm.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
@@ -151,6 +152,7 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     main.aboutForm()->ensureBuilt();
     main.settingForm()->ensureBuilt();
     main.sizeForm()->ensureBuilt();
+    WaitForIntake(main);
     QWidget* windows[] = {&main, main.aboutForm(), main.settingForm(), main.sizeForm()};
     int checked = 0;
     for (QWidget* window : windows) {
@@ -197,6 +199,7 @@ TEST(Accessibility, TaskListAndGridsExposeTheirCells)
     program.show();
     const QString input = program.path(QStringLiteral("holiday.mp4"));
     main.AddTask(input);
+    WaitForIntake(main);
     QCoreApplication::processEvents();   // the view lays out its rows
 
     EXPECT_EQ(AccessibleName(main.ltvTask), QStringLiteral("Task List"));
@@ -258,6 +261,7 @@ TEST(Accessibility, ControlsUnderThePlaceholderAreOutOfReachUntilItGoes)
     }
 
     main.AddTask(program.path(QStringLiteral("first.mp4")));
+    WaitForIntake(main);
     main.EnableCommandsWhenRows();
     ASSERT_FALSE(main.panbg->isVisible());
     stops = TabStops(&main);
@@ -277,6 +281,7 @@ TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
     TMainForm& main = program.start();
     program.show();
     main.AddTask(program.path(QStringLiteral("first.mp4")));
+    WaitForIntake(main);
     TAboutForm& about = *main.aboutForm();
     about.ensureBuilt();
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -35,7 +36,7 @@
 #include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
-#include "tasks/IntakeQueue.h"
+#include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
 #include "ui/ValueListGrid.h"
 
@@ -247,6 +248,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
     int row = 0;
     for (const auto& c : cases) {
         main.AddTask(c.path);
+        WaitForIntake(main);
         ASSERT_EQ(main.ltvTask->topLevelItemCount(), row + 1);
         const ltvItemData task = ReadTask(main, row++);
         SCOPED_TRACE(c.path.toStdString());
@@ -273,6 +275,7 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
 {
     TMainForm& main = program.start();
     main.AddTask(Clip(QStringLiteral("one.mp4")));   // leaves probe results behind
+    WaitForIntake(main);
     ASSERT_FALSE(main.ProbeLength.isEmpty());
     const struct {
         QString path;
@@ -287,6 +290,7 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         main.AddTask(c.path);
+        WaitForIntake(main);
         const ltvItemData task = ReadTask(main, main.ltvTask->topLevelItemCount() - 1);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_EQ(task.Status, "OK");
@@ -326,6 +330,7 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
         IntakeQueue::of(main).setProbeTimeoutMs(ProbeTimeoutMs);
         UseFakeEncoder(goodProbe);
         main.AddTask(QStringLiteral("/nowhere/good %1.avi").arg(task++));
+        WaitForIntake(main);
         ASSERT_EQ(main.ProbeLength, QStringLiteral("00:00:03.50"));
         ASSERT_EQ(main.ProbeSize, QStringLiteral(" 320x240 [SAR 1:1 DAR 4:3]"));
 
@@ -335,6 +340,7 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
             UseFakeEncoder(c.script);
         IntakeQueue::of(main).setProbeTimeoutMs(300);   // the hung encoder is ended this soon
         main.AddTask(QStringLiteral("/nowhere/faulty %1.avi").arg(task++));
+        WaitForIntake(main);
         const ltvItemData faulty = ReadTask(main, task - 1);
         EXPECT_EQ(faulty.Length, "");
         EXPECT_EQ(faulty.Size, "");
@@ -353,9 +359,11 @@ TEST_F(AddingMedia, ListedPathIsRefusedWithoutProbingButCaseMatters)
     main.AddTask(lower);
     main.AddTask(twoSeconds);
     main.AddTask(lower);
+    WaitForIntake(main);
     // A second probe of the one-second clip would have left its length behind.
     EXPECT_EQ(main.ProbeLength, QStringLiteral("00:00:02.00"));
     main.AddTask(upper);
+    WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({lower, twoSeconds, upper})));
 }
 
@@ -366,11 +374,50 @@ TEST_F(AddingMedia, AddFileAddsTheFirstReportedPathLast)
                   z = Place(QStringLiteral("z.mp4"));
     program.Desktop.NextOpenFiles = {{z, x, y}};
     main.tbtnAddFileClick();
+    WaitForIntake(main);
 
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({x, y, z})));
     EXPECT_EQ(program.Desktop.OpenFilters, QStringList{main.openDialogQtFilter()});
     EXPECT_EQ(main.SelectedTask(), -1);   // more than one row: nothing selected
     EXPECT_EQ(main.focusWidget(), main.ltvTask);
+    EXPECT_TRUE(AllEnabled(ListCommands(main)));
+}
+
+TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
+{
+    UseFakeEncoder("when hung hang\n"
+                   "print Input #0, avi, from '{input}':\\n  Duration: 00:00:03.50, start: 0.000000\\n"
+                   "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
+    TMainForm& main = program.start();
+    IntakeQueue::of(main).setProbeTimeoutMs(3000);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    const QString good1 = QStringLiteral("/nowhere/good 1.avi"), hung = QStringLiteral("/nowhere/hung.avi"),
+                  good2 = QStringLiteral("/nowhere/good 2.avi");
+    program.Desktop.NextOpenFiles = {{good2, good1, hung}};   // listed good 1, hung, good 2
+
+    main.tbtnAddFileClick();
+    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);   // the handler waits for no probe
+    EXPECT_TRUE(main.panbg->isHidden());
+    ASSERT_TRUE(RunEventsUntil([&] { return main.ltvTask->topLevelItemCount() == 1; }));
+    const int ticksAtFirst = ticks;
+    // The hung probe holds up its own task; the window meanwhile takes a drop.
+    const QString dropped = Clip(QStringLiteral("two.mov"));
+    DropOnWindow(main, {dropped});
+    WaitForIntake(main);
+
+    EXPECT_GT(ticks - ticksAtFirst, 10);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({good1, hung, good2, dropped}));
+    for (const int row : {0, 2, 3}) {
+        EXPECT_EQ(ReadTask(main, row).Length, "00:00:03.50") << row;
+        EXPECT_EQ(ReadTask(main, row).Size, " 320x240") << row;
+    }
+    EXPECT_EQ(ReadTask(main, 1).Length, "");
+    EXPECT_EQ(ReadTask(main, 1).Size, "");
+    EXPECT_EQ(main.ProbeLength, QStringLiteral("00:00:03.50"));   // the last listed task's
+    EXPECT_EQ(main.SelectedTask(), -1);
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
 }
 
@@ -387,6 +434,7 @@ TEST_F(AddingMedia, AddFileSelectsTheOnlyTaskAndShowsItsOptions)
 
     program.Desktop.NextOpenFiles = {{first}};
     main.tbtnAddFileClick();
+    WaitForIntake(main);
     ASSERT_EQ(main.ltvTask->topLevelItemCount(), 1);
     EXPECT_EQ(main.SelectedTask(), 0);
     const std::string length = ReadTask(main, 0).Length;
@@ -397,6 +445,7 @@ TEST_F(AddingMedia, AddFileSelectsTheOnlyTaskAndShowsItsOptions)
 
     program.Desktop.NextOpenFiles = {{second}};
     main.tbtnAddFileClick();
+    WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({first, second})));
     EXPECT_EQ(main.ltvTask->selectedItems().size(), 1);
     EXPECT_EQ(main.SelectedTask(), 0);
@@ -630,10 +679,12 @@ TEST_F(AddingMedia, OneFileUnderAnotherSpellingIsOneTask)
     SelectRows(main, {0});
     main.tbtnRemoveClick();
     main.AddTask(link);
+    WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({link}));
     main.tbtnClearClick();
     main.AddTask(clip);
     main.AddTask(link);
+    WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({clip}));
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }

@@ -19,6 +19,7 @@
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
+#include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 
@@ -88,6 +89,7 @@ TEST(BatchOutputs, NoInputOrOtherOutputIsOverwrittenWhateverTheChoice)
         ASSERT_TRUE(MakeClip(inputs[i], seconds[i]));
         main.AddTask(inputs[i]);
     }
+    WaitForIntake(main);
     const QByteArray listedMp4 = Contents(inputs[1]);
     // Overwrite is chosen (the default).
     ASSERT_FALSE(program.windows().SettingForm->rdbRename->isChecked());
@@ -112,6 +114,7 @@ TEST(BatchOutputs, OverwriteReplacesASymbolicLinkNotTheFileItPointsTo)
     ASSERT_TRUE(QFile::link(program.path(QStringLiteral("precious.mp4")), out + QStringLiteral("clip.mp4")));
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("clip.avi")), 1));
     main.AddTask(program.path(QStringLiteral("clip.avi")));
+    WaitForIntake(main);
 
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kComplete});
@@ -137,6 +140,7 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
     const QByteArray bytes = Contents(whole);
     program.writeFile(QStringLiteral("cut.mp4"), bytes.left(bytes.size() / 4));
     main.AddTask(program.path(QStringLiteral("cut.mp4")));
+    WaitForIntake(main);
 
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});

@@ -16,6 +16,7 @@
 #include "convert/Probe.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
+#include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 
@@ -47,6 +48,7 @@ void AddClip(TestProgram& program, const QString& name, double seconds,
     QDir().mkpath(QFileInfo(path).absolutePath());
     ASSERT_TRUE(MakeClip(path, seconds, size)) << name.toStdString();
     program.main().AddTask(path);
+    WaitForIntake(program.main());
 }
 
 // Types a task's times into the options grid and leaves the cells.
@@ -160,6 +162,7 @@ TEST(ConversionEndToEnd, AnUnreadableInputFailsAndTheBatchGoesOn)
     AddClip(program, QStringLiteral("in/first.mp4"), 1);
     program.writeFile(QStringLiteral("in/broken.mp4"), "this is not a video\n");
     main.AddTask(program.path(QStringLiteral("in/broken.mp4")));
+    WaitForIntake(main);
     AddClip(program, QStringLiteral("in/third.mp4"), 1);
 
     ASSERT_TRUE(RunBatch(main));

@@ -20,6 +20,7 @@
 #include "preview/PlayWatchdog.h"
 #include "preview/PreviewPlayer.h"
 #include "support/EventWait.h"
+#include "support/IntakeWait.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -57,6 +58,7 @@ protected:
     {
         for (const QString& path : paths)
             main->AddTask(path);
+        WaitForIntake(*main);
         main->ltvTask->clearSelection();
     }
 

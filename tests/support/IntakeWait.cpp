@@ -2,7 +2,7 @@
 
 #include "window/MainForm.h"
 #include "support/EventWait.h"
-#include "tasks/IntakeQueue.h"
+#include "window/IntakeQueue.h"
 
 void WaitForIntake(TMainForm& main)
 {

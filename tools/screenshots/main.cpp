@@ -22,6 +22,7 @@
 #include "window/AppWindows.h"
 #include "window/MainForm.h"
 #include "platform/QtPlatform.h"
+#include "window/IntakeQueue.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
 #include "ui/AboutForm.h"
@@ -137,6 +138,7 @@ void fillTheList(TMainForm& main, const QStringList& inputs)
 {
     for (const QString& input : inputs)
         main.AddTask(input);
+    settle(60000, [&] { return !IntakeQueue::of(main).busy(); });
     main.EnableCommandsWhenRows();
     main.ltvTask->setCurrentItem(main.ltvTask->topLevelItem(0), 0,
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

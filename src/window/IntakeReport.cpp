@@ -1,4 +1,4 @@
-#include "tasks/IntakeReport.h"
+#include "window/IntakeReport.h"
 
 #include "platform/Platform.h"
 #include "tasks/MediaIntake.h"

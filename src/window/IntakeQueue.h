@@ -1,0 +1,54 @@
+#pragma once
+// The main window's side of the intake. Every way of adding (Add File, Add
+// Dir, drops, the command line) queues its paths here; the core intake
+// (TaskIntake) probes several at once without blocking the window and lists
+// the tasks in the order given. This side holds the intake while a batch runs
+// (the list is disabled), drops what is waiting when the main window closes,
+// and leaves each listed task's probe results on the window.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "tasks/TaskIntake.h"
+
+class TMainForm;
+
+class IntakeQueue : public QObject {
+    Q_OBJECT
+public:
+    // The main window's queue, made on first use as a child of the window.
+    static IntakeQueue& of(TMainForm& main);
+
+    // Queues the paths after those already waiting; a path whose input is
+    // listed, waiting or being probed is refused.
+    void enqueue(const QStringList& paths);
+    // Forgets what is still waiting and ends the probes that run.
+    void cancel();
+    bool busy() const { return intake_.busy(); }
+    // Runs `then` once every path queued so far has been listed, at once
+    // when nothing waits; a cancelled queue never runs it.
+    void whenListed(std::function<void()> then);
+
+    // How long one probe may take before its encoder is ended.
+    int probeTimeoutMs() const { return intake_.probeTimeoutMs(); }
+    void setProbeTimeoutMs(int milliseconds) { intake_.setProbeTimeoutMs(milliseconds); }
+
+signals:
+    // The last waiting path has been listed.
+    void drained();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit IntakeQueue(TMainForm& main);
+    void followBatch();
+    void onDrained();
+
+    TMainForm& main_;
+    TaskIntake intake_;
+    std::vector<std::function<void()>> whenListed_;
+};

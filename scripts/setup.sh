@@ -13,6 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-dejavu-core locales util-linux parallel
   dpkg-dev file appstream desktop-file-utils man-db
+  dbus-daemon dbus-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,7 +63,8 @@ TNewInifile::TNewInifile(std::string fileName) : FileName_(std::move(fileName))
         return;
     if (!S_ISREG(status.st_mode))
         throw IniFileError("Can't read \"" + FileName_ + "\": not a regular file");
-    Lines_ = SplitLines(ReadFileBytes(FileName_));
+    Read_ = ReadFileBytes(FileName_);
+    Lines_ = SplitLines(*Read_);
 }
 
 int TNewInifile::FindSection(const std::string& section) const
@@ -189,5 +191,10 @@ void TNewInifile::SaveAndFree()
     std::string content;
     for (const std::string& line : Lines_)
         content += line + LineEnd;
+    // The file already holds exactly this: writing it again (and waiting for
+    // the disk) would change nothing. A file that could not be written is
+    // still written, so the caller hears why.
+    if (Read_ && *Read_ == content && ::access(FileName_.c_str(), W_OK) == 0)
+        return;
     WriteFileBytes(FileName_, content);
 }

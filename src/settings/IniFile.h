@@ -10,6 +10,7 @@
 // or "/v/Profile=3/" reads back whole and hides no section and no other key.
 // Files whose values hold no "[" and no "=" read as under the older rule that
 // ended a section at any "[" and matched "key=" anywhere.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,4 +70,5 @@ private:
 
     std::string FileName_;
     std::vector<std::string> Lines_;
+    std::optional<std::string> Read_;   // the bytes the file held when it was read
 };

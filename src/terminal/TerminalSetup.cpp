@@ -1,16 +1,17 @@
 #include "terminal/TerminalSetup.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 
 #include <filesystem>
 
 #include "app/PathText.h"
 #include "app/StartupValues.h"
-#include "convert/Probe.h"
 #include "profiles/ProfileModel.h"
 #include "settings/Preferences.h"
 #include "tasks/MediaIntake.h"
+#include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskOptions.h"
 #include "terminal/ProfileSettings.h"
@@ -51,8 +52,6 @@ bool ChooseProfile(const TerminalOptions& options, const std::string& folder, Pr
 
 void ApplyTimes(const TerminalOptions& options, ltvItemData& task)
 {
-    if (!options.StartTime && !options.EndTime)
-        return;
     const StoredTaskOptions stored =
         TaskOptionsToStore(task, {task.OutputName + task.OutputExt, options.StartTime.value_or(task.StartTime),
                                   options.EndTime.value_or(task.EndTime)});
@@ -132,14 +131,23 @@ void ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, T
             warnings += "lumora: " + candidate + ": no such file or folder\n";
         }
     }
-    const std::string encoder = run.EncoderPath.toStdString();
-    for (const std::string& path : paths) {
-        if (tasks.Contains(path))
-            continue;
-        const ProbeResult probe = ProbeMedia(encoder, path);
-        ltvItemData task = NewTaskRecord(path, probe.Length, probe.Size, run.OutputExtension);
+    // Probed several at once, listed in the order given.
+    TaskIntake intake(tasks);
+    intake.setEncoderPath(run.EncoderPath);
+    intake.setOutputExtension([extension = run.OutputExtension] { return extension; });
+    for (const std::string& path : paths)
+        intake.enqueue(path);
+    if (intake.busy()) {
+        QEventLoop listing;
+        QObject::connect(&intake, &TaskIntake::drained, &listing, &QEventLoop::quit);
+        listing.exec();
+    }
+    if (!options.StartTime && !options.EndTime)
+        return;
+    for (int row = 0; row < tasks.Count(); ++row) {
+        ltvItemData task = tasks.At(row);
         ApplyTimes(options, task);
-        tasks.Append(task);
+        tasks.Write(row, PartWhole, task);
     }
 }
 

@@ -229,3 +229,20 @@ TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
         EXPECT_FALSE(own.Length.empty());
     }
 }
+
+TEST(TerminalMode, StartAndEndTrimEveryTask)
+{
+    TerminalProgram program(kFfmpeg);
+    for (const char* name : {"in/a.avi", "in/b.avi"})
+        ASSERT_TRUE(MakeClip(program.path(QLatin1String(name)), 4));
+    QByteArray out;
+    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--output"),
+                           QStringLiteral("out"), QStringLiteral("--start"), QStringLiteral("00:00:01"),
+                           QStringLiteral("--end"), QStringLiteral("00:00:03"), QStringLiteral("--jobs"), QStringLiteral("2"),
+                           QStringLiteral("in")},
+                          &out),
+              0)
+        << out.toStdString();
+    for (const char* name : {"out/a.mp4", "out/b.mp4"})
+        EXPECT_NEAR(ParseTimeText(Probe(program.path(QLatin1String(name))).Length), 2, 0.2) << name;
+}

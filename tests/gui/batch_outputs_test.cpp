@@ -28,29 +28,7 @@ namespace {
 const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
 const QString kComplete = QStringLiteral("Complete");
 const QString kFailed = QStringLiteral("Failed");
-
-TMainForm& StartWithFfmpeg(TestProgram& program, const QString& outputFolder)
-{
-    program.copyShippedProfiles();
-    program.installEncoder(Encoder::Real);
-    TMainForm& main = program.start();
-    program.show();
-    EXPECT_TRUE(ChooseProfile(main, QStringLiteral("Quick Copy - Same Streams MP4")));
-    QDir().mkpath(outputFolder);
-    main.edtOutputdir->setText(outputFolder);
-    return main;
-}
-
-TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script)
-{
-    program.installEncoder(Encoder::Fake);
-    WriteEncoderScript(program, script);
-    TMainForm& main = program.start();
-    program.show();
-    main.edtOutputdir->setText(program.folder());
-    AddTestTask(main, TestTask("clip1"));
-    return main;
-}
+const QString kQuickCopy = QStringLiteral("Quick Copy - Same Streams MP4");
 
 QByteArray Contents(const QString& path)
 {
@@ -80,7 +58,7 @@ TEST(BatchOutputs, NoInputOrOtherOutputIsOverwrittenWhateverTheChoice)
 {
     TestProgram program;
     const QString media = program.path(QStringLiteral("media/"));
-    TMainForm& main = StartWithFfmpeg(program, media);
+    TMainForm& main = StartWithFfmpeg(program, kQuickCopy, media);
     const QStringList inputs{media + QStringLiteral("v.avi"), media + QStringLiteral("v.mp4"),
                              program.path(QStringLiteral("other/v.mp4"))};
     const double seconds[] = {1, 2, 3};
@@ -109,7 +87,7 @@ TEST(BatchOutputs, OverwriteReplacesASymbolicLinkNotTheFileItPointsTo)
 {
     TestProgram program;
     const QString out = program.path(QStringLiteral("out/"));
-    TMainForm& main = StartWithFfmpeg(program, out);
+    TMainForm& main = StartWithFfmpeg(program, kQuickCopy, out);
     program.writeFile(QStringLiteral("precious.mp4"), "keep me");
     ASSERT_TRUE(QFile::link(program.path(QStringLiteral("precious.mp4")), out + QStringLiteral("clip.mp4")));
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("clip.avi")), 1));
@@ -127,7 +105,7 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
 {
     TestProgram program;
     const QString out = program.path(QStringLiteral("out/"));
-    TMainForm& main = StartWithFfmpeg(program, out);
+    TMainForm& main = StartWithFfmpeg(program, kQuickCopy, out);
     // A 20 s clip with its index first, cut to a quarter: the encoder reads
     // what is there and ends with 0.
     const QString whole = program.path(QStringLiteral("whole.mp4"));
@@ -155,7 +133,7 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
 TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("no-output")});
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("no-output")}, 1);
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
     EXPECT_EQ(BatchRun::Of(main).FailureReason(0), QStringLiteral("The output file was not written."));
@@ -164,7 +142,7 @@ TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
 TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("partial-output"), QStringLiteral("hang")});
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("partial-output"), QStringLiteral("hang")}, 1);
     main.tbtnStartClick();
     const QString output = Output(main, 0);
     ASSERT_FALSE(output.isEmpty());

@@ -26,20 +26,6 @@ const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
 const QString kComplete = QStringLiteral("Complete");
 const QString kQuickCopy = QStringLiteral("Quick Copy - Same Streams MP4");
 
-// A window whose encoder is the real one, with the shipped profiles and the
-// profile `profile` chosen; the output folder is "out/" of the program folder.
-TMainForm& StartWithFfmpeg(TestProgram& program, const QString& profile)
-{
-    program.copyShippedProfiles();
-    program.installEncoder(Encoder::Real);
-    TMainForm& main = program.start();
-    program.show();
-    EXPECT_TRUE(ChooseProfile(main, profile)) << profile.toStdString();
-    QDir().mkpath(program.path(QStringLiteral("out")));
-    main.edtOutputdir->setText(program.path(QStringLiteral("out/")));
-    return main;
-}
-
 // Makes the clip and adds it as the user would.
 void AddClip(TestProgram& program, const QString& name, double seconds,
              const QString& size = QStringLiteral("160x120"))

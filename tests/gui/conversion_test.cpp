@@ -38,20 +38,6 @@ namespace {
 const QString kComplete = QStringLiteral("Complete");
 const QString kConverting = QStringLiteral("Converting");
 
-// The main window of a program whose encoder is the fake running `script`,
-// shown, with three tasks of 100 seconds and its own folder as output folder.
-TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks = 3)
-{
-    program.installEncoder(Encoder::Fake);
-    WriteEncoderScript(program, script);
-    TMainForm& main = program.start();
-    program.show();
-    main.edtOutputdir->setText(program.folder());
-    for (int task = 0; task < tasks; ++task)
-        AddTestTask(main, TestTask("clip" + std::to_string(task + 1)));
-    return main;
-}
-
 // The controls a run disables, all enabled or all disabled.
 void ExpectRunControls(TMainForm& main, bool running)
 {

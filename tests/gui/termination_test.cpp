@@ -38,18 +38,6 @@ bool ProcessHasEnded(qint64 pid)
     return after > 0 && text.mid(after + 2, 1) == "Z";
 }
 
-TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks)
-{
-    program.installEncoder(Encoder::Fake);
-    WriteEncoderScript(program, script);
-    TMainForm& main = program.start();
-    program.show();
-    main.edtOutputdir->setText(program.folder());
-    for (int task = 0; task < tasks; ++task)
-        AddTestTask(main, TestTask("clip" + std::to_string(task + 1)));
-    return main;
-}
-
 }  // namespace
 
 TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)

@@ -1,6 +1,10 @@
 #include "support/ConversionTestKit.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
 #include <QTreeWidget>
 
 #include "window/MainForm.h"
@@ -8,6 +12,31 @@
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+
+TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks)
+{
+    program.installEncoder(Encoder::Fake);
+    WriteEncoderScript(program, script);
+    TMainForm& main = program.start();
+    program.show();
+    main.edtOutputdir->setText(program.folder());
+    for (int task = 0; task < tasks; ++task)
+        AddTestTask(main, TestTask("clip" + std::to_string(task + 1)));
+    return main;
+}
+
+TMainForm& StartWithFfmpeg(TestProgram& program, const QString& profile, const QString& outputFolder)
+{
+    program.copyShippedProfiles();
+    program.installEncoder(Encoder::Real);
+    TMainForm& main = program.start();
+    program.show();
+    EXPECT_TRUE(ChooseProfile(main, profile)) << profile.toStdString();
+    const QString folder = outputFolder.isEmpty() ? program.path(QStringLiteral("out/")) : outputFolder;
+    QDir().mkpath(folder);
+    main.edtOutputdir->setText(folder);
+    return main;
+}
 
 bool WaitForRunEnd(TMainForm& main)
 {

@@ -8,6 +8,13 @@
 class TestProgram;
 class TMainForm;
 
+// The main window of a program whose encoder is the fake running `script`,
+// shown, with `tasks` tasks of 100 seconds and its own folder as output folder.
+TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks = 3);
+// A window whose encoder is the real one, with the shipped profiles and
+// `profile` chosen; the output folder (made if missing) is "out/" of the
+// program folder unless another is given.
+TMainForm& StartWithFfmpeg(TestProgram& program, const QString& profile, const QString& outputFolder = QString());
 // Waits until the main window's batch run has ended.
 bool WaitForRunEnd(TMainForm& main);
 // The script the fake encoder (installed as "durodu.dll") runs every time,

@@ -40,7 +40,7 @@ TBatchSummaryForm::TBatchSummaryForm(QWidget* mainWindow, const BatchSummary& su
     ltvFailed->setWordWrap(true);
     ltvFailed->setHeaderLabels({QStringLiteral("Input"), QStringLiteral("Reason"), QStringLiteral("Output")});
     for (const BatchSummary::FailedTask& task : summary.FailedTasks) {
-        auto* item = new QTreeWidgetItem(ltvFailed, {task.Input, task.Reason.simplified(), task.Output});
+        auto* item = new QTreeWidgetItem(ltvFailed, {task.Input, task.Reason, task.Output});
         // The whole encoder text stays readable where the column cuts it.
         item->setToolTip(0, task.Input);
         item->setToolTip(1, task.Reason);

@@ -185,18 +185,18 @@ void TSettingForm::BuildRunControls(QWidget* page)
     speJobs->setObjectName(QStringLiteral("speJobs"));
     // More encoders than cores only makes each of them slower.
     speJobs->setRange(1, std::max(1, QThread::idealThreadCount()));
-    speJobs->setGeometry(150, 356, 48, 21);
+    speJobs->setGeometry(172, 356, 44, 21);
     labJobs->setBuddy(speJobs);
     speJobs->setAccessibleName(QStringLiteral("Simultaneous conversions"));
 
-    labStall = makeLabel(page, "labStall", "Stall time:", QPoint(216, 359));
+    labStall = makeLabel(page, "labStall", "Stall time:", QPoint(230, 359));
     speStall = new QSpinBox(page);
     speStall->setObjectName(QStringLiteral("speStall"));
     speStall->setRange(0, 86400);
     speStall->setSuffix(QStringLiteral(" s"));
     speStall->setSpecialValueText(QStringLiteral("Off"));
     speStall->setToolTip(QStringLiteral("Seconds without progress before a task fails; 0 never ends one."));
-    speStall->setGeometry(289, 356, 80, 21);
+    speStall->setGeometry(296, 356, 73, 21);
     labStall->setBuddy(speStall);
     speStall->setAccessibleName(QStringLiteral("Stall time"));
 

@@ -154,8 +154,9 @@ void BatchEngine::Start(const RunOptions& options)
     rowCount_ = tasks_.Count();
     planOutputs();
     totalSeconds_ = 0;
-    for (const PlannedOutput& planned : outputs_)
-        totalSeconds_ += planned.Task.DurationSec;
+    for (int row = 0; row < rowCount_; ++row)
+        if (!skipped(row))
+            totalSeconds_ += outputs_[static_cast<std::size_t>(row)].Task.DurationSec;
     doneSeconds_ = 0;
     slots_.clear();
     slots_.resize(static_cast<std::size_t>(std::max(1, options_.Jobs)));
@@ -174,6 +175,8 @@ void BatchEngine::planOutputs()
     planner_ = std::make_unique<OutputPlanner>(PlannerFor(tasks_, options_));
     for (int row = 0; row < rowCount_; ++row) {
         PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+        if (skipped(row))   // keeps the output it was given when it completed
+            continue;
         planned.Path = planner_->Decide(planned.Task, row + 1);
         outputPaths_[planned.Task.InputFile] = FromStd(planned.Path);
     }
@@ -210,11 +213,27 @@ void BatchEngine::fillSlots()
             startFailed_ ? endAfterStartFailure() : handleStop();
         return;
     }
-    for (std::size_t slot = 0; slot < slots_.size() && nextRow_ < rowCount_; ++slot)
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        skipDoneRows();
+        if (nextRow_ >= rowCount_)
+            break;
         if (slots_[slot].Row < 0)
             startTask(slot, nextRow_++);
+    }
+    skipDoneRows();
     if (!anyActive() && nextRow_ >= rowCount_)
         finishBatch();
+}
+
+bool BatchEngine::skipped(int row) const
+{
+    return options_.SkipComplete && outputs_[static_cast<std::size_t>(row)].Task.Status == "Complete";
+}
+
+void BatchEngine::skipDoneRows()
+{
+    while (nextRow_ < rowCount_ && skipped(nextRow_))
+        ++nextRow_;
 }
 
 void BatchEngine::startTask(std::size_t index, int row)
@@ -386,6 +405,7 @@ void BatchEngine::afterTask(std::size_t index)
     doneSeconds_ += outputs_[static_cast<std::size_t>(slot.Row)].Task.DurationSec;
     const bool followed = index == shown_;
     freeSlot(index);
+    skipDoneRows();   // the last task converted keeps its bar
     if (followed && nextRow_ < rowCount_) {
         slot.Progress.ResetCurrentBar();
         emit currentReset();

@@ -107,6 +107,8 @@ private:
     void planOutputs();
     std::string outputFor(int row);
     void fillSlots();
+    bool skipped(int row) const;
+    void skipDoneRows();
     void startTask(std::size_t slot, int row);
     void onChunk(std::size_t slot, const QByteArray& bytes);
     void feedProgress(std::size_t slot, const std::vector<std::string>& lines);

@@ -26,5 +26,7 @@ struct RunOptions {
     // A task whose encoder prints no statistics line for this long is ended
     // and fails, and the batch goes on; 0 never ends one.
     double StallSeconds = 120;
+    // A retry: rows already "Complete" when the batch starts are left alone.
+    bool SkipComplete = false;
     EndChoices End;
 };

@@ -9,6 +9,9 @@
 namespace {
 
 const std::string Main = "Main";
+const std::string JobsKey = "Simultaneous Conversions";
+const std::string StallKey = "Stall Seconds";
+const std::string NotifyKey = "Desktop Notifications";
 
 // One use of the file: open, read or write, write it all back. `use` returns
 // what it could not do (empty when all of it went); a failure of the file
@@ -47,6 +50,9 @@ PreferenceValues ReadSection(const std::string& programFolder, const std::string
         values.AutoExit = ini.ReadBool(section, "Auto Exit", false);
         values.AutoTurnOff = ini.ReadBool(section, "Auto Turn Off", false);
         values.Overwrite = ini.ReadBool(section, "Overwrite", true);
+        values.Jobs = ini.ReadInteger(section, JobsKey, values.Jobs);
+        values.StallSeconds = ini.ReadInteger(section, StallKey, values.StallSeconds);
+        values.DesktopNotify = ini.ReadBool(section, NotifyKey, values.DesktopNotify);
         return std::string();
     });
     return values;
@@ -71,6 +77,17 @@ public:
     {
         Guarded([&] { ini_.WriteBool(Main, key, value); });
     }
+    // A key the file does not hold yet is added only when its value is not the default.
+    void IntegerUnlessDefault(const std::string& key, int value, int fallback)
+    {
+        if (value != fallback || Holds(key))
+            Integer(key, value);
+    }
+    void BoolUnlessDefault(const std::string& key, bool value, bool fallback)
+    {
+        if (value != fallback || Holds(key))
+            Bool(key, value);
+    }
     const std::string& Problems() const { return problems_; }
 
 private:
@@ -82,6 +99,12 @@ private:
         } catch (const IniFileError& error) {
             problems_ += (problems_.empty() ? "" : "\n") + std::string(error.what());
         }
+    }
+
+    bool Holds(const std::string& key) const
+    {
+        const std::string absent(1, '\n');   // no stored value can hold a line break
+        return ini_.ReadString(Main, key, absent) != absent;
     }
 
     TNewInifile& ini_;
@@ -96,6 +119,10 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
     writer.Bool("Auto Exit", values.AutoExit);
     writer.Bool("Auto Turn Off", values.AutoTurnOff);
     writer.Bool("Overwrite", values.Overwrite);
+    const PreferenceValues defaults;
+    writer.IntegerUnlessDefault(JobsKey, values.Jobs, defaults.Jobs);
+    writer.IntegerUnlessDefault(StallKey, values.StallSeconds, defaults.StallSeconds);
+    writer.BoolUnlessDefault(NotifyKey, values.DesktopNotify, defaults.DesktopNotify);
 }
 
 } // namespace

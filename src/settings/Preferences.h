@@ -9,7 +9,7 @@
 // keep (a line break) is named the same way, and every other key is saved.
 #include <string>
 
-// The six preferences of the settings dialog's General page.
+// The preferences of the settings dialog's General page.
 struct PreferenceValues {
     std::string OutputPath;
     int SynMode = 0;   // position in the mode list; -1 when none is chosen
@@ -17,6 +17,11 @@ struct PreferenceValues {
     bool AutoExit = false;
     bool AutoTurnOff = false;
     bool Overwrite = true;
+    // Keys added later; a file without them reads as these defaults, and they
+    // are written only once they differ from them, so older files keep their bytes.
+    int Jobs = 1;                  // encoders at once
+    int StallSeconds = 120;        // a task without progress this long fails; 0 never
+    bool DesktopNotify = true;     // a batch ending behind other windows tells the desktop
 };
 
 // Section "Main" with its fallbacks (the folder, 0, open the folder, no exit,

@@ -11,10 +11,14 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "window/MainForm.h"
 #include "app/PathText.h"
@@ -169,6 +173,39 @@ void TSettingForm::BuildGeneralPage()
         GrowToCaption(box, PageRightEdge);
     for (QRadioButton* button : {rdbOverWrite, rdbRename})
         GrowToCaption(button, gpbOverWrite->width() - GroupMargin);
+    BuildRunControls(page);
+}
+
+// How a batch runs: below the overwrite group, two spin boxes on one row and
+// the notification box under them.
+void TSettingForm::BuildRunControls(QWidget* page)
+{
+    labJobs = makeLabel(page, "labJobs", "Simultaneous conversions:", QPoint(16, 359));
+    speJobs = new QSpinBox(page);
+    speJobs->setObjectName(QStringLiteral("speJobs"));
+    // More encoders than cores only makes each of them slower.
+    speJobs->setRange(1, std::max(1, QThread::idealThreadCount()));
+    speJobs->setGeometry(172, 356, 44, 21);
+    labJobs->setBuddy(speJobs);
+    speJobs->setAccessibleName(QStringLiteral("Simultaneous conversions"));
+
+    labStall = makeLabel(page, "labStall", "Stall time:", QPoint(230, 359));
+    speStall = new QSpinBox(page);
+    speStall->setObjectName(QStringLiteral("speStall"));
+    speStall->setRange(0, 86400);
+    speStall->setSuffix(QStringLiteral(" s"));
+    speStall->setSpecialValueText(QStringLiteral("Off"));
+    speStall->setToolTip(QStringLiteral("Seconds without progress before a task fails; 0 never ends one."));
+    speStall->setGeometry(296, 356, 73, 21);
+    labStall->setBuddy(speStall);
+    speStall->setAccessibleName(QStringLiteral("Stall time"));
+
+    chkNotify = makeCheckBox(page, "chkNotify", "Desktop notifications", QRect(24, 388, 313, 17));
+    chkNotify->setAccessibleName(QStringLiteral("Desktop notifications"));
+
+    KeepClearOf(speJobs, labJobs);
+    KeepClearOf(speStall, labStall);
+    GrowToCaption(chkNotify, PageRightEdge);
 }
 
 void TSettingForm::BuildContents()
@@ -242,6 +279,9 @@ PreferenceValues TSettingForm::preferenceValues() const
     values.AutoExit = chkExit->isChecked();
     values.AutoTurnOff = chkTurnoff->isChecked();
     values.Overwrite = rdbOverWrite->isChecked();
+    values.Jobs = speJobs->value();
+    values.StallSeconds = speStall->value();
+    values.DesktopNotify = chkNotify->isChecked();
     return values;
 }
 
@@ -255,6 +295,10 @@ void TSettingForm::showPreferenceValues(const PreferenceValues& values)
     chkTurnoff->setChecked(values.AutoTurnOff);
     // Checking one of the pair clears the other.
     (values.Overwrite ? rdbOverWrite : rdbRename)->setChecked(true);
+    // Out-of-range values from the file are brought into range.
+    speJobs->setValue(values.Jobs);
+    speStall->setValue(values.StallSeconds);
+    chkNotify->setChecked(values.DesktopNotify);
 }
 
 void TSettingForm::LoadPreferencesIntoDialog()

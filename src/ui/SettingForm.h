@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 struct PreferenceValues;
@@ -67,6 +68,11 @@ public:
     QGroupBox* gpbOverWrite = nullptr;
     QRadioButton* rdbOverWrite = nullptr;
     QRadioButton* rdbRename = nullptr;
+    QLabel* labJobs = nullptr;
+    QSpinBox* speJobs = nullptr;
+    QLabel* labStall = nullptr;
+    QSpinBox* speStall = nullptr;
+    QCheckBox* chkNotify = nullptr;
 
     QComboBox* cmbProfile = nullptr;
     QPushButton* btnSaveAs = nullptr;
@@ -86,6 +92,7 @@ protected:
 private:
     void BuildLayout();
     void BuildGeneralPage();
+    void BuildRunControls(QWidget* page);
     void FormCreate();
     void FormShow();
     void LoadPreferencesIntoDialog();

@@ -14,6 +14,7 @@ list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ValueListGridDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BalloonTip.h
   ${CMAKE_CURRENT_LIST_DIR}/BalloonTip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchSummaryForm.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CollapsibleSection.h
   ${CMAKE_CURRENT_LIST_DIR}/CollapsibleSection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoveringPanel.h

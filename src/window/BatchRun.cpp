@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -24,6 +25,7 @@
 #include "ui/ProfileGrids.h"
 #include "profiles/ProfileModel.h"
 #include "ui/ProfileSelector.h"
+#include "ui/BatchSummaryForm.h"
 #include "ui/SettingForm.h"
 #include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
@@ -143,8 +145,12 @@ RunOptions BatchRun::runOptions(const CommandPieces& parameters) const
     options.OutputFolder = form_.edtOutputdir->text().toStdString();
     options.OutputExtension = form_.outputExtension().toStdString();
     options.Parameters = parameters;
-    if (const TSettingForm* settings = form_.settingForm())
+    if (const TSettingForm* settings = form_.settingForm()) {
         options.Rename = settings->rdbRename->isChecked();
+        options.Jobs = settings->speJobs->value();
+        options.StallSeconds = settings->speStall->value();
+    }
+    options.SkipComplete = retrying_;
     options.End = endChoices();
     return options;
 }
@@ -164,6 +170,7 @@ void BatchRun::ConvertTasks(const CommandPieces& parameters)
     state().RemainingSeconds = 0;
     form_.timerTime->start();
     engine().Start(runOptions(parameters));
+    retrying_ = false;
 }
 
 void BatchRun::onTaskStarted(int, const QString& fileName)
@@ -191,6 +198,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
 {
     form_.timerTime->stop();
     finishing_ = true;
+    const bool summary = action == BatchEndAction::Report && failedTasks > 0;
     switch (action) {
     case BatchEndAction::TurnOff:
         reportFailuresOnExit();
@@ -202,7 +210,9 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
         form_.close();
         break;
     case BatchEndAction::Report:
-        message(QStringLiteral("Complete"), FromStd(BatchEndText(failedTasks, allTasks)), failedTasks > 0);
+        if (summary)   // after the run has ended, so the window is free for a retry
+            break;
+        message(QStringLiteral("Complete"), FromStd(BatchEndText(failedTasks, allTasks)), false);
         if (endChoices().OpenDir)
             form_.platform().openWithDesktop(&form_, form_.edtOutputdir->text());
         break;
@@ -210,6 +220,53 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
     finishing_ = false;
     // A closing window keeps its progress strip until it is gone.
     endRun(action == BatchEndAction::Report);
+    if (summary)
+        showSummary();
+}
+
+void BatchRun::showSummary()
+{
+    BatchSummary summary;
+    const TaskList& tasks = form_.tasks();
+    for (int row = 0; row < tasks.Count(); ++row) {
+        const ltvItemData& task = tasks.At(row);
+        summary.Completed += task.Status == "Complete";
+        summary.Stopped += task.Status == "Stop";
+        if (task.Status != "Failed")
+            continue;
+        ++summary.Failed;
+        summary.FailedTasks.push_back({FromStd(task.InputFile), engine().FailureReason(task.InputFile),
+                                       engine().OutputPath(task.InputFile)});
+    }
+    if (summary_)
+        summary_->deleteLater();
+    summary_ = new TBatchSummaryForm(&form_, summary);
+    const QString folder = form_.edtOutputdir->text();
+    summary_->onOpenFolder = [this, folder] { form_.platform().openWithDesktop(summary_, folder); };
+    summary_->onRetry = [this] { RetryFailed(); };
+    // The user's choice to see the folder holds once the report is dismissed.
+    summary_->onClose = [this, folder] {
+        if (endChoices().OpenDir)
+            form_.platform().openWithDesktop(&form_, folder);
+    };
+    summary_->showOwned();
+}
+
+TBatchSummaryForm* BatchRun::summaryForm() const
+{
+    return summary_;
+}
+
+void BatchRun::RetryFailed()
+{
+    ltvItemData reset;
+    reset.Status = "OK";
+    for (int row = 0; row < form_.tasks().Count(); ++row)
+        if (form_.tasks().At(row).Status == "Failed")
+            form_.SetItemData(row, PartStatus, reset);
+    retrying_ = true;
+    form_.tbtnStartClick();
+    retrying_ = false;
 }
 
 void BatchRun::reportFailuresOnExit()
@@ -229,6 +286,8 @@ void BatchRun::tellTheDesktop()
 {
     form_.platform().publishProgress(0, false);
     if (form_.isActiveWindow())
+        return;
+    if (const TSettingForm* settings = form_.settingForm(); settings && !settings->chkNotify->isChecked())
         return;
     int completed = 0;
     int failed = 0;

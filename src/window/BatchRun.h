@@ -3,6 +3,7 @@
 // window's controls, forwards Start and Stop to the engine, and shows what
 // the engine reports (current file, bars, messages, the end action).
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -13,6 +14,7 @@
 
 class BatchEngine;
 class QHelpEvent;
+class TBatchSummaryForm;
 class TMainForm;
 struct BatchRunState;
 
@@ -55,6 +57,11 @@ public:
     QString OutputPath(int row) const;
     // The running encoder's process id, 0 when none runs.
     qint64 encoderProcessId() const;
+    // The summary of the last batch that ended with failed tasks; nullptr before one.
+    TBatchSummaryForm* summaryForm() const;
+    // The failed tasks go back to "OK" and Start runs again with the same
+    // settings, converting only the tasks not "Complete".
+    void RetryFailed();
 
 signals:
     void ended();
@@ -74,6 +81,7 @@ private:
     void onEncoderNotStarted();
     void onFinished(BatchEndAction action, int failedTasks, int allTasks);
     void reportFailuresOnExit();
+    void showSummary();
     void endRun(bool showSettingsStrip);
     // The end of a run for docks and, when the window is not in front, a
     // notification that brings it back when clicked.
@@ -89,4 +97,6 @@ private:
     bool waitingForInputs_ = false;
     bool finishing_ = false;   // completion actions under way
     int publishedPercent_ = -1;
+    bool retrying_ = false;   // the next run leaves completed tasks alone
+    QPointer<TBatchSummaryForm> summary_;
 };

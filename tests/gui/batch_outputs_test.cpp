@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include "window/MainForm.h"
 #include "app/TimeText.h"
 #include "window/BatchRun.h"
+#include "ui/BatchSummaryForm.h"
 #include "convert/Probe.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
@@ -126,8 +128,11 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
         << BatchRun::Of(main).FailureReason(0).toStdString();
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("cut.mp4")));
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("cut.incomplete.mp4")));
-    ASSERT_FALSE(program.Desktop.Messages.isEmpty());
-    EXPECT_NE(program.Desktop.Messages.back().Text, QStringLiteral("The coversion is completed successfully."));
+    // No success message: the summary tells of the failure.
+    EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+    ASSERT_NE(BatchRun::Of(main).summaryForm(), nullptr);
+    EXPECT_TRUE(BatchRun::Of(main).summaryForm()->isVisible());
+    EXPECT_EQ(BatchRun::Of(main).summaryForm()->labCounts->text(), QStringLiteral("0 completed, 1 failed, 0 stopped."));
 }
 
 TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)

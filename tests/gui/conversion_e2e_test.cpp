@@ -8,14 +8,18 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "window/MainForm.h"
 #include "app/TimeText.h"
 #include "window/BatchRun.h"
+#include "ui/BatchSummaryForm.h"
 #include "convert/Probe.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
+#include "support/EventWait.h"
 #include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
@@ -157,10 +161,13 @@ TEST(ConversionEndToEnd, AnUnreadableInputFailsAndTheBatchGoesOn)
     EXPECT_TRUE(BatchRun::Of(main).FailureReason(1).contains(QStringLiteral("Invalid data found")))
         << BatchRun::Of(main).FailureReason(1).toStdString();
     EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/third.mp4"))));
-    ASSERT_EQ(program.Desktop.Messages.size(), 1);
-    EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Complete"));
-    EXPECT_EQ(program.Desktop.Messages[0].Text,
-              QStringLiteral("The coversion is completed, but 1 of 3 tasks failed. "
-                             "Hover over a task's status to see why."));
+    // The summary takes the place of the message; the folder opens once it is closed.
+    EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+    TBatchSummaryForm* summary = BatchRun::Of(main).summaryForm();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
+    EXPECT_TRUE(program.Desktop.Opened.isEmpty());
+    summary->btnClose->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Opened.isEmpty(); }));
     EXPECT_EQ(program.Desktop.Opened, QStringList{main.edtOutputdir->text()});
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <signal.h>
@@ -24,6 +25,7 @@
 
 #include "window/MainForm.h"
 #include "window/BatchRun.h"
+#include "ui/BatchSummaryForm.h"
 #include "ui/SettingForm.h"
 #include "support/EventWait.h"
 #include "support/ConversionTestKit.h"
@@ -211,13 +213,15 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
 
         EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Failed")});
         EXPECT_EQ(BatchRun::Of(main).FailureReason(0), c.reason);
-        ASSERT_EQ(program.Desktop.Messages.size(), 1);
-        EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Complete"));
-        EXPECT_EQ(program.Desktop.Messages[0].Text,
-                  QStringLiteral("The coversion is completed, but 1 of 1 task failed. "
-                                 "Hover over a task's status to see why."));
-        EXPECT_EQ(program.Desktop.Messages[0].Icon, MessageIcon::Warning);
-        // The end-of-batch actions still follow the user's choice.
+        // The summary takes the place of the end message.
+        EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+        TBatchSummaryForm* summary = BatchRun::Of(main).summaryForm();
+        ASSERT_NE(summary, nullptr);
+        ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
+        EXPECT_EQ(summary->ltvFailed->topLevelItem(0)->toolTip(1), c.reason);
+        // The end-of-batch actions still follow the user's choice once it is closed.
+        summary->btnClose->click();
+        ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Opened.isEmpty(); }));
         EXPECT_EQ(program.Desktop.Opened, QStringList{program.folder()});
     }
 }

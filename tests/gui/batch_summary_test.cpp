@@ -1,0 +1,140 @@
+// The summary shown when a batch ran to its end with failed tasks: the
+// counts, each failure with its reason and output, and Retry, which converts
+// the failed tasks only.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "window/MainForm.h"
+#include "window/BatchRun.h"
+#include "ui/BatchSummaryForm.h"
+#include "ui/SettingForm.h"
+#include "support/ConversionTestKit.h"
+#include "support/EventWait.h"
+#include "support/TaskRowsForTests.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+const QString kComplete = QStringLiteral("Complete");
+const QString kFailed = QStringLiteral("Failed");
+
+// Every conversion leaves a mark "<input name>.ran", so a test sees which
+// inputs ran; with clip2Fails the encoder fails for clip2.
+void WriteScript(const TestProgram& program, bool clip2Fails)
+{
+    QStringList script{QStringLiteral("end-probe")};
+    for (const char* name : {"clip1", "clip2", "clip3"})
+        script << QStringLiteral("when %1 touch %2%1.ran").arg(QLatin1String(name), program.folder());
+    if (clip2Fails)
+        script << QStringLiteral("when clip2 print clip2.avi: Invalid data found when processing input\\n")
+               << QStringLiteral("when clip2 exit 1");
+    script << ProgressScript({QStringLiteral("00:01:40.00")});
+    WriteEncoderScript(program, script);
+}
+
+// Three tasks; the encoder fails for clip2 only.
+TMainForm& StartWithOneFailing(TestProgram& program)
+{
+    program.installEncoder(Encoder::Fake);
+    WriteScript(program, true);
+    TMainForm& main = program.start();
+    program.show();
+    main.edtOutputdir->setText(program.folder());
+    AddTestTasks(main, {QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")});
+    return main;
+}
+
+TBatchSummaryForm* ShownSummary(TMainForm& main)
+{
+    TBatchSummaryForm* summary = BatchRun::Of(main).summaryForm();
+    return summary && summary->isVisible() ? summary : nullptr;
+}
+
+QStringList Ran(const TestProgram& program)
+{
+    QStringList ran;
+    for (const char* name : {"clip1", "clip2", "clip3"})
+        if (QFile::exists(program.path(QStringLiteral("%1.ran").arg(QLatin1String(name)))))
+            ran << QLatin1String(name);
+    return ran;
+}
+
+void ForgetRuns(const TestProgram& program)
+{
+    for (const char* name : {"clip1", "clip2", "clip3"})
+        QFile::remove(program.path(QStringLiteral("%1.ran").arg(QLatin1String(name))));
+}
+
+}  // namespace
+
+TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
+{
+    TestProgram program;
+    TMainForm& main = StartWithOneFailing(program);
+    main.tbtnStartClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+
+    EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
+    EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+    TBatchSummaryForm* summary = ShownSummary(main);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->objectName(), QStringLiteral("TBatchSummaryForm"));
+    EXPECT_FALSE(main.isEnabled()) << "the summary acts modally";
+    EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
+    ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
+    const QTreeWidgetItem* failed = summary->ltvFailed->topLevelItem(0);
+    EXPECT_EQ(failed->text(0), QStringLiteral("/videos/clip2.avi"));
+    EXPECT_EQ(failed->toolTip(1), BatchRun::Of(main).FailureReason(1));
+    EXPECT_TRUE(failed->text(1).contains(QStringLiteral("Invalid data found"))) << failed->text(1).toStdString();
+    EXPECT_EQ(failed->text(2), BatchRun::Of(main).OutputPath(1));
+    EXPECT_TRUE(failed->text(2).startsWith(program.path(QStringLiteral("clip2"))));
+    for (QPushButton* button : {summary->btnRetry, summary->btnOpenFolder, summary->btnClose})
+        EXPECT_FALSE(button->accessibleName().isEmpty());
+    EXPECT_EQ(summary->btnRetry->text(), QStringLiteral("&Retry Failed"));
+
+    // Open Output Folder leaves the summary open; Close then follows the
+    // user's choice to see the folder, as the message did.
+    summary->btnOpenFolder->click();
+    EXPECT_EQ(program.Desktop.Opened, QStringList{program.folder()});
+    EXPECT_TRUE(summary->isVisible());
+    summary->btnClose->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return program.Desktop.Opened.size() == 2; }));
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
+}
+
+TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
+{
+    TestProgram program;
+    TMainForm& main = StartWithOneFailing(program);
+    main.tbtnStartClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+    EXPECT_EQ(Ran(program), (QStringList{QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")}));
+    ASSERT_NE(ShownSummary(main), nullptr);
+
+    // The input is fixed; Retry runs clip2 alone, the others keep "Complete".
+    ForgetRuns(program);
+    WriteScript(program, false);
+    ShownSummary(main)->btnRetry->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return main.convertState() != 0; }));
+    ASSERT_TRUE(WaitForRunEnd(main));
+
+    EXPECT_EQ(Ran(program), QStringList{QStringLiteral("clip2")});
+    EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete, kComplete}));
+    // All went well now: the Parts' message, and no summary.
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("The coversion is completed successfully."));
+    EXPECT_EQ(ShownSummary(main), nullptr);
+
+    // A plain Start after a retry converts every task again.
+    ForgetRuns(program);
+    main.tbtnStartClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+    EXPECT_EQ(Ran(program), (QStringList{QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")}));
+}

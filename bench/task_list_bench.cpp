@@ -16,8 +16,10 @@
 
 #include "window/MainForm.h"
 #include "platform/QtPlatform.h"
+#include "tasks/JournalWriter.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
+#include "window/SessionJournal.h"
 #include "window/TaskRows.h"
 
 namespace {
@@ -150,6 +152,20 @@ void BareClear(QTreeWidget& list)
         delete list.topLevelItem(row);
 }
 
+// Fill, move every other row up and down, remove half, clear: the list
+// commands one after another, each with the event-loop turn after it.
+double ListCommands(TMainForm& main)
+{
+    double total = Milliseconds([&] { FillProgram(main); });
+    SelectEveryOther(*main.ltvTask, 1);
+    total += Milliseconds([&] { main.tbtnUpClick(); });
+    total += Milliseconds([&] { main.tbtnDownClick(); });
+    SelectEveryOther(*main.ltvTask, 0);
+    total += Milliseconds([&] { main.tbtnRemoveClick(); });
+    total += Milliseconds([&] { main.tbtnClearClick(); });
+    return total;
+}
+
 void Report(const char* operation, double program, double bare, bool same)
 {
     std::printf("%-36s %10.1f ms %12.1f ms %8.1fx   %s\n", operation, program, bare, bare / program,
@@ -223,6 +239,19 @@ int main(int argc, char** argv)
     const double clear = Milliseconds([&] { main.tbtnClearClick(); });
     const double bareClear = Milliseconds([&] { BareClear(bare); });
     Report("clear all rows", clear, bareClear, main.ltvTask->topLevelItemCount() == bare.topLevelItemCount());
+
+    // The crash journal: the same commands with the window's journal off and on.
+    const QString journal = main.programFolder() + TaskJournalName;
+    EndSessionJournal(main);
+    const double off = ListCommands(main);
+    double on = 0;
+    {
+        JournalWriter writer(main.tasks(), journal);
+        on = ListCommands(main);
+    }
+    const double offAgain = ListCommands(main);
+    std::printf("\nlist commands, journal off %.1f ms / %.1f ms, on %.1f ms: on/off %.2fx\n", off, offAgain, on,
+                on / ((off + offAgain) / 2));
 
     std::printf("\nheap per row: program %.0f bytes, bare QTreeWidget %.0f bytes (goal: under 2048)\n",
                 programBytes, bareBytes);

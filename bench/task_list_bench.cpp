@@ -8,6 +8,7 @@
 #include <QItemSelection>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -240,18 +241,19 @@ int main(int argc, char** argv)
     const double bareClear = Milliseconds([&] { BareClear(bare); });
     Report("clear all rows", clear, bareClear, main.ltvTask->topLevelItemCount() == bare.topLevelItemCount());
 
-    // The crash journal: the same commands with the window's journal off and on.
+    // The crash journal: the same commands with the window's journal off and
+    // on, alternately; the fastest of three of each evens out a busy machine.
     const QString journal = main.programFolder() + TaskJournalName;
     EndSessionJournal(main);
-    const double off = ListCommands(main);
-    double on = 0;
-    {
+    double off = 1e300;
+    double on = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        off = std::min(off, ListCommands(main));
         JournalWriter writer(main.tasks(), journal);
-        on = ListCommands(main);
+        on = std::min(on, ListCommands(main));
     }
-    const double offAgain = ListCommands(main);
-    std::printf("\nlist commands, journal off %.1f ms / %.1f ms, on %.1f ms: on/off %.2fx\n", off, offAgain, on,
-                on / ((off + offAgain) / 2));
+    std::printf("\nlist commands (fill, up, down, remove, clear), fastest of 3: journal off %.1f ms, "
+                "on %.1f ms, on/off %.2fx\n", off, on, on / off);
 
     std::printf("\nheap per row: program %.0f bytes, bare QTreeWidget %.0f bytes (goal: under 2048)\n",
                 programBytes, bareBytes);

@@ -13,6 +13,14 @@
 
 namespace {
 
+// The turn after the changes, then the writing thread's work and its report.
+void Settle(JournalWriter& writer)
+{
+    QCoreApplication::processEvents();
+    writer.flush();
+    QCoreApplication::processEvents();
+}
+
 ltvItemData Task(int number)
 {
     return NewTaskRecord("/videos/clip " + std::to_string(number) + ".avi", "00:01:00.0", "640x480", ".mp4");
@@ -54,15 +62,15 @@ TEST(JournalWriter, ManyChangesInOneTurnAreOneWriteOfTheWholeList)
     EXPECT_EQ(writer.writes(), 0);
     EXPECT_FALSE(QFile::exists(path));
 
-    QCoreApplication::processEvents();
+    Settle(writer);
     EXPECT_EQ(writer.writes(), 1);
     EXPECT_EQ(JournalInputs(path), ListInputs(tasks));
 
     // Each later turn with a change writes again; a turn without one does not.
     edit.Status = "Complete";
     tasks.Write(0, PartStatus, edit);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    Settle(writer);
+    Settle(writer);
     EXPECT_EQ(writer.writes(), 2);
     EXPECT_EQ(JournalInputs(path), ListInputs(tasks));
     // No temporary file is left beside it.
@@ -70,7 +78,7 @@ TEST(JournalWriter, ManyChangesInOneTurnAreOneWriteOfTheWholeList)
 
     // An emptied list leaves no journal.
     tasks.Clear();
-    QCoreApplication::processEvents();
+    Settle(writer);
     EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -101,14 +109,14 @@ TEST(JournalWriter, AFailingWriteIsReportedOnceUntilAWriteWorks)
     QObject::connect(&writer, &JournalWriter::failed, [&](const QString& reason) { reasons << reason; });
     for (int i = 0; i < 3; ++i) {
         tasks.Append(Task(i));
-        QCoreApplication::processEvents();
+        Settle(writer);
     }
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_TRUE(reasons[0].contains(path)) << reasons[0].toStdString();
 
     QDir().mkpath(dir.filePath(QStringLiteral("missing")));
     tasks.Append(Task(9));
-    QCoreApplication::processEvents();
+    Settle(writer);
     EXPECT_EQ(JournalInputs(path), ListInputs(tasks));
     EXPECT_EQ(reasons.size(), 1);
 }

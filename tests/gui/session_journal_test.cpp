@@ -11,12 +11,22 @@
 #include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "tasks/JournalWriter.h"
 #include "tasks/TaskJournal.h"
 #include "tasks/TaskList.h"
 #include "window/MainForm.h"
 #include "window/SessionJournal.h"
 
 namespace {
+
+// The turn after the changes and the journal's writing thread.
+void Settle(TMainForm& main)
+{
+    QCoreApplication::processEvents();
+    if (auto* writer = main.findChild<JournalWriter*>())
+        writer->flush();
+    QCoreApplication::processEvents();
+}
 
 void SetStatus(TMainForm& main, int row, const std::string& status)
 {
@@ -53,7 +63,7 @@ void LeaveASessionBehind(TestProgram& program)
     SetStatus(main, 1, "Converting 40%");
     SetStatus(main, 2, "Converting");
     SetStatus(main, 3, "Stop");
-    QCoreApplication::processEvents();
+    Settle(main);
 }
 
 QString JournalPath(const TestProgram& program)
@@ -90,7 +100,7 @@ TEST(SessionJournal, YesListsTheLastSessionAgainBeforeTheCommandLineInputs)
     EXPECT_TRUE(main.tbtnStart->isEnabled());
 
     // The journal now follows this session's list.
-    QCoreApplication::processEvents();
+    Settle(main);
     const TaskJournalContent journal = ParseTaskJournal(ReadFileBytes(JournalPath(program).toStdString()));
     ASSERT_TRUE(journal.Valid);
     ASSERT_EQ(journal.Tasks.size(), 5u);
@@ -120,13 +130,13 @@ TEST(SessionJournal, ANormalCloseRemovesTheJournal)
     TMainForm& main = program.start();
     program.show();
     AddTestTasks(main, {QStringLiteral("a")});
-    QCoreApplication::processEvents();
+    Settle(main);
     ASSERT_TRUE(QFile::exists(JournalPath(program)));
 
     program.close();
     EXPECT_FALSE(QFile::exists(JournalPath(program)));
     AddTestTasks(main, {QStringLiteral("late")});   // nothing follows the list any more
-    QCoreApplication::processEvents();
+    Settle(main);
     EXPECT_FALSE(QFile::exists(JournalPath(program)));
 
     program.start();
@@ -169,7 +179,7 @@ TEST(SessionJournal, ADamagedJournalIsSetAsideWithAMessage)
 
         // This session is journaled as usual.
         AddTestTasks(main, {QStringLiteral("new")});
-        QCoreApplication::processEvents();
+        Settle(main);
         EXPECT_TRUE(QFile::exists(JournalPath(program)));
     }
 }

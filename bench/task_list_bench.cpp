@@ -8,6 +8,7 @@
 #include <QItemSelection>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,8 +17,10 @@
 
 #include "window/MainForm.h"
 #include "platform/QtPlatform.h"
+#include "tasks/JournalWriter.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
+#include "window/SessionJournal.h"
 #include "window/TaskRows.h"
 
 namespace {
@@ -150,6 +153,20 @@ void BareClear(QTreeWidget& list)
         delete list.topLevelItem(row);
 }
 
+// Fill, move every other row up and down, remove half, clear: the list
+// commands one after another, each with the event-loop turn after it.
+double ListCommands(TMainForm& main)
+{
+    double total = Milliseconds([&] { FillProgram(main); });
+    SelectEveryOther(*main.ltvTask, 1);
+    total += Milliseconds([&] { main.tbtnUpClick(); });
+    total += Milliseconds([&] { main.tbtnDownClick(); });
+    SelectEveryOther(*main.ltvTask, 0);
+    total += Milliseconds([&] { main.tbtnRemoveClick(); });
+    total += Milliseconds([&] { main.tbtnClearClick(); });
+    return total;
+}
+
 void Report(const char* operation, double program, double bare, bool same)
 {
     std::printf("%-36s %10.1f ms %12.1f ms %8.1fx   %s\n", operation, program, bare, bare / program,
@@ -223,6 +240,20 @@ int main(int argc, char** argv)
     const double clear = Milliseconds([&] { main.tbtnClearClick(); });
     const double bareClear = Milliseconds([&] { BareClear(bare); });
     Report("clear all rows", clear, bareClear, main.ltvTask->topLevelItemCount() == bare.topLevelItemCount());
+
+    // The crash journal: the same commands with the window's journal off and
+    // on, alternately; the fastest of three of each evens out a busy machine.
+    const QString journal = main.programFolder() + TaskJournalName;
+    EndSessionJournal(main);
+    double off = 1e300;
+    double on = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        off = std::min(off, ListCommands(main));
+        JournalWriter writer(main.tasks(), journal);
+        on = std::min(on, ListCommands(main));
+    }
+    std::printf("\nlist commands (fill, up, down, remove, clear), fastest of 3: journal off %.1f ms, "
+                "on %.1f ms, on/off %.2fx\n", off, on, on / off);
 
     std::printf("\nheap per row: program %.0f bytes, bare QTreeWidget %.0f bytes (goal: under 2048)\n",
                 programBytes, bareBytes);

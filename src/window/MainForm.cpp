@@ -16,6 +16,7 @@
 #include "preview/PreviewPlayer.h"
 #include "settings/Preferences.h"
 #include "tasks/TaskList.h"
+#include "window/SessionJournal.h"
 #include "window/TaskListView.h"
 
 TMainForm::TMainForm(Platform& platform, const QString& programFolder, const QStringList& arguments,
@@ -71,7 +72,9 @@ void TMainForm::FormCreate(const QStringList& arguments)
     openDialogFilter_ = QString::fromStdString(BuildOpenDialogFilter(inputExtensions_, patterns));
     // 8. Profiles.
     FillProfileSelector();
-    // 9. Inputs named on the command line.
+    // 9. The tasks of a session that ended in a crash, if wanted, then the
+    // inputs named on the command line after them.
+    ResumeSessionJournal(*this);
     AddCommandLineInputs(arguments);
     // 10. Files dropped from the desktop.
     setAcceptDrops(true);
@@ -135,4 +138,5 @@ void TMainForm::FormShow()
 void TMainForm::FormClose()
 {
     SavePreferences();
+    EndSessionJournal(*this);
 }

@@ -14,6 +14,7 @@
 
 #include "convert/Probe.h"
 #include "app/TimeText.h"
+#include "tasks/TaskJournal.h"
 
 namespace {
 
@@ -96,6 +97,13 @@ TEST(TerminalMode, ConvertsAFolderReportsAFailureAndRenamesAroundAnExistingFile)
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
     mine.write("the user's");
     mine.close();
+    // A crashed window session's journal is the window's: the terminal leaves it alone.
+    const QByteArray journal = QByteArray::fromStdString(
+        FormatTaskJournal({NewTaskRecord("/videos/left.avi", "00:00:01.0", " 320x240", ".mp4")}));
+    QFile journalFile(program.path(QStringLiteral("Tasks.journal")));
+    ASSERT_TRUE(journalFile.open(QIODevice::WriteOnly));
+    journalFile.write(journal);
+    journalFile.close();
 
     QByteArray out;
     QByteArray err;
@@ -117,6 +125,9 @@ TEST(TerminalMode, ConvertsAFolderReportsAFailureAndRenamesAroundAnExistingFile)
     QFile shipped(QStringLiteral(LUMORA_DATA_DIR "/Preferences.ini"));
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
     EXPECT_EQ(preferences.readAll(), shipped.readAll());
+    ASSERT_TRUE(journalFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(journalFile.readAll(), journal);
+    EXPECT_FALSE(QFile::exists(program.path(QStringLiteral("Tasks.journal.damaged"))));
 }
 
 TEST(TerminalMode, JsonEventsOneObjectALine)

@@ -1,0 +1,144 @@
+#include "tasks/TaskJournal.h"
+
+#include <utility>
+
+namespace {
+
+const std::string Header = "Lumora task journal 1";
+const std::string EndMark = "end";
+constexpr int FieldCount = 1 + SubItemCount;
+
+void AppendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
+// One field's text; false on an escape the writer never makes.
+bool Unescape(const std::string& text, std::string& out)
+{
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\': out += '\\'; break;
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+template <typename Record>
+auto& FieldAt(Record& task, int index)
+{
+    return index == 0 ? task.InputFile : *SubItemField(task, index - 1);
+}
+
+TaskJournalContent Damaged(std::string problem)
+{
+    TaskJournalContent content;
+    content.Problem = std::move(problem);
+    return content;
+}
+
+bool ParseTask(const std::string& line, ltvItemData& task)
+{
+    std::size_t start = 0;
+    for (int index = 0; index < FieldCount; ++index) {
+        const std::size_t tab = line.find('\t', start);
+        const bool last = index == FieldCount - 1;
+        if (last != (tab == std::string::npos))
+            return false;   // too few or too many fields
+        const std::size_t end = last ? line.size() : tab;
+        if (!Unescape(line.substr(start, end - start), FieldAt(task, index)))
+            return false;
+        start = end + 1;
+    }
+    RecomputeAllSeconds(task);
+    return true;
+}
+
+}  // namespace
+
+TaskJournalText::TaskJournalText()
+    : text_(Header + "\n")
+{
+}
+
+void TaskJournalText::Add(const ltvItemData& task)
+{
+    for (int index = 0; index < FieldCount; ++index) {
+        if (index > 0)
+            text_ += '\t';
+        AppendEscaped(text_, FieldAt(task, index));
+    }
+    text_ += '\n';
+    ++count_;
+}
+
+std::string TaskJournalText::Finish()
+{
+    text_ += EndMark + "\t" + std::to_string(count_) + "\n";
+    return std::move(text_);
+}
+
+std::string FormatTaskJournal(const std::vector<ltvItemData>& tasks)
+{
+    TaskJournalText text;
+    for (const ltvItemData& task : tasks)
+        text.Add(task);
+    return text.Finish();
+}
+
+TaskJournalContent ParseTaskJournal(const std::string& bytes)
+{
+    if (bytes.size() > MaxTaskJournalBytes)
+        return Damaged("it is larger than 64 MiB");
+    if (bytes.find('\0') != std::string::npos)
+        return Damaged("it holds a NUL byte");
+    if (bytes.compare(0, Header.size() + 1, Header + "\n") != 0)
+        return Damaged("it does not start as a task journal");
+    TaskJournalContent content;
+    std::size_t start = Header.size() + 1;
+    while (start < bytes.size()) {
+        const std::size_t newline = bytes.find('\n', start);
+        if (newline == std::string::npos)
+            break;
+        const std::string line = bytes.substr(start, newline - start);
+        start = newline + 1;
+        if (line.compare(0, EndMark.size() + 1, EndMark + "\t") == 0) {
+            if (start != bytes.size() || line.substr(EndMark.size() + 1) != std::to_string(content.Tasks.size()))
+                return Damaged("its end does not match its tasks");
+            content.Valid = true;
+            return content;
+        }
+        ltvItemData task;
+        if (!ParseTask(line, task))
+            return Damaged("task " + std::to_string(content.Tasks.size() + 1) + " can't be read");
+        content.Tasks.push_back(std::move(task));
+    }
+    return Damaged("it ends before its last line");
+}
+
+ltvItemData RestoredTask(ltvItemData task)
+{
+    if (task.Status == "Converting" || task.Status.rfind("Converting ", 0) == 0)
+        task.Status = "OK";
+    return task;
+}

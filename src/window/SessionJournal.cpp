@@ -1,0 +1,127 @@
+#include "window/SessionJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <string>
+#include <utility>
+
+#include "platform/Platform.h"
+#include "settings/FileStore.h"
+#include "tasks/JournalWriter.h"
+#include "tasks/TaskJournal.h"
+#include "tasks/TaskList.h"
+#include "window/MainForm.h"
+
+const QString TaskJournalName = QStringLiteral("Tasks.journal");
+
+namespace {
+
+const QString Caption = QStringLiteral("Last Session");
+
+QString AsSentence(std::string reason)
+{
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    return QString::fromStdString(reason + ".");
+}
+
+// The journal's tasks, or why it is not one.
+TaskJournalContent ReadJournal(const QString& path)
+{
+    TaskJournalContent damaged;
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        damaged.Problem = "it is not a regular file";
+        return damaged;
+    }
+    if (static_cast<std::size_t>(info.size()) > MaxTaskJournalBytes) {
+        damaged.Problem = "it is larger than 64 MiB";
+        return damaged;
+    }
+    try {
+        return ParseTaskJournal(ReadFileBytes(path.toStdString()));
+    } catch (const FileStoreError& error) {
+        damaged.Problem = error.what();
+        return damaged;
+    }
+}
+
+// A free name beside the journal for keeping a damaged one.
+QString AsideName(const QString& path)
+{
+    QString aside = path + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++number)
+        aside = path + QStringLiteral(".damaged-%1").arg(number);
+    return aside;
+}
+
+// Moves a damaged journal out of the way and says so; false when it could
+// not be moved, so this session must leave it alone.
+bool SetAside(TMainForm& main, const QString& path, const std::string& problem)
+{
+    const QString aside = AsideName(path);
+    const bool moved = QDir().rename(path, aside);
+    const QString outcome = moved ? QStringLiteral("It was set aside as\n%1").arg(aside)
+                                  : QStringLiteral("It could not be set aside, so the task list of this "
+                                                   "session is not kept for a restart.");
+    main.platform().showMessage(&main, Caption,
+                                QStringLiteral("The task list of the last session can't be restored from\n"
+                                               "%1\n\n%2\n\n%3")
+                                    .arg(path, AsSentence(problem), outcome),
+                                MessageIcon::Warning, MessageButtons::Ok);
+    return moved;
+}
+
+// Starts the journal of this session; a failing write is reported once.
+void KeepJournal(TMainForm& main, const QString& path)
+{
+    auto* writer = new JournalWriter(main.tasks(), path, &main);
+    QObject::connect(writer, &JournalWriter::failed, &main, [&main, reported = false](const QString& reason) mutable {
+        if (std::exchange(reported, true))
+            return;
+        main.platform().showMessage(&main, Caption,
+                                    QStringLiteral("The task list can't be kept for a restart after a crash:\n%1")
+                                        .arg(reason),
+                                    MessageIcon::Warning, MessageButtons::Ok);
+    });
+}
+
+}  // namespace
+
+void ResumeSessionJournal(TMainForm& main)
+{
+    const QString path = main.programFolder() + TaskJournalName;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        KeepJournal(main, path);
+        return;
+    }
+    const TaskJournalContent last = ReadJournal(path);
+    if (!last.Valid) {
+        if (SetAside(main, path, last.Problem))
+            KeepJournal(main, path);
+        return;
+    }
+    const bool restore = !last.Tasks.empty()
+                         && main.platform().showMessage(&main, Caption,
+                                                        QStringLiteral("Restore the %1 tasks of the last session?")
+                                                            .arg(last.Tasks.size()),
+                                                        MessageIcon::Question, MessageButtons::YesNo)
+                                == MessageAnswer::Yes;
+    if (!restore)
+        QFile::remove(path);
+    KeepJournal(main, path);
+    if (!restore)
+        return;
+    for (const ltvItemData& task : last.Tasks)
+        main.tasks().Append(RestoredTask(task));
+    main.EnableCommandsWhenRows();
+}
+
+void EndSessionJournal(TMainForm& main)
+{
+    if (auto* writer = main.findChild<JournalWriter*>(QString(), Qt::FindDirectChildrenOnly))
+        writer->discard();
+}

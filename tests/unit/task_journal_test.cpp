@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tasks/TaskJournal.h"
+
+namespace {
+
+ltvItemData Task(const std::string& input, const std::string& status)
+{
+    ltvItemData task = NewTaskRecord(input, "00:01:00.0", "640x480", ".mp4");
+    task.Status = status;
+    return task;
+}
+
+void ExpectSameTexts(const ltvItemData& a, const ltvItemData& b)
+{
+    EXPECT_EQ(a.InputFile, b.InputFile);
+    for (int part = 0; part < SubItemCount; ++part)
+        EXPECT_EQ(*SubItemField(a, part), *SubItemField(b, part)) << "part " << part;
+}
+
+TEST(TaskJournal, RoundTripsAwkwardTexts)
+{
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c)
+        everyByte += static_cast<char>(c);
+    ltvItemData edited = Task("/v/clip.avi", "Converting 42%");
+    edited.OutputName = "new\\name\\t";
+    edited.StartTime = "00:00:05.0";
+    edited.EndTime = "00:00:30.5";
+    edited.Duration = "00:00:25.5";
+    ltvItemData empty;   // every text empty
+    const std::vector<std::vector<ltvItemData>> lists = {
+        {},
+        {Task("/v/plain.mp4", "OK")},
+        {Task("/v/line\nbreak.mp4", "Complete"), Task("/v/cr\rret.avi", "Stop")},
+        {Task("/v/tab\there\\back\\\\slash.mov", "Converting"), edited, empty},
+        {Task("/v/" + everyByte + ".mp4", "Failed: exit 1"), Task("/v/trailing\\", "OK")},
+        {Task("/v/\xff\xfe not UTF-8 \xc3.wmv", "OK"), Task(" /v/ lead and trail ", "end\t0")},
+    };
+    for (const auto& tasks : lists) {
+        const std::string text = FormatTaskJournal(tasks);
+        const TaskJournalContent read = ParseTaskJournal(text);
+        ASSERT_TRUE(read.Valid) << read.Problem;
+        ASSERT_EQ(read.Tasks.size(), tasks.size());
+        for (std::size_t i = 0; i < tasks.size(); ++i)
+            ExpectSameTexts(read.Tasks[i], tasks[i]);
+    }
+    const TaskJournalContent edits = ParseTaskJournal(FormatTaskJournal({edited}));
+    EXPECT_DOUBLE_EQ(edits.Tasks[0].LengthSec, 60);
+    EXPECT_DOUBLE_EQ(edits.Tasks[0].StartSec, 5);
+    EXPECT_DOUBLE_EQ(edits.Tasks[0].EndSec, 30.5);
+}
+
+TEST(TaskJournal, DamagedTextsAreRefusedWithAReason)
+{
+    const std::string good = FormatTaskJournal({Task("/v/a.mp4", "OK"), Task("/v/b.mp4", "Complete")});
+    const std::string header = good.substr(0, good.find('\n') + 1);
+    const std::string firstTask = good.substr(header.size(), good.find('\n', header.size()) + 1 - header.size());
+    const struct {
+        std::string name;
+        std::string bytes;
+    } cases[] = {
+        {"empty file", ""},
+        {"other file", "[Main]\nVersion=3.0\n"},
+        {"cut off before the end line", good.substr(0, good.size() - 7)},
+        {"cut off inside the end line", good.substr(0, good.size() - 1)},
+        {"count does not match", header + firstTask + "end\t2\n"},
+        {"bytes after the end", good + "x"},
+        {"a NUL byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30)},
+        {"too few fields", header + "/v/a.mp4\tOK\nend\t1\n"},
+        {"too many fields", header + firstTask.substr(0, firstTask.size() - 1) + "\textra\nend\t1\n"},
+        {"unknown escape", header + "\\q" + firstTask + "end\t1\n"},
+        {"escape at the line's end", header + firstTask.substr(0, firstTask.size() - 1) + "\\\nend\t1\n"},
+        {"too large", good + std::string(MaxTaskJournalBytes, 'x')},
+    };
+    for (const auto& c : cases) {
+        const TaskJournalContent read = ParseTaskJournal(c.bytes);
+        EXPECT_FALSE(read.Valid) << c.name;
+        EXPECT_FALSE(read.Problem.empty()) << c.name;
+        EXPECT_TRUE(read.Tasks.empty()) << c.name;
+    }
+}
+
+TEST(TaskJournal, TasksBeingConvertedComeBackToBeConvertedAgain)
+{
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"Converting", "OK"},
+        {"Converting 0%", "OK"},
+        {"Converting 99%", "OK"},
+        {"Complete", "Complete"},
+        {"OK", "OK"},
+        {"Stop", "Stop"},
+        {"Failed: no progress for 120 s", "Failed: no progress for 120 s"},
+        {"Convertingly", "Convertingly"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RestoredTask(Task("/v/a.mp4", c.before)).Status, c.after) << c.before;
+}
+
+}  // namespace

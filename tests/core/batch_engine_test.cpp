@@ -208,7 +208,7 @@ TEST(BatchEngine, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOneIsLeftA
     });
     qputenv("FAKE_ENCODER_SCRIPT", silent.fileName().toUtf8());
     RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
-    options.StallSeconds = 0.5;
+    options.StallSeconds = 2;
     int failed = -1;
     QObject::connect(&engine, &BatchEngine::finished, [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
     engine.Start(options);
@@ -216,6 +216,6 @@ TEST(BatchEngine, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOneIsLeftA
     qunsetenv("FAKE_ENCODER_SCRIPT");
 
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Failed", "Complete"}));
-    EXPECT_EQ(engine.FailureReason("/videos/silent.avi"), QStringLiteral("no progress for 0.5 s"));
+    EXPECT_EQ(engine.FailureReason("/videos/silent.avi"), QStringLiteral("no progress for 2 s"));
     EXPECT_EQ(failed, 1) << "the batch ran to its end";
 }

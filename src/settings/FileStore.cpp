@@ -1,5 +1,7 @@
 #include "settings/FileStore.h"
 
+#include "app/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -20,29 +22,6 @@ FileStoreError SystemError(const char* action, const std::string& path, int erro
     return FileStoreError(std::string("Can't ") + action + " \"" + path
                           + "\": " + std::system_category().message(error));
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now so that a failing close (a full disk on some file systems)
-    // is seen; returns 0 or the error number.
-    int Close()
-    {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // Writes the text from the file's start; 0 or the error number.
 int WriteAll(int fd, const std::string& text)

@@ -30,20 +30,6 @@ int Cores()
     return std::max(1, QThread::idealThreadCount());
 }
 
-// A shown main window whose encoder is the fake running `script`, with
-// `tasks` tasks and its own folder as output folder.
-TMainForm& StartFake(TestProgram& program, const QStringList& script, int tasks)
-{
-    program.installEncoder(Encoder::Fake);
-    WriteEncoderScript(program, script);
-    TMainForm& main = program.start();
-    program.show();
-    main.edtOutputdir->setText(program.folder());
-    for (int task = 0; task < tasks; ++task)
-        AddTestTask(main, TestTask("clip" + std::to_string(task + 1)));
-    return main;
-}
-
 }  // namespace
 
 TEST(RunSettings, ControlsNamedAndClearOfEachOther)
@@ -143,7 +129,7 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
     if (Cores() < 2)
         GTEST_SKIP() << "one core: the setting allows one encoder only";
     TestProgram program;
-    TMainForm& main = StartFake(
+    TMainForm& main = StartWithFakeEncoder(
         program, ProgressScript({QStringLiteral("00:00:50.00"), QStringLiteral("00:01:40.00")}, 300), 3);
     main.settingForm()->speJobs->setValue(2);
     int mostAtOnce = 0;
@@ -162,7 +148,7 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
 TEST(RunSettings, StallTimeEndsASilentEncoder)
 {
     TestProgram program;
-    TMainForm& main = StartFake(program,
+    TMainForm& main = StartWithFakeEncoder(program,
                                 {QStringLiteral("end-probe"), QStringLiteral("when clip1 hang"),
                                  QStringLiteral("print frame=1 size=1kB time=00:01:40.00 bitrate=1\\r")},
                                 2);
@@ -178,7 +164,7 @@ TEST(RunSettings, DesktopNotificationOnlyWhenTicked)
     for (const bool ticked : {true, false}) {
         SCOPED_TRACE(ticked);
         TestProgram program;
-        TMainForm& main = StartFake(program, ProgressScript({QStringLiteral("00:01:40.00")}), 1);
+        TMainForm& main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 1);
         main.settingForm()->chkNotify->setChecked(ticked);
         // Another window in front: the batch ends behind it.
         QWidget other;

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <signal.h>
+
 #include "app/TimeText.h"
 #include "convert/BatchEngine.h"
 #include "convert/Probe.h"
@@ -218,4 +220,42 @@ TEST(BatchEngine, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOneIsLeftA
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Failed", "Complete"}));
     EXPECT_EQ(engine.FailureReason("/videos/silent.avi"), QStringLiteral("no progress for 2 s"));
     EXPECT_EQ(failed, 1) << "the batch ran to its end";
+}
+
+TEST(BatchEngine, StopWithSeveralEncodersEndsThemAll)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("script"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("print banner\\n\nprint   banner\\n\nend-probe\n"
+               "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n");
+    file.close();
+    qputenv("FAKE_ENCODER_SCRIPT", script.toUtf8());
+
+    TaskList tasks;
+    for (const char* name : {"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"})
+        tasks.Append(NewTaskRecord(name, "00:00:10.00", " 320x240", ".mp4"));
+    BatchEngine engine(tasks);
+    std::vector<qint64> encoders;
+    QObject::connect(&tasks, &TaskList::changed, &engine, [&] {
+        // Both slots report progress: note their encoders, then stop.
+        if (engine.ConvertState() != BatchEngine::Converting || tasks.At(0).Status != "Converting 50%" ||
+            tasks.At(1).Status != "Converting 50%")
+            return;
+        encoders.push_back(engine.EncoderProcessId());
+        engine.Stop();
+    });
+    RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
+    options.Jobs = 2;
+    engine.Start(options);
+    ASSERT_TRUE(RunToEnd(engine));
+    qunsetenv("FAKE_ENCODER_SCRIPT");
+
+    EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Stop", "Stop", "OK"}));
+    ASSERT_EQ(encoders.size(), 1u);
+    EXPECT_EQ(engine.EncoderProcessId(), 0);
+    EXPECT_EQ(::kill(static_cast<pid_t>(encoders[0]), 0), -1) << "an encoder is still running";
+    // Output names are unique: one per task.
+    EXPECT_NE(engine.OutputPath("/videos/a.avi"), engine.OutputPath("/videos/b.avi"));
 }

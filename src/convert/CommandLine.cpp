@@ -4,10 +4,6 @@
 #include "app/Rounding.h"
 #include "convert/OutputPlan.h"
 
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,20 +65,6 @@ CommandPieces TaskOptionArgs(const ltvItemData& task)
         result.Args.insert(result.Args.end(), {"-t", seconds});
     }
     return result;
-}
-
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (fs::equivalent(a, b, error))
-        return true;
-    const fs::path canonicalA = fs::weakly_canonical(a, error);
-    if (error)
-        return a == b;
-    const fs::path canonicalB = fs::weakly_canonical(b, error);
-    if (error)
-        return a == b;
-    return canonicalA == canonicalB;
 }
 
 std::string OutputPathFor(const ltvItemData& task, const std::string& outputFolderText,

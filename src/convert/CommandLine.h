@@ -37,10 +37,6 @@ CommandPieces TaskOptionArgs(const ltvItemData& task);
 std::string OutputPathFor(const ltvItemData& task, const std::string& outputFolderText,
                           const std::string& outputExtension, bool renameExisting, int position1Based);
 
-// True when both paths name the same file: the same entry once made canonical,
-// or the same file on disk (hard links).
-bool IsSameFile(const std::string& a, const std::string& b);
-
 // A path as the encoder must receive it: an absolute path as it is; any other
 // path behind "file:", so a name beginning with '-' is not read as an option
 // and one such as "a:b.mp4" not as a protocol.

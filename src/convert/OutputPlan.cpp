@@ -1,6 +1,7 @@
 #include "convert/OutputPlan.h"
 
 #include "app/PathText.h"
+#include "tasks/MediaIntake.h"
 
 #include <sys/stat.h>
 
@@ -11,13 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string CanonicalName(const std::string& path)
-{
-    std::error_code error;
-    const fs::path canonical = fs::weakly_canonical(path, error);
-    return error ? path : canonical.string();
-}
 
 bool EntryExists(const std::string& path)
 {
@@ -43,7 +37,7 @@ OutputPlanner::OutputPlanner(const std::vector<std::string>& inputs, std::string
       renameExisting_(renameExisting)
 {
     for (const std::string& input : inputs) {
-        inputNames_.insert(CanonicalName(input));
+        inputNames_.insert(CanonicalPath(input));
         struct stat info {};
         if (stat(input.c_str(), &info) == 0)
             inputFiles_.emplace(info.st_dev, info.st_ino);
@@ -52,7 +46,7 @@ OutputPlanner::OutputPlanner(const std::vector<std::string>& inputs, std::string
 
 bool OutputPlanner::IsInput(const std::string& path) const
 {
-    if (inputNames_.count(CanonicalName(path)) > 0)
+    if (inputNames_.count(CanonicalPath(path)) > 0)
         return true;
     // The same file under another name: a hard link, or a link to an input.
     struct stat info {};
@@ -61,7 +55,7 @@ bool OutputPlanner::IsInput(const std::string& path) const
 
 bool OutputPlanner::IsDecided(const std::string& path) const
 {
-    return decided_.count(CanonicalName(path)) > 0;
+    return decided_.count(CanonicalPath(path)) > 0;
 }
 
 std::string OutputPlanner::Decide(const ltvItemData& task, int position1Based)
@@ -76,7 +70,7 @@ std::string OutputPlanner::Decide(const ltvItemData& task, int position1Based)
             stem += suffix;
         path = folder_ + stem + task.OutputExt;
     }
-    decided_.insert(CanonicalName(path));
+    decided_.insert(CanonicalPath(path));
     return path;
 }
 

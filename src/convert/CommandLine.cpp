@@ -4,7 +4,6 @@
 #include "app/Rounding.h"
 #include "convert/OutputPlan.h"
 
-
 namespace {
 
 std::vector<std::string> SplitAtBlanks(const std::string& text)

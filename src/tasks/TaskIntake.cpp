@@ -33,7 +33,7 @@ TaskIntake::~TaskIntake()
 bool TaskIntake::enqueue(const std::string& path)
 {
     std::string key = CanonicalPath(path);
-    if (queued_.count(key) > 0 || tasks_.Contains(path))
+    if (queued_.count(key) > 0 || tasks_.ContainsCanonical(key))
         return false;
     queued_.insert(key);
     Entry entry;
@@ -116,10 +116,11 @@ bool TaskIntake::listReady()
         queued_.erase(entry.key);
         listedAny = true;
         // Someone may have listed the input meanwhile, under another spelling.
-        if (tasks_.Contains(entry.path))
+        if (tasks_.ContainsCanonical(entry.key))
             continue;
         const std::string extension = outputExtension_ ? outputExtension_() : std::string();
-        const int row = tasks_.Append(NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension));
+        const int row = tasks_.Append(NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension),
+                                      entry.key);
         emit listed(row, entry.probe);
     }
     return listedAny;

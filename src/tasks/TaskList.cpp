@@ -58,9 +58,14 @@ void TaskList::Write(int row, int part, const ltvItemData& record)
 
 int TaskList::Append(const ltvItemData& record)
 {
+    return Append(record, CanonicalPath(record.InputFile));
+}
+
+int TaskList::Append(const ltvItemData& record, std::string canonicalInput)
+{
     ltvItemData task = record;
     RecomputeAllSeconds(task);
-    keys_.push_back(CanonicalPath(task.InputFile));
+    keys_.push_back(std::move(canonicalInput));
     Count(keys_.back(), +1);
     tasks_.push_back(std::move(task));
     const int row = Count() - 1;
@@ -96,7 +101,12 @@ void TaskList::Clear()
 
 bool TaskList::Contains(const std::string& inputFile) const
 {
-    return inputs_.count(CanonicalPath(inputFile)) > 0;
+    return ContainsCanonical(CanonicalPath(inputFile));
+}
+
+bool TaskList::ContainsCanonical(const std::string& canonicalInput) const
+{
+    return inputs_.count(canonicalInput) > 0;
 }
 
 void TaskList::Count(const std::string& key, int delta)

@@ -26,6 +26,9 @@ public:
 
     // Adds a task at the end; returns its row.
     int Append(const ltvItemData& record);
+    // The same, for a caller that has made the input's path canonical already
+    // (CanonicalPath of record.InputFile).
+    int Append(const ltvItemData& record, std::string canonicalInput);
     // Puts the tasks in the order given (order[newRow] is the row that goes
     // there) and drops the tasks it does not name.
     void Arrange(const std::vector<int>& order);
@@ -34,6 +37,8 @@ public:
     // True when a task of this input is listed: paths are compared once made
     // canonical, so "clip.mp4", "./clip.mp4" and a link to it are one input.
     bool Contains(const std::string& inputFile) const;
+    // The same for an input path made canonical already.
+    bool ContainsCanonical(const std::string& canonicalInput) const;
 
 signals:
     void appended(int row);

@@ -44,6 +44,14 @@ std::vector<std::string> PlanOutputPaths(const TaskList& tasks, const RunOptions
     return paths;
 }
 
+BatchCounts CountOutcomes(const TaskList& tasks)
+{
+    BatchCounts counts;
+    for (int row = 0; row < tasks.Count(); ++row)
+        counts.Add(tasks.At(row).Status);
+    return counts;
+}
+
 std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOptions& options)
 {
     const std::vector<std::string> outputs = PlanOutputPaths(tasks, options);

@@ -27,6 +27,8 @@ class TaskList;
 // Every task's output as a batch with these options would decide it, in list
 // order, before any encoder runs.
 std::vector<std::string> PlanOutputPaths(const TaskList& tasks, const RunOptions& options);
+// How the tasks of the list stand, counted from their statuses.
+BatchCounts CountOutcomes(const TaskList& tasks);
 // Every task's encoder arguments (without the encoder itself) as the batch
 // would run them.
 std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOptions& options);

@@ -27,3 +27,11 @@ std::string EncoderFailureText(int exitCode, bool crashed, std::string_view enco
         text += "\n" + lines;
     return text;
 }
+
+void BatchCounts::Add(const std::string& status)
+{
+    Completed += status == "Complete";
+    Failed += status == "Failed";
+    Stopped += status == "Stop";
+    ++Total;
+}

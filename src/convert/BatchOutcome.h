@@ -12,5 +12,16 @@ BatchEndAction ChooseBatchEndAction(bool turnOff, bool exit);
 // The report's text: success, or how many of the tasks failed.
 std::string BatchEndText(int failedTasks, int allTasks);
 
+// How the tasks of a batch ended, counted from their statuses.
+struct BatchCounts {
+    int Completed = 0;
+    int Failed = 0;
+    int Stopped = 0;
+    int Total = 0;
+
+    // Counts one task of this status.
+    void Add(const std::string& status);
+};
+
 // Why a conversion failed: how the encoder ended and its last lines.
 std::string EncoderFailureText(int exitCode, bool crashed, std::string_view encoderText);

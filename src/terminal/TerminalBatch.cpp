@@ -93,16 +93,10 @@ public:
 
     BatchCounts end()
     {
-        BatchCounts counts;
+        const BatchCounts counts = CountOutcomes(tasks_);
         std::vector<TaskEvent> rows;
-        for (int row = 0; row < tasks_.Count(); ++row) {
-            const TaskEvent task = event(row);
-            rows.push_back(task);
-            counts.Completed += task.Status == "Complete";
-            counts.Failed += task.Status == "Failed";
-            counts.Stopped += task.Status == "Stop";
-        }
-        counts.Total = tasks_.Count();
+        for (int row = 0; row < tasks_.Count(); ++row)
+            rows.push_back(event(row));
         if (mode_ == Mode::Json)
             Print(stdout, JsonEndLine(counts) + "\n");
         else

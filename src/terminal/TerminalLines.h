@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/BatchOutcome.h"
+
 // A JSON string literal, quotes included.
 std::string JsonString(const std::string& text);
 
@@ -28,12 +30,6 @@ std::string JsonEventLine(EventKind kind, const TaskEvent& event);
 // The line a terminal shows for a running task, rewritten in place.
 std::string LiveLine(const TaskEvent& event);
 
-struct BatchCounts {
-    int Completed = 0;
-    int Failed = 0;
-    int Stopped = 0;
-    int Total = 0;
-};
 std::string JsonEndLine(const BatchCounts& counts);
 // Task, status, output and the reason of a failure, in aligned columns,
 // followed by the counts.

@@ -27,9 +27,9 @@ TBatchSummaryForm::TBatchSummaryForm(QWidget* mainWindow, const BatchSummary& su
 {
     setObjectName(QStringLiteral("TBatchSummaryForm"));
     labCounts = new QLabel(QStringLiteral("%1 completed, %2 failed, %3 stopped.")
-                               .arg(summary.Completed)
-                               .arg(summary.Failed)
-                               .arg(summary.Stopped),
+                               .arg(summary.Counts.Completed)
+                               .arg(summary.Counts.Failed)
+                               .arg(summary.Counts.Stopped),
                            this);
     labCounts->setObjectName(QStringLiteral("labCounts"));
 

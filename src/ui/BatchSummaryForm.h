@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "convert/BatchOutcome.h"
+
 #include "ui/OwnedDialog.h"
 
 class QLabel;
@@ -15,9 +17,7 @@ class QPushButton;
 class QTreeWidget;
 
 struct BatchSummary {
-    int Completed = 0;
-    int Failed = 0;
-    int Stopped = 0;
+    BatchCounts Counts;
     struct FailedTask {
         QString Input;
         QString Reason;

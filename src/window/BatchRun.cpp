@@ -226,15 +226,13 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
 
 void BatchRun::showSummary()
 {
-    BatchSummary summary;
     const TaskList& tasks = form_.tasks();
+    BatchSummary summary;
+    summary.Counts = CountOutcomes(tasks);
     for (int row = 0; row < tasks.Count(); ++row) {
         const ltvItemData& task = tasks.At(row);
-        summary.Completed += task.Status == "Complete";
-        summary.Stopped += task.Status == "Stop";
         if (task.Status != "Failed")
             continue;
-        ++summary.Failed;
         summary.FailedTasks.push_back({FromStd(task.InputFile), engine().FailureReason(task.InputFile),
                                        engine().OutputPath(task.InputFile)});
     }
@@ -289,15 +287,10 @@ void BatchRun::tellTheDesktop()
         return;
     if (const TSettingForm* settings = form_.settingForm(); settings && !settings->chkNotify->isChecked())
         return;
-    int completed = 0;
-    int failed = 0;
-    for (int row = 0; row < form_.tasks().Count(); ++row) {
-        completed += form_.tasks().At(row).Status == "Complete";
-        failed += form_.tasks().At(row).Status == "Failed";
-    }
+    const BatchCounts counts = CountOutcomes(form_.tasks());
     QPointer<TMainForm> window(&form_);
     form_.platform().notify(QStringLiteral("Conversion finished"),
-                            QStringLiteral("%1 completed, %2 failed").arg(completed).arg(failed), [window] {
+                            QStringLiteral("%1 completed, %2 failed").arg(counts.Completed).arg(counts.Failed), [window] {
                                 if (!window)
                                     return;
                                 window->showNormal();

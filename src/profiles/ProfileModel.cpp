@@ -155,3 +155,19 @@ std::string EncoderValue(const ProfileParameter& parameter, const std::string& s
     }
     return values[position];
 }
+
+std::string ChoiceIndexDefect(const ProfileParameter& parameter, std::size_t choices)
+{
+    return "The parameter \"" + parameter.Name + "\" shows choice number " + std::to_string(parameter.Index) +
+           " (counted from 0), but it has " + std::to_string(choices) + " choices.";
+}
+
+std::string LoadedValue(const ProfileParameter& parameter)
+{
+    if (!parameter.List)
+        return parameter.Caption;
+    const std::vector<std::string> choices = parameter.Choices();
+    if (parameter.Index < 0 || static_cast<std::size_t>(parameter.Index) >= choices.size())
+        throw ProfileDefect(ChoiceIndexDefect(parameter, choices.size()));
+    return choices[static_cast<std::size_t>(parameter.Index)];
+}

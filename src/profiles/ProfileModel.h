@@ -84,6 +84,12 @@ ProfileParameter ReadProfileParameter(const TNewInifile& ini, const std::string&
 // A missing file gives an empty profile; callers test existence first.
 Profile ReadProfile(const std::string& file);
 
+// Why a choice parameter can't be shown: its "Index" names no choice.
+std::string ChoiceIndexDefect(const ProfileParameter& parameter, std::size_t choices);
+// The text a parameter shows once the profile is loaded: the choice at its
+// "Index", or its "Caption". Throws ProfileDefect when the index names no choice.
+std::string LoadedValue(const ProfileParameter& parameter);
+
 // The value that goes behind the switch, given the text shown in the grid.
 // Throws ProfileDefect when a shown choice has no paired encoder value.
 std::string EncoderValue(const ProfileParameter& parameter, const std::string& shown);

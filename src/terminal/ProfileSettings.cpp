@@ -33,18 +33,6 @@ const ProfileParameter* Find(const Profile& profile, const std::string& name)
 
 }  // namespace
 
-std::string LoadedValue(const ProfileParameter& parameter)
-{
-    if (!parameter.List)
-        return parameter.Caption;
-    const std::vector<std::string> choices = parameter.Choices();
-    if (parameter.Index < 0 || static_cast<std::size_t>(parameter.Index) >= choices.size())
-        throw ProfileDefect("The parameter \"" + parameter.Name + "\" shows choice number " +
-                            std::to_string(parameter.Index) + " (counted from 0), but it has " +
-                            std::to_string(choices.size()) + " choices.");
-    return choices[static_cast<std::size_t>(parameter.Index)];
-}
-
 ProfileRunParameters ParametersForRun(const Profile& profile,
                                       const std::vector<std::pair<std::string, std::string>>& settings)
 {

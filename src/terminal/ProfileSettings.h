@@ -20,9 +20,6 @@ struct ProfileRunParameters {
 ProfileRunParameters ParametersForRun(const Profile& profile,
                                       const std::vector<std::pair<std::string, std::string>>& settings);
 
-// The text a parameter shows after the profile is loaded.
-std::string LoadedValue(const ProfileParameter& parameter);
-
 // The profile's parameters, one line each: name, shown value and, for a
 // choice, the choices ("  Video Size: 480x320 (choices: 320x240 | 480x320)").
 std::string DescribeParameters(const Profile& profile);

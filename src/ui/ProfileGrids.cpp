@@ -22,12 +22,6 @@ QStringList qtList(const std::vector<std::string>& texts)
     return list;
 }
 
-std::string IndexDefect(const ProfileParameter& parameter, std::size_t choices)
-{
-    return "The parameter \"" + parameter.Name + "\" shows choice number " + std::to_string(parameter.Index) +
-           " (counted from 0), but it has " + std::to_string(choices) + " choices.";
-}
-
 } // namespace
 
 ValueListGrid* ParameterGrids::forGroup(int group) const
@@ -66,7 +60,7 @@ ProfileLoadResult LoadProfileIntoGrids(const ParameterGrids& grids, const std::s
         const std::vector<std::string> choices = parameter.List ? parameter.Choices() : std::vector<std::string>();
         // A choice that is not there stops the load; the rows before it stay.
         if (parameter.List && (parameter.Index < 0 || static_cast<std::size_t>(parameter.Index) >= choices.size())) {
-            result.Defect = IndexDefect(parameter, choices.size());
+            result.Defect = ChoiceIndexDefect(parameter, choices.size());
             break;
         }
         const int row = grid->appendRow(qt(parameter.Name));

@@ -194,13 +194,13 @@ std::string BatchEngine::outputFor(int row)
 {
     PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
     const ltvItemData& task = tasks_.At(row);
+    const bool renamed = task.OutputName != planned.Task.OutputName || task.OutputExt != planned.Task.OutputExt;
+    planned.Task = task;
     // A name given while the run went on is decided now, against the whole plan.
-    if (task.OutputName != planned.Task.OutputName || task.OutputExt != planned.Task.OutputExt) {
-        planned.Task = task;
+    if (renamed) {
         planned.Path = planner_->Decide(task, row + 1);
         outputPaths_[task.InputFile] = FromStd(planned.Path);
     }
-    planned.Task = task;
     return planned.Path;
 }
 

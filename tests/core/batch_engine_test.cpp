@@ -53,6 +53,36 @@ std::vector<std::string> Statuses(const TaskList& tasks)
     return statuses;
 }
 
+// The fake encoder's banner; a probe ends after it.
+constexpr char kBanner[] = "print banner\\n\nprint   banner\\n\nend-probe\n";
+
+// Batches run by the fake encoder on tasks of paths that need not exist.
+class FakeEncoderBatch : public ::testing::Test {
+protected:
+    ~FakeEncoderBatch() override { qunsetenv("FAKE_ENCODER_SCRIPT"); }
+
+    // Writes a script into the test's folder and returns its path.
+    QString writeScript(const QString& name, const QByteArray& text) const
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+    // The script every encoder run of the test runs.
+    static void useScript(const QString& path) { qputenv("FAKE_ENCODER_SCRIPT", path.toUtf8()); }
+
+    void addTasks(std::initializer_list<const char*> inputs, const char* length = "00:00:10.00")
+    {
+        for (const char* input : inputs)
+            tasks.Append(NewTaskRecord(input, length, " 320x240", ".mp4"));
+    }
+    RunOptions options(int jobs = 1) const;
+
+    QTemporaryDir dir;
+    TaskList tasks;
+};
+
 RunOptions Options(const QString& encoder, const QString& output, bool rename)
 {
     RunOptions options;
@@ -62,6 +92,13 @@ RunOptions Options(const QString& encoder, const QString& output, bool rename)
     options.Parameters = {" -c:v mpeg4", {"-c:v", "mpeg4"}};
     options.Rename = rename;
     return options;
+}
+
+RunOptions FakeEncoderBatch::options(int jobs) const
+{
+    RunOptions fake = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
+    fake.Jobs = jobs;
+    return fake;
 }
 
 }  // namespace
@@ -107,21 +144,13 @@ TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure
     EXPECT_EQ(existing.readAll(), QByteArray("the user's"));
 }
 
-TEST(BatchEngine, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
+TEST_F(FakeEncoderBatch, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
 {
-    QTemporaryDir dir;
     // An encoder that writes part of its output and then works for ever.
-    const QString script = dir.filePath(QStringLiteral("script"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("partial-output\nprint banner\\n\nprint   second banner line\\n\n"
-               "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n");
-    file.close();
-    qputenv("FAKE_ENCODER_SCRIPT", script.toUtf8());
-
-    TaskList tasks;
-    for (const char* name : {"/videos/a.avi", "/videos/b.avi"})
-        tasks.Append(NewTaskRecord(name, "00:00:10.00", " 320x240", ".mp4"));
+    useScript(writeScript(QStringLiteral("script"),
+                          "partial-output\nprint banner\\n\nprint   second banner line\\n\n"
+                          "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n"));
+    addTasks({"/videos/a.avi", "/videos/b.avi"});
     BatchEngine engine(tasks);
     bool cancelled = false;
     QObject::connect(&engine, &BatchEngine::cancelled, [&cancelled] { cancelled = true; });
@@ -129,9 +158,8 @@ TEST(BatchEngine, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
         if (engine.CurrentBar() == 50)
             engine.Stop();
     });
-    engine.Start(Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false));
+    engine.Start(options());
     ASSERT_TRUE(RunToEnd(engine));
-    qunsetenv("FAKE_ENCODER_SCRIPT");
 
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Stop", "OK"}));
@@ -140,21 +168,12 @@ TEST(BatchEngine, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
     EXPECT_EQ(engine.Leftover("/videos/a.avi"), dir.filePath(QStringLiteral("a.incomplete.mp4")));
 }
 
-TEST(BatchEngine, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPercentage)
+TEST_F(FakeEncoderBatch, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPercentage)
 {
-    QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("script"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("print banner\\n\nprint   banner\\n\nend-probe\n"
-               "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nsleep 300\n"
-               "print frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n");
-    file.close();
-    qputenv("FAKE_ENCODER_SCRIPT", script.toUtf8());
-
-    TaskList tasks;
-    for (const char* name : {"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"})
-        tasks.Append(NewTaskRecord(name, "00:00:10.00", " 320x240", ".mp4"));
+    useScript(writeScript(QStringLiteral("script"),
+                          QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nsleep 300\n"
+                                                "print frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n"));
+    addTasks({"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"});
     BatchEngine engine(tasks);
     std::vector<int> started;
     int mostAtOnce = 0;
@@ -168,11 +187,8 @@ TEST(BatchEngine, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPerc
         }
         mostAtOnce = std::max(mostAtOnce, running);
     });
-    RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
-    options.Jobs = 2;
-    engine.Start(options);
+    engine.Start(options(2));
     ASSERT_TRUE(RunToEnd(engine));
-    qunsetenv("FAKE_ENCODER_SCRIPT");
 
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Complete", "Complete", "Complete"}));
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
@@ -181,61 +197,39 @@ TEST(BatchEngine, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPerc
     EXPECT_EQ(engine.TotalBar(), 100);
 }
 
-TEST(BatchEngine, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOneIsLeftAlone)
+TEST_F(FakeEncoderBatch, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOneIsLeftAlone)
 {
-    QTemporaryDir dir;
     // The first task's encoder goes silent; the second prints slowly but
     // steadily, each line within the allowed silence.
-    const QString script = dir.filePath(QStringLiteral("script"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("print banner\\n\nprint   banner\\n\nend-probe\n"
-               "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\n"
-               "print {input}\\n\n");
+    QByteArray slowly = QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\n";
     for (int i = 2; i <= 6; ++i)
-        file.write(QStringLiteral("sleep 150\nprint frame=%1 size=1kB time=00:00:0%1.00 bitrate=1\\r\n").arg(i).toUtf8());
-    file.close();
-    QFile silent(dir.filePath(QStringLiteral("silent.script")));
-    ASSERT_TRUE(silent.open(QIODevice::WriteOnly));
-    silent.write("print banner\\n\nprint   banner\\n\nend-probe\nprint frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
-    silent.close();
-
-    TaskList tasks;
-    tasks.Append(NewTaskRecord("/videos/silent.avi", "00:00:10.00", " 320x240", ".mp4"));
-    tasks.Append(NewTaskRecord("/videos/slow.avi", "00:00:06.00", " 320x240", ".mp4"));
+        slowly += QStringLiteral("sleep 150\nprint frame=%1 size=1kB time=00:00:0%1.00 bitrate=1\\r\n").arg(i).toUtf8();
+    const QString slow = writeScript(QStringLiteral("slow.script"), slowly);
+    const QString silent = writeScript(QStringLiteral("silent.script"),
+                                       QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
+    addTasks({"/videos/silent.avi"});
+    addTasks({"/videos/slow.avi"}, "00:00:06.00");
     BatchEngine engine(tasks);
     // The script of each run depends on its input: the silent one hangs.
-    QObject::connect(&engine, &BatchEngine::taskStarted, [&](int row, const QString&) {
-        qputenv("FAKE_ENCODER_SCRIPT", (row == 0 ? silent.fileName() : script).toUtf8());
-    });
-    qputenv("FAKE_ENCODER_SCRIPT", silent.fileName().toUtf8());
-    RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
-    options.StallSeconds = 2;
+    QObject::connect(&engine, &BatchEngine::taskStarted,
+                     [&](int row, const QString&) { useScript(row == 0 ? silent : slow); });
+    RunOptions stalls = options();
+    stalls.StallSeconds = 2;
     int failed = -1;
     QObject::connect(&engine, &BatchEngine::finished, [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
-    engine.Start(options);
+    engine.Start(stalls);
     ASSERT_TRUE(RunToEnd(engine));
-    qunsetenv("FAKE_ENCODER_SCRIPT");
 
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Failed", "Complete"}));
     EXPECT_EQ(engine.FailureReason("/videos/silent.avi"), QStringLiteral("no progress for 2 s"));
     EXPECT_EQ(failed, 1) << "the batch ran to its end";
 }
 
-TEST(BatchEngine, StopWithSeveralEncodersEndsThemAll)
+TEST_F(FakeEncoderBatch, StopWithSeveralEncodersEndsThemAll)
 {
-    QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("script"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("print banner\\n\nprint   banner\\n\nend-probe\n"
-               "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n");
-    file.close();
-    qputenv("FAKE_ENCODER_SCRIPT", script.toUtf8());
-
-    TaskList tasks;
-    for (const char* name : {"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"})
-        tasks.Append(NewTaskRecord(name, "00:00:10.00", " 320x240", ".mp4"));
+    useScript(writeScript(QStringLiteral("script"),
+                          QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n"));
+    addTasks({"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"});
     BatchEngine engine(tasks);
     std::vector<qint64> encoders;
     QObject::connect(&tasks, &TaskList::changed, &engine, [&] {
@@ -246,11 +240,8 @@ TEST(BatchEngine, StopWithSeveralEncodersEndsThemAll)
         encoders.push_back(engine.EncoderProcessId());
         engine.Stop();
     });
-    RunOptions options = Options(QStringLiteral(LUMORA_FAKE_ENCODER), dir.path(), false);
-    options.Jobs = 2;
-    engine.Start(options);
+    engine.Start(options(2));
     ASSERT_TRUE(RunToEnd(engine));
-    qunsetenv("FAKE_ENCODER_SCRIPT");
 
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Stop", "Stop", "OK"}));
     ASSERT_EQ(encoders.size(), 1u);

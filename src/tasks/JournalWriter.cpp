@@ -19,7 +19,13 @@ JournalWriter::JournalWriter(TaskList& tasks, const QString& path, QObject* pare
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &JournalWriter::handOver);
     connect(&tasks_, &TaskList::appended, this, &JournalWriter::schedule);
-    connect(&tasks_, &TaskList::changed, this, &JournalWriter::schedule);
+    connect(&tasks_, &TaskList::changed, this, [this](int row, int part) {
+        // A running task's percentage restores as its "Converting" did: no
+        // need to write the whole list again for each step of it.
+        if (part == PartStatus && IsConversionPercent(tasks_.At(row).Status))
+            return;
+        schedule();
+    });
     connect(&tasks_, &TaskList::arranged, this, &JournalWriter::schedule);
     connect(&tasks_, &TaskList::cleared, this, &JournalWriter::schedule);
 }

@@ -138,7 +138,12 @@ TaskJournalContent ParseTaskJournal(const std::string& bytes)
 
 ltvItemData RestoredTask(ltvItemData task)
 {
-    if (task.Status == "Converting" || task.Status.rfind("Converting ", 0) == 0)
+    if (task.Status == "Converting" || IsConversionPercent(task.Status))
         task.Status = "OK";
     return task;
+}
+
+bool IsConversionPercent(const std::string& status)
+{
+    return status.rfind("Converting ", 0) == 0;
 }

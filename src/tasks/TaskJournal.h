@@ -38,3 +38,6 @@ TaskJournalContent ParseTaskJournal(const std::string& bytes);
 // A task as it comes back after a crash: one that was being converted is
 // converted again; every other status is kept.
 ltvItemData RestoredTask(ltvItemData task);
+// True for the percentage a running task shows ("Converting 42%"): it only
+// follows "Converting" and comes back as the same "OK".
+bool IsConversionPercent(const std::string& status);

@@ -73,6 +73,18 @@ TEST(JournalWriter, ManyChangesInOneTurnAreOneWriteOfTheWholeList)
     Settle(writer);
     EXPECT_EQ(writer.writes(), 2);
     EXPECT_EQ(JournalInputs(path), ListInputs(tasks));
+    // A running task's percentage comes back as its "Converting" would: it
+    // writes nothing, while the "Converting" it follows does.
+    edit.Status = "Converting";
+    tasks.Write(1, PartStatus, edit);
+    Settle(writer);
+    EXPECT_EQ(writer.writes(), 3);
+    for (const char* percent : {"Converting 10%", "Converting 20%"}) {
+        edit.Status = percent;
+        tasks.Write(1, PartStatus, edit);
+        Settle(writer);
+    }
+    EXPECT_EQ(writer.writes(), 3);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tasks.journal")});
 

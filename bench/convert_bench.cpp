@@ -24,6 +24,7 @@
 #include "window/AppWindows.h"
 #include "window/MainForm.h"
 #include "window/BatchRun.h"
+#include "convert/DeviceFit.h"
 #include "convert/CommandLine.h"
 #include "convert/EncoderRun.h"
 #include "platform/Platform.h"
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
     }
 
     // The same argument vectors the program builds, with their own output folder.
-    const std::optional<CommandPieces> parameters = BatchRun::Of(main).ParameterString();
+    const std::optional<ProfileArguments> parameters = BatchRun::Of(main).ParameterString();
     if (!parameters || main.ltvTask->topLevelItemCount() != kClips) {
         std::fprintf(stderr, "the program could not be prepared\n");
         return 1;
@@ -142,7 +143,8 @@ int main(int argc, char** argv)
         const std::string output = OutputPathFor(task, (folder + QStringLiteral("direct/")).toStdString(),
                                                  main.outputExtension().toStdString(), false, row + 1);
         direct.push_back(EncoderRun::toArguments(
-            ConversionArgs(task.InputFile, *parameters, TaskOptionArgs(task), output).Args));
+            ConversionArgs(task.InputFile, FitToDevice(*parameters, task.Facts).Args, TaskOptionArgs(task), output)
+                .Args));
     }
 
     std::vector<Sample> baseline;

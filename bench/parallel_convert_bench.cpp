@@ -38,8 +38,8 @@ RunOptions Options(const QString& output, int jobs)
     options.OutputFolder = output.toStdString();
     options.OutputExtension = ".mp4";
     // The shipped phone profile's arguments for 480x320 H.264 with AAC.
-    options.Parameters = {"", {"-c:v", "libx264", "-s", "480x320", "-b:v", "768k", "-c:a", "aac", "-b:a", "128k",
-                               "-preset", "medium", "-pix_fmt", "yuv420p"}};
+    options.Parameters.Switches = {{"-c:v", "libx264"}, {"-s", "480x320"}, {"-b:v", "768k"}, {"-c:a", "aac"},
+                                   {"-b:a", "128k"}, {"-preset", "medium"}, {"-pix_fmt", "yuv420p"}};
     options.Jobs = jobs;
     options.End = {false, false, false};
     return options;

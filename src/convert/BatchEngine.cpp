@@ -8,6 +8,7 @@
 #include "app/PathText.h"
 #include "app/TimeText.h"
 #include "convert/AsyncProbe.h"
+#include "convert/DeviceFit.h"
 #include "convert/EncoderRun.h"
 #include "tasks/TaskList.h"
 
@@ -58,8 +59,8 @@ std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOpti
     std::vector<CommandPieces> lines;
     for (int row = 0; row < tasks.Count(); ++row) {
         const ltvItemData& task = tasks.At(row);
-        lines.push_back(ConversionArgs(task.InputFile, options.Parameters, TaskOptionArgs(task),
-                                       outputs[static_cast<std::size_t>(row)]));
+        lines.push_back(ConversionArgs(task.InputFile, FitToDevice(options.Parameters, task.Facts).Args,
+                                       TaskOptionArgs(task), outputs[static_cast<std::size_t>(row)]));
     }
     return lines;
 }
@@ -273,7 +274,9 @@ void BatchEngine::startTask(std::size_t index, int row)
     slot.OutputBefore = OutputStamp::Of(output);
     slot.Stalled = false;
     watch(index);
-    const CommandPieces args = ConversionArgs(task.InputFile, options_.Parameters, TaskOptionArgs(task), output);
+    FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts);
+    notes_[task.InputFile] = std::move(fitted.Notes);
+    const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), output);
     slot.EncoderActive = true;
     encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
 }
@@ -505,6 +508,16 @@ QString BatchEngine::OutputPath(const std::string& inputFile) const
 QString BatchEngine::Leftover(const std::string& inputFile) const
 {
     return Found(leftovers_, inputFile);
+}
+
+QString BatchEngine::Notes(const std::string& inputFile) const
+{
+    const auto found = notes_.find(inputFile);
+    QString text;
+    if (found != notes_.end())
+        for (const std::string& note : found->second)
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + FromStd(note);
+    return text;
 }
 
 std::vector<QString> BatchEngine::FailureLines() const

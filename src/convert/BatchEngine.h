@@ -66,6 +66,8 @@ public:
     QString FailureReason(const std::string& inputFile) const;
     QString OutputPath(const std::string& inputFile) const;
     QString Leftover(const std::string& inputFile) const;   // where an unfinished output went
+    // What the output leaves out or converts beyond the profile, one line each.
+    QString Notes(const std::string& inputFile) const;
     // "Failed: <input>: <reason>" for every failed task of the list.
     std::vector<QString> FailureLines() const;
 
@@ -155,4 +157,5 @@ private:
     std::map<std::string, QString> failureReasons_;
     std::map<std::string, QString> outputPaths_;
     std::map<std::string, QString> leftovers_;
+    std::map<std::string, std::vector<std::string>> notes_;
 };

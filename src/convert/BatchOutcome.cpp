@@ -1,6 +1,7 @@
 #include "convert/BatchOutcome.h"
 
 #include "convert/EncoderText.h"
+#include "convert/FailureCause.h"
 
 BatchEndAction ChooseBatchEndAction(bool turnOff, bool exit)
 {
@@ -20,11 +21,14 @@ std::string BatchEndText(int failedTasks, int allTasks)
 
 std::string EncoderFailureText(int exitCode, bool crashed, std::string_view encoderText)
 {
-    std::string text = crashed ? "The encoder was ended abnormally."
-                               : "The encoder ended with code " + std::to_string(exitCode) + ".";
-    const std::string lines = LastLines(encoderText, 6);
-    if (!lines.empty())
-        text += "\n" + lines;
+    const std::string ending = crashed ? "The encoder was ended abnormally."
+                                       : "The encoder ended with code " + std::to_string(exitCode) + ".";
+    // The cause first, so a one-line summary still names it.
+    const FailureCause cause = FindFailureCause(encoderText);
+    std::string text;
+    for (const std::string& part : {cause.Plain, cause.Line, ending})
+        if (!part.empty())
+            text += (text.empty() ? "" : "\n") + part;
     return text;
 }
 

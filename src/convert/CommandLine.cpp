@@ -32,23 +32,40 @@ void CommandPieces::Append(const CommandPieces& other)
     Args.insert(Args.end(), other.Args.begin(), other.Args.end());
 }
 
-CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownValue)
+CommandPieces ProfileArguments::AsGiven() const
 {
     CommandPieces result;
+    for (const ProfileSwitch& piece : Switches) {
+        result.Text += " " + piece.Switch + " " + piece.Value;
+        // The profile's own switch may be several words; the value never is.
+        for (std::string& word : SplitAtBlanks(piece.Switch))
+            result.Args.push_back(std::move(word));
+        if (!piece.Bare)
+            result.Args.push_back(piece.Value);
+    }
+    return result;
+}
+
+ProfileArguments ProfileSwitches(const Profile& profile, const ShownValueFn& shownValue)
+{
+    ProfileArguments result;
+    result.Device = profile.Device;
+    result.Type = profile.Type;
     for (const ProfileParameter& parameter : profile.Parameters) {
         std::string value = EncoderValue(parameter, shownValue(parameter.Sort, parameter.Name));
         if (parameter.cmd.empty() || value.empty())
             continue;
-        if (value == "\\")
+        const bool bare = value == "\\";
+        if (bare)
             value.clear();
-        const std::string piece = " " + parameter.cmd + " " + value;
-        result.Text += piece;
-        // Split like the encoder's own command line would be: a switch written
-        // as "-acodec aac -strict experimental" becomes four arguments.
-        for (std::string& word : SplitAtBlanks(piece))
-            result.Args.push_back(std::move(word));
+        result.Switches.push_back({parameter.cmd, value, bare});
     }
     return result;
+}
+
+CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownValue)
+{
+    return ProfileSwitches(profile, shownValue).AsGiven();
 }
 
 CommandPieces TaskOptionArgs(const ltvItemData& task)

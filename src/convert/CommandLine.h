@@ -17,15 +17,38 @@ struct CommandPieces {
     void Append(const CommandPieces& other);
 };
 
+// One contributing parameter of a profile: the switch as the profile writes
+// it (a "cmd" of several words gives several arguments) and the value, which
+// is always one argument: what a user types never becomes options or files
+// of its own. A bare switch (the value "\" in the profile) has none.
+struct ProfileSwitch {
+    std::string Switch;
+    std::string Value;
+    bool Bare = false;
+};
+
+// The profile's part of a run: its switches in the profile's order and the
+// limits of the device it is made for. Each task's command line is fitted to
+// the task's input (DeviceFit.h).
+struct ProfileArguments {
+    std::vector<ProfileSwitch> Switches;
+    DeviceLimits Device;
+    std::string Type = "mp4";   // the output's extension, without the dot
+
+    // The switches as the profile gives them, fitted to nothing.
+    CommandPieces AsGiven() const;
+};
+
 // The text shown in the grid of a group (GroupVideo...) in the row whose key
 // is name (letter case ignored); empty when there is no such row.
 using ShownValueFn = std::function<std::string(int group, const std::string& name)>;
 
-// One piece per contributing parameter, in the profile's order: nothing when
-// the switch or the encoder value is empty; the switch alone for "\" (the text
-// then shows the switch and one blank). The arguments are the piece split at
-// blanks, so a "\" value adds no empty argument the encoder would take as the
-// switch's value. Throws ProfileDefect when a shown choice has no encoder value.
+// One switch per contributing parameter, in the profile's order: nothing when
+// the switch or the encoder value is empty; the switch alone for "\".
+// Throws ProfileDefect when a shown choice has no encoder value.
+ProfileArguments ProfileSwitches(const Profile& profile, const ShownValueFn& shownValue);
+// The same as the pieces the profile gives: each a blank, the switch, a blank
+// and the value (the text shows a bare switch followed by one blank).
 CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownValue);
 
 // The task's own options: " -ss <StartTime>" when the start was moved,

@@ -46,6 +46,7 @@ std::string VideoSize(const std::string& text, std::size_t from)
 ProbeResult ParseProbeText(const std::string& text, const std::string& inputPath)
 {
     ProbeResult result;
+    result.Facts = ParseMediaFacts(text, inputPath);
     // The file name itself may hold "Duration" or "Video": search after its echo.
     const std::size_t path = text.find(inputPath);
     if (path == npos)

@@ -3,9 +3,12 @@
 // prints when it is given an input and no output.
 #include <string>
 
+#include "convert/MediaFacts.h"
+
 struct ProbeResult {
     std::string Length;  // the duration as printed, e.g. "00:01:23.45"
     std::string Size;    // the third field of the video stream, leading blank kept
+    MediaFacts Facts;
 };
 
 // Walks the text that follows the first echo of inputPath: "Duration", its

@@ -104,6 +104,7 @@ Profile ReadProfile(const std::string& file)
     const TNewInifile ini(file);
     Profile profile;
     profile.Type = ini.ReadString("Main", "Type", "mp4");
+    profile.Device = ReadDeviceLimits(ini);
     const int count = ini.ReadInteger("Main", "Para", 0);
     int group = -1;
     // No line holds a line break, so this default tells a missing key from an empty one.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "profiles/DeviceLimits.h"
+
 class TNewInifile;
 
 // A profile that breaks its own rules (an "Index" outside the choices, fewer
@@ -40,6 +42,7 @@ struct ProfileParameter {
 struct Profile {
     std::string Type = "mp4";
     std::vector<ProfileParameter> Parameters;
+    DeviceLimits Device;
     // Not empty: "Para" promises more parameters than "Main" names; those
     // named are read, the rest is told here.
     std::string Defect;

@@ -119,7 +119,7 @@ bool TaskIntake::listReady()
         if (tasks_.ContainsCanonical(entry.key))
             continue;
         const std::string extension = outputExtension_ ? outputExtension_() : std::string();
-        const int row = tasks_.Append(NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension),
+        const int row = tasks_.Append(NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts),
                                       entry.key);
         emit listed(row, entry.probe);
     }

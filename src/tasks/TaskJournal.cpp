@@ -57,18 +57,26 @@ TaskJournalContent Damaged(std::string problem)
     return content;
 }
 
+// The texts of a task, then what the probe learnt of its input (a journal
+// written before that was kept has no such field).
 bool ParseTask(const std::string& line, ltvItemData& task)
 {
     std::size_t start = 0;
     for (int index = 0; index < FieldCount; ++index) {
         const std::size_t tab = line.find('\t', start);
         const bool last = index == FieldCount - 1;
-        if (last != (tab == std::string::npos))
-            return false;   // too few or too many fields
-        const std::size_t end = last ? line.size() : tab;
+        if (tab == std::string::npos && !last)
+            return false;   // too few fields
+        const std::size_t end = tab == std::string::npos ? line.size() : tab;
         if (!Unescape(line.substr(start, end - start), FieldAt(task, index)))
             return false;
         start = end + 1;
+    }
+    if (start <= line.size()) {
+        std::string facts;
+        if (line.find('\t', start) != std::string::npos || !Unescape(line.substr(start), facts))
+            return false;   // too many fields
+        task.Facts = MediaFactsFromText(facts);
     }
     RecomputeAllSeconds(task);
     return true;
@@ -88,6 +96,8 @@ void TaskJournalText::Add(const ltvItemData& task)
             text_ += '\t';
         AppendEscaped(text_, FieldAt(task, index));
     }
+    text_ += '\t';
+    AppendEscaped(text_, MediaFactsText(task.Facts));
     text_ += '\n';
     ++count_;
 }

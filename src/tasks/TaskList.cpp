@@ -47,6 +47,8 @@ void TaskList::Write(int row, int part, const ltvItemData& record)
         key = CanonicalPath(task.InputFile);
         Count(key, +1);
     }
+    if (part == PartWhole)
+        task.Facts = record.Facts;
     for (int subItem = 0; subItem < SubItemCount; ++subItem) {
         if (part != PartWhole && part != subItem)
             continue;

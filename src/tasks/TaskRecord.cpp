@@ -61,7 +61,8 @@ void RecomputeAllSeconds(ltvItemData& record)
 }
 
 ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength,
-                          const std::string& probeSize, const std::string& outputExtension)
+                          const std::string& probeSize, const std::string& outputExtension,
+                          const MediaFacts& facts)
 {
     const std::string untrimmedStart = "00:00:00.0";
     ltvItemData record;
@@ -76,6 +77,7 @@ ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probe
     record.Duration = probeLength;
     record.StartTime = untrimmedStart;
     record.EndTime = probeLength;
+    record.Facts = facts;
     RecomputeAllSeconds(record);
     return record;
 }

@@ -3,6 +3,8 @@
 // the time texts with ParseTimeText.
 #include <string>
 
+#include "convert/MediaFacts.h"
+
 struct ltvItemData {
     std::string InputFile;
     std::string Length;
@@ -21,6 +23,8 @@ struct ltvItemData {
     double DurationSec = 0;
     double StartSec = 0;
     double EndSec = 0;
+    // What the probe learnt beyond the texts; not a sub-item of the row.
+    MediaFacts Facts;
 };
 
 // Part numbers of GetItemData / SetItemData: -2 whole, -1 input file, 0..9 sub-items.
@@ -47,4 +51,5 @@ void RecomputeAllSeconds(ltvItemData& record);
 
 // The record a new task gets from its path and probe results.
 ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength,
-                          const std::string& probeSize, const std::string& outputExtension);
+                          const std::string& probeSize, const std::string& outputExtension,
+                          const MediaFacts& facts = {});

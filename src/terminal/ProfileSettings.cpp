@@ -61,7 +61,7 @@ ProfileRunParameters ParametersForRun(const Profile& profile,
             }
             shown[LowerAscii(parameter->Name)] = value;
         }
-        result.Parameters = ParameterArgs(profile, [&shown](int, const std::string& name) {
+        result.Parameters = ProfileSwitches(profile, [&shown](int, const std::string& name) {
             const auto found = shown.find(LowerAscii(name));
             return found == shown.end() ? std::string() : found->second;
         });

@@ -10,7 +10,7 @@
 #include "profiles/ProfileModel.h"
 
 struct ProfileRunParameters {
-    CommandPieces Parameters;
+    ProfileArguments Parameters;
     std::string Error;   // not empty: a setting the profile can't take, or a faulty profile
 };
 

@@ -107,15 +107,15 @@ qint64 BatchRun::encoderProcessId() const
     return engine().EncoderProcessId();
 }
 
-std::optional<CommandPieces> BatchRun::ParameterString()
+std::optional<ProfileArguments> BatchRun::ParameterString()
 {
     // The file the selector listed, without listing the folder again.
     const std::string file = SelectedProfileFile(form_.programFolder(), form_.cmbProfile);
     if (!QFileInfo(FromStd(file)).isFile())
-        return CommandPieces{};
+        return ProfileArguments{};
     const ParameterGrids grids{form_.vleVideo, form_.vleAudio, form_.vleAdvanced};
     try {
-        return ParameterArgs(ReadProfile(file), [&grids](int group, const std::string& parameter) {
+        return ProfileSwitches(ReadProfile(file), [&grids](int group, const std::string& parameter) {
             return grids.shownValue(group, parameter);
         });
     } catch (const std::runtime_error& error) {   // ProfileDefect or IniFileError
@@ -138,7 +138,7 @@ EndChoices BatchRun::endChoices() const
     return choices;
 }
 
-RunOptions BatchRun::runOptions(const CommandPieces& parameters) const
+RunOptions BatchRun::runOptions(const ProfileArguments& parameters) const
 {
     RunOptions options;
     options.EncoderPath = form_.encoderPath();
@@ -155,7 +155,7 @@ RunOptions BatchRun::runOptions(const CommandPieces& parameters) const
     return options;
 }
 
-void BatchRun::ConvertTasks(const CommandPieces& parameters)
+void BatchRun::ConvertTasks(const ProfileArguments& parameters)
 {
     for (QLabel* label : {form_.labConvertingFile, form_.labElapsed, form_.labRemaining})
         label->clear();
@@ -383,6 +383,8 @@ QString BatchRun::StatusToolTip(int row) const
         parts << QStringLiteral("Output: %1").arg(output);
     if (const QString kept = engine().Leftover(inputOf(row)); !kept.isEmpty())
         parts << QStringLiteral("The unfinished output was kept as %1").arg(kept);
+    if (const QString notes = engine().Notes(inputOf(row)); !notes.isEmpty())
+        parts << notes;
     return parts.join(QStringLiteral("\n\n"));
 }
 

@@ -31,11 +31,11 @@ public:
     // The profile's part of every task's command line: the profile shown in
     // cmbProfile with the values its grids show now. Empty when the profile
     // file does not exist; nothing (after a message) when it can't be used.
-    std::optional<CommandPieces> ParameterString();
+    std::optional<ProfileArguments> ParameterString();
     // Prepares the window and has the engine convert the tasks from the first
     // row to the last; returns at once. When the run has ended the controls
     // are enabled again (EnableAfterRun) and ended() is emitted.
-    void ConvertTasks(const CommandPieces& parameters);
+    void ConvertTasks(const ProfileArguments& parameters);
     // Start pressed while inputs are still being listed: the window says so,
     // and Start is pressed again once the last of them is in the list. Stop
     // meanwhile gives up the wait.
@@ -72,7 +72,7 @@ protected:
 private:
     BatchRunState& state() const;
     BatchEngine& engine() const;
-    RunOptions runOptions(const CommandPieces& parameters) const;
+    RunOptions runOptions(const ProfileArguments& parameters) const;
     EndChoices endChoices() const;
     std::string inputOf(int row) const;
 

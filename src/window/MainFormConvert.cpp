@@ -45,7 +45,7 @@ void TMainForm::tbtnStartClick()
         return;
     DisableForRun();
     BatchRun& run = BatchRun::Of(*this);
-    const std::optional<CommandPieces> parameters = run.ParameterString();
+    const std::optional<ProfileArguments> parameters = run.ParameterString();
     if (!parameters) {
         EnableAfterRun();
         return;

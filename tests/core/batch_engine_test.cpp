@@ -89,7 +89,7 @@ RunOptions Options(const QString& encoder, const QString& output, bool rename)
     options.EncoderPath = encoder;
     options.OutputFolder = output.toStdString();
     options.OutputExtension = ".mp4";
-    options.Parameters = {" -c:v mpeg4", {"-c:v", "mpeg4"}};
+    options.Parameters.Switches = {{"-c:v", "mpeg4"}};
     options.Rename = rename;
     return options;
 }

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "TerminalProgram.h"
 #include "convert/Probe.h"
 #include "app/TimeText.h"
 #include "tasks/TaskJournal.h"
@@ -20,54 +21,6 @@ namespace {
 
 const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
 const QString kProfile = QStringLiteral("iPhone 3G and Phones - 480x320");
-
-// A program folder with the program, the shipped profiles and preferences,
-// and the encoder given.
-class TerminalProgram {
-public:
-    explicit TerminalProgram(const QString& encoder)
-    {
-        const QString program = dir.filePath(QStringLiteral("lumora"));
-        // The program finds its folder from where it runs: a copy, not a link.
-        if (::link(LUMORA_PROGRAM_EXE, program.toLocal8Bit().constData()) != 0)
-            QFile::copy(QStringLiteral(LUMORA_PROGRAM_EXE), program);
-        QDir().mkpath(dir.filePath(QStringLiteral("Profiles")));
-        for (const QString& name : QDir(QStringLiteral(LUMORA_DATA_DIR "/Profiles")).entryList(QDir::Files))
-            QFile::copy(QStringLiteral(LUMORA_DATA_DIR "/Profiles/") + name, dir.filePath(QStringLiteral("Profiles/")) + name);
-        QFile::copy(QStringLiteral(LUMORA_DATA_DIR "/Preferences.ini"), dir.filePath(QStringLiteral("Preferences.ini")));
-        QFile::link(encoder, dir.filePath(QStringLiteral("durodu.dll")));
-        QDir().mkpath(path(QStringLiteral("in")));
-        QDir().mkpath(path(QStringLiteral("out")));
-    }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    // Runs the program to its end without a display.
-    int run(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) const
-    {
-        QProcess process;
-        start(process, args);
-        process.waitForFinished(-1);
-        if (out)
-            *out = process.readAllStandardOutput();
-        if (err)
-            *err = process.readAllStandardError();
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
-    void start(QProcess& process, const QStringList& args) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.start(dir.filePath(QStringLiteral("lumora")), args);
-    }
-
-    QTemporaryDir dir;
-};
 
 bool MakeClip(const QString& path, int seconds)
 {
@@ -117,7 +70,8 @@ TEST(TerminalMode, ConvertsAFolderReportsAFailureAndRenamesAroundAnExistingFile)
     EXPECT_TRUE(text.contains(QStringLiteral("2 completed, 1 failed, 0 stopped, 3 in all.")));
     EXPECT_NEAR(ParseTimeText(Probe(program.path(QStringLiteral("out/-two.mp4"))).Length), 2, 0.2);
     // Tasks in name order: "-two.mov", "broken.mpg", "one.avi".
-    EXPECT_EQ(Probe(program.path(QStringLiteral("out/one_3.mp4"))).Size.substr(0, 8), " 480x320");
+    // A 320x240 input is never enlarged to the profile's 480x320.
+    EXPECT_EQ(Probe(program.path(QStringLiteral("out/one_3.mp4"))).Size.substr(0, 8), " 320x240");
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), QByteArray("the user's"));
     // The preferences are read, never written.

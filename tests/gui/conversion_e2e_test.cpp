@@ -89,18 +89,20 @@ TEST(ConversionEndToEnd, TrimsAndPictureSizeOfAShippedProfile)
     // The encoder's own progress text moved the bars.
     EXPECT_GT(main.pgbTotal->value(), 50);
     EXPECT_GT(main.pgbCurrent->value(), 0);
+    // The profile's 640x480 is a box: smaller pictures keep their size.
     const struct {
         QString output;
         double seconds;
+        std::string size;
     } outputs[] = {
-        {QStringLiteral("out/clip 'one' \u00e9.mp4"), 2.0},
-        {QStringLiteral("out/second.mp4"), 3.0},
+        {QStringLiteral("out/clip 'one' \u00e9.mp4"), 2.0, " 320x240"},
+        {QStringLiteral("out/second.mp4"), 3.0, " 160x120"},
     };
     for (const auto& output : outputs) {
         const ProbeResult probe = ProbeOutput(program.path(output.output));
         // Within a frame or two at 10 frames a second.
         EXPECT_NEAR(ParseTimeText(probe.Length), output.seconds, 0.25) << output.output.toStdString();
-        EXPECT_EQ(probe.Size.rfind(" 640x480", 0), 0u) << probe.Size;
+        EXPECT_EQ(probe.Size.rfind(output.size, 0), 0u) << probe.Size;
     }
 }
 

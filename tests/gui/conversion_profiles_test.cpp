@@ -1,7 +1,8 @@
 // Every shipped profile must give command lines the real encoder accepts: its
 // defaults, and each choice of each choice parameter with the others at their
 // defaults. Slow (hundreds of encoder runs), so it has a suite of its own and
-// runs the program's argument vectors directly rather than through the window.
+// runs the program's argument vectors, fitted to the input as for any task,
+// directly rather than through the window.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "convert/CommandLine.h"
+#include "convert/DeviceFit.h"
 #include "convert/EncoderRun.h"
 #include "convert/EncoderText.h"
+#include "convert/Probe.h"
 #include "profiles/ProfileModel.h"
 #include "support/TestProgram.h"
 
@@ -40,7 +43,8 @@ struct Trial {
 
 // Converts the input with the profile as the grids would show it with the
 // trial's one change; an empty text when the encoder accepted it, else why not.
-std::string Convert(const Profile& profile, const Trial& trial, const QString& input, const QString& output)
+std::string Convert(const Profile& profile, const Trial& trial, const QString& input, const MediaFacts& facts,
+                    const QString& output)
 {
     const ShownValueFn shown = [&](int, const std::string& name) {
         for (const ProfileParameter& parameter : profile.Parameters)
@@ -50,7 +54,8 @@ std::string Convert(const Profile& profile, const Trial& trial, const QString& i
     };
     CommandPieces args;
     try {
-        args = ConversionArgs(input.toStdString(), ParameterArgs(profile, shown), {}, output.toStdString());
+        args = ConversionArgs(input.toStdString(), FitToDevice(ProfileSwitches(profile, shown), facts).Args, {},
+                              output.toStdString());
     } catch (const ProfileDefect& defect) {
         return std::string("profile defect: ") + defect.what();
     }
@@ -69,6 +74,7 @@ TEST(ShippedProfileChoices, TheEncoderAcceptsEveryChoice)
     ASSERT_TRUE(dir.isValid());
     const QString input = dir.filePath(QStringLiteral("input.mp4"));
     ASSERT_TRUE(MakeClip(input, 1.0));
+    const MediaFacts facts = ProbeMedia(kFfmpeg.toStdString(), input.toStdString()).Facts;
 
     const std::string shipped = LUMORA_DATA_DIR "/";
     const std::vector<ProfileEntry> entries = ListProfiles(shipped);
@@ -82,7 +88,7 @@ TEST(ShippedProfileChoices, TheEncoderAcceptsEveryChoice)
                 for (const std::string& choice : parameter.Choices())
                     trials.push_back({parameter.Name, choice});
         for (const Trial& trial : trials)
-            EXPECT_EQ(Convert(profile, trial, input, output), "")
+            EXPECT_EQ(Convert(profile, trial, input, facts, output), "")
                 << entry.DisplayName << ": " << (trial.Parameter.empty() ? "defaults" : trial.Parameter)
                 << " = " << trial.Choice;
     }

@@ -61,8 +61,9 @@ TEST(EncoderText, LastLinesSkipBlankLinesAndBothLineEnds)
 
 TEST(BatchOutcome, FailureAndEndTexts)
 {
+    // The cause first, said plainly, then the encoder's own line, then how it ended.
     EXPECT_EQ(EncoderFailureText(1, false, "x\nError opening input\n"),
-              "The encoder ended with code 1.\nx\nError opening input");
+              "The input can't be read.\nError opening input\nThe encoder ended with code 1.");
     EXPECT_EQ(EncoderFailureText(0, true, ""), "The encoder was ended abnormally.");
     EXPECT_EQ(BatchEndText(0, 3), "The coversion is completed successfully.");
     EXPECT_EQ(BatchEndText(2, 3),

@@ -201,9 +201,10 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
         QString reason;
     } cases[] = {
         {{QStringLiteral("print clip1.avi: Invalid data found when processing input\\n"), QStringLiteral("exit 3")},
-         QStringLiteral("The encoder ended with code 3.\nclip1.avi: Invalid data found when processing input")},
+         QStringLiteral("The input can't be read: it is damaged or not a video.\n"
+                        "clip1.avi: Invalid data found when processing input\nThe encoder ended with code 3.")},
         {{QStringLiteral("print Segmentation\\n"), QStringLiteral("crash")},
-         QStringLiteral("The encoder was ended abnormally.\nSegmentation")},
+         QStringLiteral("Segmentation\nThe encoder was ended abnormally.")},
     };
     for (const auto& c : cases) {
         TestProgram program;

@@ -81,13 +81,13 @@ TEST(ProfileSettings, ShowsTheLoadedValuesAndTakesTheRunsSettings)
     const Profile profile = SmallProfile();
     const ProfileRunParameters loaded = ParametersForRun(profile, {});
     ASSERT_EQ(loaded.Error, "");
-    EXPECT_EQ(loaded.Parameters.Args, (Args{"-s", "480x320", "-b:v", "768k", "-c:v", "libx264"}));
+    EXPECT_EQ(loaded.Parameters.AsGiven().Args, (Args{"-s", "480x320", "-b:v", "768k", "-c:v", "libx264"}));
 
     const ProfileRunParameters set = ParametersForRun(profile, {{"video size", "320x240"}, {"Bit Rate", "2M"}});
     ASSERT_EQ(set.Error, "");
-    EXPECT_EQ(set.Parameters.Args, (Args{"-s", "320x240", "-b:v", "2M", "-c:v", "libx264"}));
+    EXPECT_EQ(set.Parameters.AsGiven().Args, (Args{"-s", "320x240", "-b:v", "2M", "-c:v", "libx264"}));
     // The first choice pairs with an empty encoder value: no switch at all.
-    EXPECT_EQ(ParametersForRun(profile, {{"Video Size", "Original Size"}}).Parameters.Args,
+    EXPECT_EQ(ParametersForRun(profile, {{"Video Size", "Original Size"}}).Parameters.AsGiven().Args,
               (Args{"-b:v", "768k", "-c:v", "libx264"}));
 
     const struct {

@@ -1,0 +1,45 @@
+#pragma once
+// What the probe learns about an input beyond its length and size: the facts
+// that decide how the output must be made to play right on a device.
+#include <string>
+#include <vector>
+
+struct MediaFacts {
+    // Video (the first stream that is a picture, not cover art).
+    int VideoStreams = 0;
+    std::string VideoCodec;          // e.g. "h264", "hevc", "mpeg2video"
+    int Width = 0;                   // the picture as stored
+    int Height = 0;
+    int SarNum = 1;                  // sample (pixel) aspect as stored
+    int SarDen = 1;
+    int Rotation = 0;                // display rotation, degrees: 0, 90, 180 or 270
+    std::string FieldOrder;          // "progressive", "top first", "bottom first", ... or empty
+    std::string Transfer;            // colour transfer, e.g. "bt709", "arib-std-b67", "smpte2084"
+    int BitDepth = 8;
+    double FrameRate = 0;            // frames per second, 0 when not told
+
+    // Audio (the first stream).
+    int AudioStreams = 0;
+    std::string AudioCodec;
+    int SampleRate = 0;
+    int Channels = 0;
+
+    std::vector<std::string> SubtitleCodecs;   // one per subtitle stream
+
+    bool HasVideo() const { return VideoStreams > 0; }
+    bool HasAudio() const { return AudioStreams > 0; }
+    bool Interlaced() const;
+    bool Hdr() const;                // HLG or PQ
+};
+
+// Reads the stream lines the encoder prints for its input (after the echo of
+// inputPath, so a file name cannot pose as a stream).
+MediaFacts ParseMediaFacts(const std::string& text, const std::string& inputPath);
+
+// One line of text for the task journal, and back; an unreadable text gives
+// the facts of an input that was never probed.
+std::string MediaFactsText(const MediaFacts& facts);
+MediaFacts MediaFactsFromText(const std::string& text);
+
+// Whether a subtitle codec is text (kept as MP4 text) rather than pictures.
+bool IsTextSubtitle(const std::string& codec);

@@ -1,0 +1,25 @@
+#pragma once
+// What the device a profile is made for can play, kept in the profile's
+// section "Device Limits" as data. A missing or unreadable key sets no limit.
+#include <string>
+
+class TNewInifile;
+
+struct DeviceLimits {
+    int MaxWidth = 0;            // the largest picture, as a landscape box; an
+    int MaxHeight = 0;           // upright picture gets it turned
+    double MaxFrameRate = 0;
+    std::string H264Level;       // e.g. "3.1"
+    int MaxVideoKbps = 0;        // the level's bit-rate ceiling
+    int MaxSampleRate = 0;
+    int MaxChannels = 0;
+};
+
+constexpr const char* DeviceLimitsSection = "Device Limits";
+
+// Keys: "Size" (1280x720), "Frame Rate", "H.264 Level", "Video Kbps",
+// "Sample Rate", "Channels".
+DeviceLimits ReadDeviceLimits(const TNewInifile& ini);
+
+// "WxH" with both sides positive; false otherwise.
+bool ParseBoxSize(const std::string& text, int& width, int& height);

@@ -82,17 +82,27 @@ public:
         emitLine(EventKind::Progress, now);
     }
 
-    void finished(int row)
+    // A task has ended. The engine sets its unfinished output aside only
+    // after it set the status, so the event waits for finishedTasks().
+    void finishing(int row)
     {
-        TaskEvent done = event(row);
         live_.erase(row);
-        if (mode_ == Mode::Live)
-            Print(stdout, "\r\033[K");
-        emitLine(EventKind::Finished, done);
+        finishing_.push_back(row);
+    }
+
+    void finishedTasks()
+    {
+        for (int row : finishing_) {
+            if (mode_ == Mode::Live)
+                Print(stdout, "\r\033[K");
+            emitLine(EventKind::Finished, event(row));
+        }
+        finishing_.clear();
     }
 
     BatchCounts end()
     {
+        finishedTasks();
         const BatchCounts counts = CountOutcomes(tasks_);
         std::vector<TaskEvent> rows;
         for (int row = 0; row < tasks_.Count(); ++row)
@@ -115,8 +125,7 @@ private:
         event.Output = engine_.OutputPath(task.InputFile).toStdString();
         event.Status = task.Status;
         event.Reason = engine_.FailureReason(task.InputFile).toStdString();
-        if (const QString kept = engine_.Leftover(task.InputFile); !kept.isEmpty())
-            event.Reason += (event.Reason.empty() ? "" : " ") + ("(unfinished output kept as " + kept.toStdString() + ")");
+        event.Leftover = engine_.Leftover(task.InputFile).toStdString();
         return event;
     }
 
@@ -132,14 +141,43 @@ private:
     std::vector<QElapsedTimer> clocks_;   // since each task started
     std::vector<int> lastPercent_;
     std::map<int, std::string> live_;     // the live line of each running task
+    std::vector<int> finishing_;          // ended, not yet reported
 };
 
+// Why a task's command line can't be one line of the list, or empty. Quoting
+// can't help: GNU Parallel and a Slurm array read the list a line at a time.
+std::string LineBreakProblem(const std::string& input, const std::string& program, const CommandPieces& line)
+{
+    const std::string unusable = " holds a line break or carriage return, and a --dry-run list has one command a line";
+    if (HoldsLineBreak(input))
+        return ShownName(input) + ": its name" + unusable + "; rename it";
+    if (HoldsLineBreak(program))
+        return "the encoder's path " + ShownName(program) + unusable;
+    for (const std::string& arg : line.Args)
+        if (HoldsLineBreak(arg))
+            return "the command line of " + ShownName(input) + unusable + " (see --output and --set)";
+    return {};
+}
+
+// Every task's command line, one a line; nothing at all when one of them can't
+// be a single line.
 int DryRun(const TaskList& tasks, const RunOptions& options)
 {
     // The encoder as the machines that run the list know it: the link resolved.
     const QFileInfo encoder(options.EncoderPath);
     const QString program = encoder.canonicalFilePath().isEmpty() ? options.EncoderPath : encoder.canonicalFilePath();
-    for (const CommandPieces& line : PlanCommandLines(tasks, options)) {
+    const std::vector<CommandPieces> lines = PlanCommandLines(tasks, options);
+    std::string problems;
+    for (std::size_t row = 0; row < lines.size(); ++row)
+        if (const std::string problem = LineBreakProblem(tasks.At(static_cast<int>(row)).InputFile,
+                                                         program.toStdString(), lines[row]);
+            !problem.empty())
+            problems += "lumora: " + problem + ".\n";
+    if (!problems.empty()) {
+        Print(stderr, problems);
+        return UsageError;
+    }
+    for (const CommandPieces& line : lines) {
         QStringList words{EncoderRun::shellQuoted(program)};
         for (const std::string& arg : line.Args)
             words << EncoderRun::shellQuoted(QString::fromStdString(arg));
@@ -168,7 +206,8 @@ int Convert(const TerminalOptions& options, TaskList& tasks, const RunOptions& r
         const std::string& status = tasks.At(row).Status;
         if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop")) {
             running.erase(row);
-            report.finished(row);
+            report.finishing(row);
+            QMetaObject::invokeMethod(&engine, [&report] { report.finishedTasks(); }, Qt::QueuedConnection);
         }
     });
     QObject::connect(&engine, &BatchEngine::encoderNotStarted,
@@ -224,9 +263,11 @@ int RunTerminal(const TerminalContext& context)
         return Usage(setup.Error);
     TaskList tasks;
     std::string warnings;
-    ListTerminalInputs(options, setup.Options, tasks, warnings);
+    const std::string timesRefused = ListTerminalInputs(options, setup.Options, tasks, warnings);
     if (!warnings.empty())
         Print(stderr, warnings);
+    if (!timesRefused.empty())
+        return Usage(timesRefused);
     if (tasks.Count() == 0)
         return Usage("No input could be used.");
     if (options.DryRun)

@@ -43,12 +43,60 @@ std::string FirstLine(const std::string& text)
     return last.empty() ? first : first + " " + last;
 }
 
+// The reason on one line, with where the unfinished output went.
+std::string ReasonLine(const TaskEvent& event)
+{
+    std::string line = FirstLine(event.Reason);
+    if (!event.Leftover.empty())
+        line += (line.empty() ? "" : " ") + ("(unfinished output kept as " + event.Leftover + ")");
+    return line;
+}
+
 }  // namespace
+
+std::string ValidUtf8(const std::string& text)
+{
+    if (IsValidUtf8(text))
+        return text;
+    std::string valid;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (text.size() - i >= length && IsValidUtf8(text.substr(i, length))) {
+            valid.append(text, i, length);
+            i += length;
+        } else {
+            valid += "\xEF\xBF\xBD";   // U+FFFD for the one byte
+            ++i;
+        }
+    }
+    return valid;
+}
+
+std::string ShownName(const std::string& path)
+{
+    std::string shown;
+    for (const char c : ValidUtf8(path)) {
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+bool HoldsLineBreak(const std::string& text)
+{
+    return text.find_first_of("\n\r") != std::string::npos;
+}
 
 std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const char c : ValidUtf8(text)) {
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -77,8 +125,11 @@ std::string PlainEventLine(EventKind kind, const TaskEvent& event)
         return "progress " + Position(event) + " " + std::to_string(event.Percent) + "% " +
                (event.Speed > 0 ? Fixed(event.Speed, 1) + "x " : "") + Left(event) + " left";
     case EventKind::Finished:
+    {
+        const std::string reason = ReasonLine(event);
         return "finished " + Position(event) + " " + event.Status + " " + event.Output +
-               (event.Reason.empty() ? "" : ": " + FirstLine(event.Reason));
+               (reason.empty() ? "" : ": " + reason);
+    }
     }
     return {};
 }
@@ -97,7 +148,8 @@ std::string JsonEventLine(EventKind kind, const TaskEvent& event)
     case EventKind::Finished:
         return head + "\"finished\"," + task + ",\"input\":" + JsonString(event.Input) +
                ",\"status\":" + JsonString(event.Status) + ",\"output\":" + JsonString(event.Output) +
-               ",\"reason\":" + JsonString(event.Reason) + "}";
+               ",\"reason\":" + JsonString(event.Reason) +
+               (event.Leftover.empty() ? "" : ",\"leftover\":" + JsonString(event.Leftover)) + "}";
     }
     return {};
 }
@@ -129,7 +181,7 @@ std::string SummaryTable(const std::vector<TaskEvent>& tasks, const BatchCounts&
                         Padded("Output", outputWidth) + "  Reason\n";
     for (const TaskEvent& task : tasks) {
         std::string line = Padded(ExtractFileName(task.Input), nameWidth) + "  " + Padded(task.Status, statusWidth) +
-                           "  " + Padded(task.Output, outputWidth) + "  " + FirstLine(task.Reason);
+                           "  " + Padded(task.Output, outputWidth) + "  " + ReasonLine(task);
         line.erase(line.find_last_not_of(' ') + 1);
         table += line + "\n";
     }

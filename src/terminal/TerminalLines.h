@@ -6,7 +6,16 @@
 
 #include "convert/BatchOutcome.h"
 
-// A JSON string literal, quotes included.
+// The text with every byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD, so whatever reads the output can decode it.
+std::string ValidUtf8(const std::string& text);
+// A path as a message names it: valid UTF-8, and a line break or carriage
+// return in it written as \n or \r so the message stays one line.
+std::string ShownName(const std::string& path);
+// True when the text holds a line break or a carriage return.
+bool HoldsLineBreak(const std::string& text);
+
+// A JSON string literal, quotes included; always valid UTF-8.
 std::string JsonString(const std::string& text);
 
 struct TaskEvent {
@@ -16,6 +25,7 @@ struct TaskEvent {
     std::string Output;
     std::string Status;
     std::string Reason;
+    std::string Leftover;   // where the unfinished output of a stopped or failed task was set aside
     int Percent = 0;
     double Speed = 0;          // media seconds per second; 0 while unknown
     long long SecondsLeft = -1;   // -1 while unknown

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+
+#include "app/TimeText.h"
 
 namespace {
 
@@ -11,13 +14,20 @@ bool IsModeFlag(const std::string& argument)
            argument == "--version";
 }
 
-std::optional<int> ReadCount(const std::string& text)
+// A whole number from `least` to `most`, digits only.
+std::optional<int> ReadCount(const std::string& text, int least, int most)
 {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1)
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
         return std::nullopt;
     return value;
+}
+
+// A time of --start or --end: hh:mm:ss.t, not negative.
+bool ReadsAsTime(const std::string& text)
+{
+    return ParseTimeText(text) >= 0;
 }
 
 }  // namespace
@@ -105,14 +115,14 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
             if (!value(text))
                 return command;
             options.OutputFolder = text;
-        } else if (argument == "--start") {
+        } else if (argument == "--start" || argument == "--end") {
             if (!value(text))
                 return command;
-            options.StartTime = text;
-        } else if (argument == "--end") {
-            if (!value(text))
+            if (!ReadsAsTime(text)) {
+                command.Error = argument + " wants a time as hh:mm:ss.t (such as 00:01:30.5), not \"" + text + "\".";
                 return command;
-            options.EndTime = text;
+            }
+            (argument == "--start" ? options.StartTime : options.EndTime) = text;
         } else if (argument == "--set") {
             if (!value(text))
                 return command;
@@ -125,21 +135,43 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         } else if (argument == "--jobs" || argument == "-j") {
             if (!value(text))
                 return command;
-            const auto jobs = ReadCount(text);
+            const auto jobs = ReadCount(text, 1, std::numeric_limits<int>::max());
             if (!jobs) {
                 command.Error = "--jobs wants a whole number of at least 1, not \"" + text + "\".";
                 return command;
             }
             options.Jobs = *jobs;
+        } else if (argument == "--stall") {
+            if (!value(text))
+                return command;
+            options.StallSeconds = ReadCount(text, 0, MaxStallSeconds);
+            if (!options.StallSeconds) {
+                command.Error = "--stall wants a whole number of seconds from 0 (never) to " +
+                                std::to_string(MaxStallSeconds) + ", not \"" + text + "\".";
+                return command;
+            }
         } else {
             command.Error = "Unknown option " + argument + " (see --help).";
             return command;
         }
     }
+    if (options.StartTime && options.EndTime && ParseTimeText(*options.EndTime) <= ParseTimeText(*options.StartTime)) {
+        command.Error = "--end " + *options.EndTime + " is not after --start " + *options.StartTime + ".";
+        return command;
+    }
     const bool converts = !options.Help && !options.Version && !options.ListProfiles;
     if (converts && options.Inputs.empty())
         command.Error = "No input given: name video files, folders or a .tmp list file.";
     return command;
+}
+
+std::string JobsProblem(int jobs, int cores)
+{
+    cores = std::max(1, cores);
+    if (jobs <= cores)
+        return {};
+    return "--jobs " + std::to_string(jobs) + " is more than the " + std::to_string(cores) +
+           (cores == 1 ? " core" : " cores") + " of this machine; give at most " + std::to_string(cores) + ".";
 }
 
 std::string TerminalUsage()
@@ -153,16 +185,21 @@ std::string TerminalUsage()
            "Options:\n"
            "  --profile NAME       the profile, as --list-profiles names it\n"
            "                       (default: the one the preferences hold)\n"
-           "  --output DIR         the output folder (default: the preferences')\n"
+           "  --output DIR         the output folder, which must exist\n"
+           "                       (default: the preferences')\n"
            "  --rename             give a new name instead of replacing a file\n"
            "  --overwrite          replace existing files (default: the preferences')\n"
            "  --set PARAM=VALUE    set a parameter of the profile for this run;\n"
            "                       may be given more than once\n"
-           "  --start TIME         start every task at TIME (hh:mm:ss.t)\n"
-           "  --end TIME           end every task at TIME\n"
-           "  --jobs N             encoders at once (default 1)\n"
+           "  --start TIME         start every task at TIME (hh:mm:ss.t); before\n"
+           "                       the end of every task\n"
+           "  --end TIME           end every task at TIME; after its start\n"
+           "  --jobs N             encoders at once, at most one per core (default 1)\n"
+           "  --stall SECONDS      fail a task whose encoder shows no progress this\n"
+           "                       long; 0 never (default: the preferences', 120)\n"
            "  --dry-run            print each task's encoder command line, one per\n"
-           "                       line, and convert nothing\n"
+           "                       line, and convert nothing; a name holding a\n"
+           "                       line break is refused\n"
            "  --json               print one JSON object per event\n"
            "  --list-profiles      print the profiles and their parameters\n"
            "  --help               print this text\n"

@@ -20,6 +20,7 @@ struct TerminalOptions {
     std::optional<std::string> StartTime;
     std::optional<std::string> EndTime;
     int Jobs = 1;
+    std::optional<int> StallSeconds;        // --stall; else the preferences'
     std::vector<std::string> Inputs;
 };
 
@@ -37,6 +38,13 @@ bool WantsTerminal(const std::vector<std::string>& arguments);
 // an input whose name begins with '-' can be given. Options take their value
 // as the next argument or after '=' (--profile=NAME).
 TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments);
+
+// The most --stall takes: a day, as the settings dialog allows.
+constexpr int MaxStallSeconds = 86400;
+
+// Why --jobs can't be run on a machine of `cores` cores (empty when it can):
+// more encoders than cores only slow each other down.
+std::string JobsProblem(int jobs, int cores);
 
 // The text of --help.
 std::string TerminalUsage();

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
+#include <QThread>
 
 #include <filesystem>
 
@@ -13,8 +13,9 @@
 #include "tasks/MediaIntake.h"
 #include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
-#include "tasks/TaskOptions.h"
 #include "terminal/ProfileSettings.h"
+#include "terminal/RunTrim.h"
+#include "terminal/TerminalLines.h"
 
 namespace {
 
@@ -50,15 +51,26 @@ bool ChooseProfile(const TerminalOptions& options, const std::string& folder, Pr
     return true;
 }
 
-void ApplyTimes(const TerminalOptions& options, ltvItemData& task)
+// Why the outputs can't go to the folder, or empty.
+std::string OutputFolderProblem(const std::string& folder)
 {
-    const StoredTaskOptions stored =
-        TaskOptionsToStore(task, {task.OutputName + task.OutputExt, options.StartTime.value_or(task.StartTime),
-                                  options.EndTime.value_or(task.EndTime)});
-    task.Duration = stored.Duration;
-    task.StartTime = stored.StartTime;
-    task.EndTime = stored.EndTime;
-    RecomputeAllSeconds(task);
+    const std::string named = "The output folder " + ShownName(folder);
+    if (const std::string problem = InputPathProblem(folder); !problem.empty())
+        return named + ": " + problem + ".";
+    switch (KindOfPath(folder)) {
+    case PathKind::Folder:
+        return {};
+    case PathKind::Missing:
+        return named + " does not exist.";
+    default:
+        return named + " is a file, not a folder.";
+    }
+}
+
+// A line of its own for an input that is left out.
+std::string LeftOut(const std::string& input, const std::string& why)
+{
+    return "lumora: " + ShownName(input) + ": " + why + "\n";
 }
 
 }  // namespace
@@ -88,47 +100,57 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     const PreferenceValues preferences = ReadMainPreferences(folder, problem);
     RunOptions& run = setup.Options;
     run.EncoderPath = QString::fromStdString(EncoderPathOf(folder));
-    run.OutputFolder = AddTrailingBackslash(Absolute(options.OutputFolder.value_or(preferences.OutputPath)));
+    const std::string outputFolder = Absolute(options.OutputFolder.value_or(preferences.OutputPath));
+    run.OutputFolder = AddTrailingBackslash(outputFolder);
     run.OutputExtension = "." + read.Type;
     run.Parameters = std::move(parameters.Parameters);
     run.Rename = options.Rename.value_or(!preferences.Overwrite);
     run.Jobs = options.Jobs;
+    run.StallSeconds = options.StallSeconds.value_or(preferences.StallSeconds);
     run.End = {false, false, false};   // a terminal run only reports
-    if (!QFileInfo(QString::fromStdString(run.OutputFolder)).isDir())
-        setup.Error = "The output folder " + run.OutputFolder + " does not exist.";
+    setup.Error = JobsProblem(options.Jobs, QThread::idealThreadCount());
+    if (setup.Error.empty())
+        setup.Error = OutputFolderProblem(outputFolder);
     return setup;
 }
 
-void ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks,
-                        std::string& warnings)
+std::string ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks,
+                               std::string& warnings)
 {
     const std::vector<std::string> extensions = BuildInputExtensions();
     const std::string patterns = BuildSupportedPatterns(extensions);
     const CommandLineCandidates candidates = ReadCommandLineCandidates(options.Inputs);
     if (!candidates.ListFileError.empty())
-        warnings += "lumora: " + candidates.ListFile + ": " + candidates.ListFileError + "\n";
+        warnings += LeftOut(candidates.ListFile, candidates.ListFileError);
 
     std::vector<std::string> paths;
+    // A name the encoder would be handed changed (not UTF-8, too long) is left out.
+    const auto take = [&paths, &warnings](const std::string& path) {
+        if (const std::string problem = InputPathProblem(path); !problem.empty())
+            warnings += LeftOut(path, problem);
+        else
+            paths.push_back(path);
+    };
     for (const std::string& candidate : candidates.Paths) {
         if (const std::string problem = InputPathProblem(candidate); !problem.empty()) {
-            warnings += "lumora: " + candidate + ": " + problem + "\n";
+            warnings += LeftOut(candidate, problem);
             continue;
         }
         switch (KindOfPath(candidate)) {
         case PathKind::Folder: {
             const std::string base = AddTrailingBackslash(Absolute(candidate));
             for (const std::string& name : ListSupportedFiles(base, patterns))
-                paths.push_back(base + name);
+                take(base + name);
             break;
         }
         case PathKind::File:
             if (IsSupportedFile(candidate, extensions))
-                paths.push_back(Absolute(candidate));
+                take(Absolute(candidate));
             else
-                warnings += "lumora: " + candidate + ": not a supported video file\n";
+                warnings += LeftOut(candidate, "not a supported video file");
             break;
         default:
-            warnings += "lumora: " + candidate + ": no such file or folder\n";
+            warnings += LeftOut(candidate, "no such file or folder");
         }
     }
     // Probed several at once, listed in the order given.
@@ -142,13 +164,15 @@ void ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, T
         QObject::connect(&intake, &TaskIntake::drained, &listing, &QEventLoop::quit);
         listing.exec();
     }
-    if (!options.StartTime && !options.EndTime)
-        return;
+    std::string refused;
     for (int row = 0; row < tasks.Count(); ++row) {
         ltvItemData task = tasks.At(row);
-        ApplyTimes(options, task);
-        tasks.Write(row, PartWhole, task);
+        if (const std::string problem = TrimForRun(options.StartTime, options.EndTime, task); !problem.empty())
+            refused += (refused.empty() ? "" : "\nlumora: ") + problem;
+        else if (options.StartTime || options.EndTime)
+            tasks.Write(row, PartWhole, task);
     }
+    return refused;
 }
 
 std::string ListProfilesText(const TerminalOptions& options, const QString& programFolder, std::string& error)

@@ -21,9 +21,10 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
 
 // Lists the inputs (files, folders' supported files, a list file's lines) as
 // tasks with their probe results and the --start/--end times. Inputs that
-// can't be used are named on `warnings`, one line each.
-void ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks,
-                        std::string& warnings);
+// can't be used are named on `warnings`, one line each. Returns why the
+// times don't fit a task (a usage error, one line a task), else empty.
+std::string ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks,
+                               std::string& warnings);
 
 // The profiles, one display name a line; with a profile chosen, its
 // parameters too. Empty when there are none.

@@ -3,6 +3,7 @@ list(APPEND LUMORA_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TerminalOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfileSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RunTrim.cpp
 )
 list(APPEND LUMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TerminalSetup.cpp

@@ -1,6 +1,8 @@
 #pragma once
 // The program as a user runs it from a terminal: the real executable in a
 // program folder of its own, without any display.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +30,14 @@ public:
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // What the fake encoder beside the program does.
+    void script(const QByteArray& lines) const
+    {
+        QFile file(path(QStringLiteral("durodu.dll.script")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+    }
 
     // Runs the program to its end without a display.
     int run(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) const

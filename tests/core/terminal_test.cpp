@@ -12,9 +12,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "TerminalProgram.h"
-#include "convert/Probe.h"
+#include "app/PathText.h"
 #include "app/TimeText.h"
+#include "convert/Probe.h"
 #include "tasks/TaskJournal.h"
 
 namespace {
@@ -33,6 +37,42 @@ bool MakeClip(const QString& path, int seconds)
 ProbeResult Probe(const QString& path)
 {
     return ProbeMedia(kFfmpeg.toStdString(), path.toStdString());
+}
+
+// Runs a --dry-run list as the README's recipes do, in `folder`: all of it
+// through GNU Parallel, then each line as a Slurm array task runs it.
+void RunLikeTheRecipes(const QByteArray& list, const QString& folder)
+{
+    QProcess parallel;
+    parallel.setWorkingDirectory(folder);
+    parallel.start(QStringLiteral("parallel"), {QStringLiteral("-j"), QStringLiteral("2")});
+    ASSERT_TRUE(parallel.waitForStarted());
+    parallel.write(list);
+    parallel.closeWriteChannel();
+    parallel.waitForFinished(-1);
+    QFile jobs(folder + QStringLiteral("/jobs.txt"));
+    ASSERT_TRUE(jobs.open(QIODevice::WriteOnly));
+    jobs.write(list);
+    jobs.close();
+    for (int line = 1; line <= list.count('\n'); ++line) {
+        QProcess slurmTask;
+        slurmTask.setWorkingDirectory(folder);
+        slurmTask.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("bash -c \"$(sed -n \"%1p\" jobs.txt)\"").arg(line)});
+        slurmTask.waitForFinished(-1);
+    }
+}
+
+// Every line of the output is a JSON object in valid UTF-8.
+std::vector<QJsonObject> JsonLines(const QByteArray& out)
+{
+    std::vector<QJsonObject> objects;
+    for (const QByteArray& line : out.trimmed().split('\n')) {
+        EXPECT_TRUE(IsValidUtf8(line.toStdString())) << line.toStdString();
+        QJsonParseError error;
+        objects.push_back(QJsonDocument::fromJson(line, &error).object());
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    }
+    return objects;
 }
 
 }  // namespace
@@ -95,10 +135,7 @@ TEST(TerminalMode, JsonEventsOneObjectALine)
                           &out),
               0);
     QStringList events;
-    for (const QByteArray& line : out.trimmed().split('\n')) {
-        QJsonParseError error;
-        const QJsonObject object = QJsonDocument::fromJson(line, &error).object();
-        ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+    for (const QJsonObject& object : JsonLines(out)) {
         events << object.value(QStringLiteral("event")).toString();
         if (events.last() == QStringLiteral("finished")) {
             EXPECT_EQ(object.value(QStringLiteral("status")).toString(), QStringLiteral("Complete"));
@@ -114,11 +151,8 @@ TEST(TerminalMode, JsonEventsOneObjectALine)
 TEST(TerminalMode, CtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
 {
     TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
-    QFile script(program.path(QStringLiteral("durodu.dll.script")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("print banner\\n\nprint   banner\\n\nend-probe\n"
-                 "print frame=1 size=1kB time=00:00:10.00 bitrate=1\\r\nhang\n");
-    script.close();
+    program.script("print banner\\n\nprint   banner\\n\nend-probe\n"
+                   "print frame=1 size=1kB time=00:00:10.00 bitrate=1\\r\nhang\n");
     QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
     QFile(program.path(QStringLiteral("in/b.avi"))).open(QIODevice::WriteOnly);
 
@@ -138,31 +172,53 @@ TEST(TerminalMode, CtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
     EXPECT_TRUE(out.contains("0 completed, 0 failed, 1 stopped, 2 in all."));
 }
 
-TEST(TerminalMode, UsageErrorsEndWithStatusTwo)
+TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
 {
     TerminalProgram program(kFfmpeg);
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
-    const QStringList cases[] = {
-        {QStringLiteral("--convert")},
-        {QStringLiteral("--convert"), QStringLiteral("--bogus"), QStringLiteral("in")},
-        {QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("No Such Profile"), QStringLiteral("in")},
-        {QStringLiteral("--convert"), QStringLiteral("--set"), QStringLiteral("Video Size=1x1"), QStringLiteral("in")},
-        {QStringLiteral("--convert"), QStringLiteral("--output"), QStringLiteral("missing"), QStringLiteral("in")},
-        {QStringLiteral("--convert"), QStringLiteral("nothing-here.avi")},
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/b.avi")), 3));
+    QFile(program.path(QStringLiteral("a-file"))).open(QIODevice::WriteOnly);
+    const struct {
+        QStringList args;
+        const char* said;
+    } cases[] = {
+        {{}, "No input given"},
+        {{QStringLiteral("--bogus"), QStringLiteral("in")}, "Unknown option --bogus"},
+        {{QStringLiteral("--profile"), QStringLiteral("No Such Profile"), QStringLiteral("in")}, "no profile"},
+        {{QStringLiteral("--set"), QStringLiteral("Video Size=1x1"), QStringLiteral("in")}, "not a choice"},
+        {{QStringLiteral("--output"), QStringLiteral("missing"), QStringLiteral("in")}, "missing does not exist."},
+        {{QStringLiteral("--output"), QStringLiteral("a-file"), QStringLiteral("in")}, "a-file is a file, not a folder."},
+        {{QStringLiteral("nothing-here.avi")}, "No input could be used."},
+        {{QStringLiteral("--start"), QStringLiteral("banana"), QStringLiteral("in")}, "--start wants a time"},
+        {{QStringLiteral("--start"), QStringLiteral("00:00:02"), QStringLiteral("in")},
+         "--start 00:00:02 is at or past the end of a.avi (00:00:01)."},
+        {{QStringLiteral("--start"), QStringLiteral("00:00:02"), QStringLiteral("--end"), QStringLiteral("00:00:01"),
+          QStringLiteral("in")},
+         "--end 00:00:01 is not after --start 00:00:02."},
+        {{QStringLiteral("--end"), QStringLiteral("00:00:00"), QStringLiteral("in")}, "--end 00:00:00 is not after the start"},
+        {{QStringLiteral("--jobs"), QStringLiteral("2147483647"), QStringLiteral("in")}, "--jobs 2147483647 is more than"},
+        {{QStringLiteral("--jobs"), QStringLiteral("999999"), QStringLiteral("in")}, "--jobs 999999 is more than"},
+        {{QStringLiteral("--stall"), QStringLiteral("soon"), QStringLiteral("in")}, "--stall wants"},
     };
-    for (const QStringList& args : cases) {
+    for (const auto& c : cases) {
+        const QStringList args = QStringList{QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
+                                             QStringLiteral("--output"), QStringLiteral("out")} + c.args;
         QByteArray out;
         QByteArray err;
         EXPECT_EQ(program.run(args, &out, &err), 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(out.isEmpty()) << out.toStdString();
         EXPECT_TRUE(err.startsWith("lumora: ")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
     }
+    EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
 }
 
 TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
 {
     TerminalProgram program(kFfmpeg);
-    const QStringList names{QStringLiteral("one.avi"), QStringLiteral("two words.mov"), QStringLiteral("it's.mp4")};
+    // Each name a shell would take apart if it were not quoted.
+    const QStringList names{QStringLiteral("-one.avi"), QStringLiteral("two words.mov"),
+                            QStringLiteral("it's \"$(touch PWNED)\" `touch PWNED` {} ;x.mp4")};
     for (int i = 0; i < names.size(); ++i)
         ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/") + names[i]), i + 1));
     QDir().mkpath(program.path(QStringLiteral("parallel")));
@@ -175,7 +231,7 @@ TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
               0);
     EXPECT_EQ(list.count('\n'), 3) << list.toStdString();
     QProcess parallel;
-    parallel.setStandardInputFile(QString());
+    parallel.setWorkingDirectory(program.path(QStringLiteral(".")));
     parallel.start(QStringLiteral("parallel"), {QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("--halt"),
                                                 QStringLiteral("now,fail=1")});
     ASSERT_TRUE(parallel.waitForStarted());
@@ -192,6 +248,100 @@ TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
         EXPECT_EQ(viaParallel.Length, own.Length) << name.toStdString();
         EXPECT_EQ(viaParallel.Size, own.Size) << name.toStdString();
         EXPECT_FALSE(own.Length.empty());
+    }
+    EXPECT_FALSE(QFile::exists(program.path(QStringLiteral("PWNED"))));
+}
+
+TEST(TerminalMode, ADryRunRefusesANameThatWouldSpanLines)
+{
+    const QString names[] = {QStringLiteral("clip\ntouch PWNED\n.mp4"), QStringLiteral("clip\rtouch PWNED\r.mp4"),
+                             QStringLiteral("-x\n$(touch PWNED)\n'\".avi")};
+    for (const QString& name : names) {
+        TerminalProgram program(kFfmpeg);
+        ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/fine.avi")), 1));
+        ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/")) + name, 1));
+        QByteArray list;
+        QByteArray err;
+        EXPECT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--dry-run"), QStringLiteral("--output"),
+                               QStringLiteral("out"), QStringLiteral("in")},
+                              &list, &err),
+                  2);
+        QString shown = name;
+        shown.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+        EXPECT_TRUE(err.contains(shown.toUtf8() + ": its name holds a line break")) << err.toStdString();
+        EXPECT_TRUE(err.contains("rename it")) << err.toStdString();
+        // Whatever was printed, the recipes run nothing but the encoder.
+        RunLikeTheRecipes(list, program.path(QStringLiteral(".")));
+        EXPECT_FALSE(QFile::exists(program.path(QStringLiteral("PWNED")))) << shown.toStdString();
+        EXPECT_TRUE(list.isEmpty()) << list.toStdString();
+    }
+}
+
+TEST(TerminalMode, NamesThatAreNotUtf8AreLeftOutWithTheReasonAndTheJsonStaysUtf8)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
+    const std::string in = program.path(QStringLiteral("in/")).toStdString();
+    // Removed here: the temporary folder can't remove a name it can't decode.
+    struct RemovedAtEnd {
+        std::string path;
+        ~RemovedAtEnd() { std::filesystem::remove(path); }
+    } const notUtf8{in + "b\xff.avi"};
+    std::filesystem::copy_file(in + "a.avi", notUtf8.path);
+    // The same name from a list file.
+    QFile list(program.path(QStringLiteral("list.tmp")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::fromStdString(in + "b\xff.avi\n" + in + "a.avi\n"));
+    list.close();
+
+    for (const QString& input : {QStringLiteral("in"), QStringLiteral("list.tmp")}) {
+        QByteArray out;
+        QByteArray err;
+        EXPECT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--json"), QStringLiteral("--overwrite"),
+                               QStringLiteral("--output"), QStringLiteral("out"), input},
+                              &out, &err),
+                  0)
+            << out.toStdString() << err.toStdString();
+        EXPECT_EQ(err, QByteArray::fromStdString("lumora: " + in + "b\xef\xbf\xbd.avi: its name is not valid UTF-8; rename it\n"));
+        const std::vector<QJsonObject> events = JsonLines(out);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().value(QStringLiteral("tasks")).toInt(), 1) << out.toStdString();
+    }
+}
+
+TEST(TerminalMode, AStalledTaskFailsAfterTheStallTimeAndItsLeftoverIsNamed)
+{
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    program.script("print banner\\n\nprint   banner\\n\nend-probe\npartial-output\n"
+                   "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
+    QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
+    // The stall time as the option gives it, then as the window's settings keep it.
+    const QStringList ways[] = {{QStringLiteral("--stall"), QStringLiteral("1")}, {}};
+    for (const QStringList& way : ways) {
+        if (way.isEmpty()) {
+            QFile preferences(program.path(QStringLiteral("Preferences.ini")));
+            ASSERT_TRUE(preferences.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            preferences.write("[Main]\nStall Seconds=1\n");
+            preferences.close();
+        }
+        QByteArray out;
+        EXPECT_EQ(program.run(QStringList{QStringLiteral("--convert"), QStringLiteral("--json"), QStringLiteral("--rename"),
+                                          QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")} + way,
+                              &out),
+                  1);
+        const std::vector<QJsonObject> events = JsonLines(out);
+        ASSERT_GE(events.size(), 2u) << out.toStdString();
+        const QJsonObject finished = events[events.size() - 2];
+        EXPECT_EQ(finished.value(QStringLiteral("status")).toString(), QStringLiteral("Failed")) << out.toStdString();
+        EXPECT_TRUE(finished.value(QStringLiteral("reason")).toString().contains(QStringLiteral("no progress for 1 s")));
+        const QString output = finished.value(QStringLiteral("output")).toString();
+        const QString leftover = finished.value(QStringLiteral("leftover")).toString();
+        EXPECT_EQ(QFileInfo(output).fileName(), QStringLiteral("a.mp4")) << out.toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+        EXPECT_TRUE(leftover.endsWith(QStringLiteral("/out/a.incomplete.mp4")) ||
+                    leftover.endsWith(QStringLiteral("/out/a.incomplete_2.mp4")))
+            << out.toStdString();
+        EXPECT_TRUE(QFile::exists(leftover)) << leftover.toStdString();
     }
 }
 

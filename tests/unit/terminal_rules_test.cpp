@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "tasks/TaskRecord.h"
 #include "terminal/ProfileSettings.h"
+#include "terminal/RunTrim.h"
 #include "terminal/TerminalLines.h"
 #include "terminal/TerminalOptions.h"
 
@@ -24,7 +26,7 @@ TEST(TerminalCommand, ReadsEveryOption)
 {
     const TerminalCommand command = ParseTerminalCommand(
         {"--convert", "--profile", "iPhone HD - 1280x720", "--output=/out", "--rename", "--set", "Video Size=480x320",
-         "--set", "Bit Rate=1 Mbps=x", "--start", "00:00:01", "--end", "00:00:05.5", "--jobs", "2", "--json",
+         "--set", "Bit Rate=1 Mbps=x", "--start", "00:00:01", "--end", "00:00:05.5", "--jobs", "2", "--stall=30", "--json",
          "a.mp4", "--", "-dash.mp4", "--help"});
     ASSERT_EQ(command.Error, "");
     const TerminalOptions& o = command.Options;
@@ -36,6 +38,9 @@ TEST(TerminalCommand, ReadsEveryOption)
     EXPECT_EQ(o.StartTime, "00:00:01");
     EXPECT_EQ(o.EndTime, "00:00:05.5");
     EXPECT_EQ(o.Jobs, 2);
+    EXPECT_EQ(o.StallSeconds, 30);
+    EXPECT_EQ(ParseTerminalCommand({"--convert", "--stall", "0", "a"}).Options.StallSeconds, 0);
+    EXPECT_EQ(ParseTerminalCommand({"--convert", "a"}).Options.StallSeconds, std::nullopt);
     EXPECT_TRUE(o.Json);
     EXPECT_FALSE(o.Help) << "after --, --help is an input";
     EXPECT_EQ(o.Inputs, (Args{"a.mp4", "-dash.mp4", "--help"}));
@@ -56,6 +61,14 @@ TEST(TerminalCommand, RefusesWhatCantBeUsed)
         {{"--convert", "--jobs", "two", "a"}, "--jobs wants"},
         {{"--convert", "--set", "NoEquals", "a"}, "--set wants"},
         {{"--convert", "--dry-run=yes", "a"}, "takes no value"},
+        {{"--convert", "--jobs", "2147483648", "a"}, "--jobs wants a whole number"},
+        {{"--convert", "--start", "banana", "a"}, "--start wants a time as hh:mm:ss.t (such as 00:01:30.5), not \"banana\"."},
+        {{"--convert", "--end", "00:00:-5", "a"}, "--end wants a time"},
+        {{"--convert", "--start", "00:00:03", "--end", "00:00:01", "a"}, "--end 00:00:01 is not after --start 00:00:03."},
+        {{"--convert", "--start", "00:00:03", "--end", "00:00:03", "a"}, "--end 00:00:03 is not after"},
+        {{"--convert", "--stall", "-1", "a"}, "--stall wants a whole number of seconds from 0 (never) to 86400"},
+        {{"--convert", "--stall", "86401", "a"}, "--stall wants"},
+        {{"--convert", "--stall", "1.5", "a"}, "--stall wants"},
     };
     for (const auto& c : cases) {
         const std::string error = ParseTerminalCommand(c.args).Error;
@@ -64,6 +77,45 @@ TEST(TerminalCommand, RefusesWhatCantBeUsed)
     // Asking for help or the profiles needs no input.
     for (const Args& args : {Args{"--help"}, Args{"--list-profiles"}, Args{"--version"}})
         EXPECT_EQ(ParseTerminalCommand(args).Error, "");
+}
+
+TEST(TerminalCommand, NoMoreEncodersThanCores)
+{
+    EXPECT_EQ(JobsProblem(2, 2), "");
+    EXPECT_EQ(JobsProblem(1, 0), "") << "a machine that can't tell still runs one";
+    EXPECT_EQ(JobsProblem(999, 2), "--jobs 999 is more than the 2 cores of this machine; give at most 2.");
+    EXPECT_EQ(JobsProblem(2, 1), "--jobs 2 is more than the 1 core of this machine; give at most 1.");
+}
+
+TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
+{
+    const ltvItemData fourSeconds = NewTaskRecord("/in/a.avi", "00:00:04.0", " 320x240", ".mp4");
+    using Time = std::optional<std::string>;
+    const struct {
+        Time start, end;
+        const char* problem;
+        const char* startTime;
+        const char* endTime;
+    } cases[] = {
+        {"00:00:01", "00:00:03", "", "00:00:01", "00:00:03"},
+        {"00:00:01", std::nullopt, "", "00:00:01", "00:00:04"},
+        {std::nullopt, "00:00:09", "", "00:00:00", "00:00:09"},   // past the input's end, as the window allows
+        {"00:00:04", std::nullopt, "--start 00:00:04 is at or past the end of a.avi (00:00:04).", "", ""},
+        {"00:00:05", "00:00:06", "--start 00:00:05 is at or past the end of a.avi (00:00:04).", "", ""},
+        {std::nullopt, "00:00:00", "--end 00:00:00 is not after the start of a.avi (00:00:00).", "", ""},
+    };
+    for (const auto& c : cases) {
+        ltvItemData task = fourSeconds;
+        EXPECT_EQ(TrimForRun(c.start, c.end, task), c.problem) << c.start.value_or("-") << " " << c.end.value_or("-");
+        if (*c.problem != '\0')
+            continue;
+        EXPECT_EQ(task.StartTime, c.startTime);
+        EXPECT_EQ(task.EndTime, c.endTime);
+        EXPECT_DOUBLE_EQ(task.DurationSec, task.EndSec - task.StartSec);
+    }
+    // A length the probe could not find can't be checked against.
+    ltvItemData unknown = NewTaskRecord("/in/b.avi", "", "", ".mp4");
+    EXPECT_EQ(TrimForRun("00:00:05", std::nullopt, unknown), "");
 }
 
 Profile SmallProfile()
@@ -104,14 +156,20 @@ TEST(ProfileSettings, ShowsTheLoadedValuesAndTakesTheRunsSettings)
     }
 }
 
-TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
+TaskEvent Ended(int number, int count, const std::string& input, const std::string& status)
 {
     TaskEvent event;
-    event.Number = 2;
-    event.Count = 3;
-    event.Input = "/in/a \"b\"\n.mp4";
+    event.Number = number;
+    event.Count = count;
+    event.Input = input;
     event.Output = "/out/a.mp4";
-    event.Status = "Failed";
+    event.Status = status;
+    return event;
+}
+
+TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
+{
+    TaskEvent event = Ended(2, 3, "/in/a \"b\"\n.mp4", "Failed");
     event.Reason = "The encoder ended with code 1.\nline\nInvalid data found";
     EXPECT_EQ(JsonEventLine(EventKind::Finished, event),
               "{\"event\":\"finished\",\"task\":2,\"tasks\":3,\"input\":\"/in/a \\\"b\\\"\\n.mp4\","
@@ -137,6 +195,32 @@ TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
               "a.mp4  Failed    /out/a.mp4  The encoder ended with code 1. Invalid data found\n"
               "1 completed, 1 failed, 0 stopped, 2 in all.\n");
     EXPECT_EQ(JsonEndLine({1, 1, 0, 2}), "{\"event\":\"ended\",\"completed\":1,\"failed\":1,\"stopped\":0,\"tasks\":2}");
+}
+
+TEST(TerminalLines, AStoppedTaskNamesItsOutputAndWhatWasSetAside)
+{
+    TaskEvent event = Ended(1, 1, "/in/a.avi", "Stop");
+    event.Leftover = "/out/a.incomplete.mp4";
+    EXPECT_EQ(JsonEventLine(EventKind::Finished, event),
+              "{\"event\":\"finished\",\"task\":1,\"tasks\":1,\"input\":\"/in/a.avi\",\"status\":\"Stop\","
+              "\"output\":\"/out/a.mp4\",\"reason\":\"\",\"leftover\":\"/out/a.incomplete.mp4\"}");
+    EXPECT_EQ(PlainEventLine(EventKind::Finished, event),
+              "finished 1/1 Stop /out/a.mp4: (unfinished output kept as /out/a.incomplete.mp4)");
+    EXPECT_EQ(SummaryTable({event}, {0, 0, 1, 1}),
+              "Task   Status  Output      Reason\n"
+              "a.avi  Stop    /out/a.mp4  (unfinished output kept as /out/a.incomplete.mp4)\n"
+              "0 completed, 0 failed, 1 stopped, 1 in all.\n");
+}
+
+TEST(TerminalLines, TextsThatAreNotUtf8AreShownWithReplacements)
+{
+    // Bytes that are not UTF-8 (a name, the encoder's text) never reach the JSON as they are.
+    EXPECT_EQ(JsonString("a\xff\xc3(b\xc3\xa9\xf0\x9f\x8e\xac"), "\"a\xef\xbf\xbd\xef\xbf\xbd(b\xc3\xa9\xf0\x9f\x8e\xac\"");
+    EXPECT_EQ(ValidUtf8("\xe2\x82"), "\xef\xbf\xbd\xef\xbf\xbd");
+    // A message names a file on one line.
+    EXPECT_EQ(ShownName("/in/clip\ntouch x\r\xfe.mp4"), "/in/clip\\ntouch x\\r\xef\xbf\xbd.mp4");
+    EXPECT_TRUE(HoldsLineBreak("a\rb"));
+    EXPECT_FALSE(HoldsLineBreak("a b\t"));
 }
 
 }  // namespace

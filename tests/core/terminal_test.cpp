@@ -361,3 +361,42 @@ TEST(TerminalMode, StartAndEndTrimEveryTask)
     for (const char* name : {"out/a.mp4", "out/b.mp4"})
         EXPECT_NEAR(ParseTimeText(Probe(program.path(QLatin1String(name))).Length), 2, 0.2) << name;
 }
+
+// A value typed for a parameter is one argument to the encoder: blanks in it
+// neither break the task nor smuggle in options, inputs or outputs.
+TEST(TerminalMode, ATypedValueIsOneArgumentWhateverItHolds)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/trip.avi")), 2));
+    QFile profile(program.path(QStringLiteral("Profiles/Titled.apf")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.write("[Main]\r\nType=mp4\r\nPara=2\r\n0=Video Codec\r\n1=Title\r\n\r\n"
+                  "[Video Codec]\r\nSort=1\r\nReadOnly=1\r\nList=0\r\ncmd=-c:v\r\nCaption=MPEG-4\r\nValue=mpeg4\r\n\r\n"
+                  "[Title]\r\nSort=3\r\nReadOnly=0\r\nList=0\r\ncmd=-metadata\r\nCaption=title=Trip\r\n");
+    profile.close();
+    const QString other = program.path(QStringLiteral("out/other.mp4"));
+    const struct {
+        QString value;
+        QString title;
+    } cases[] = {
+        {QStringLiteral("title=My Holiday"), QStringLiteral("My Holiday")},
+        {QStringLiteral("title=x -t 0.1 ") + other, QStringLiteral("x -t 0.1 ") + other},
+    };
+    for (const auto& c : cases) {
+        QByteArray out, err;
+        const int status = program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("Titled"),
+                                        QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("--overwrite"),
+                                        QStringLiteral("--set"), QStringLiteral("Title=") + c.value,
+                                        QStringLiteral("in/trip.avi")},
+                                       &out, &err);
+        ASSERT_EQ(status, 0) << out.toStdString() << err.toStdString();
+        EXPECT_FALSE(QFile::exists(other)) << c.value.toStdString();
+        const QString output = program.path(QStringLiteral("out/trip.mp4"));
+        EXPECT_NEAR(ParseTimeText(Probe(output).Length), 2, 0.2) << c.value.toStdString();
+        QProcess probe;
+        probe.start(kFfmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-i"), output});
+        probe.waitForFinished(-1);
+        EXPECT_TRUE(QString::fromUtf8(probe.readAllStandardError()).contains(QStringLiteral("title           : ") + c.title))
+            << c.value.toStdString();
+    }
+}

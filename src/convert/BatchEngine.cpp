@@ -9,6 +9,7 @@
 #include "app/TimeText.h"
 #include "convert/AsyncProbe.h"
 #include "convert/EncoderRun.h"
+#include "convert/OutputMove.h"
 #include "tasks/TaskList.h"
 
 namespace {
@@ -181,9 +182,20 @@ void BatchEngine::planOutputs()
     for (int row = 0; row < rowCount_; ++row)
         outputs_.push_back({tasks_.At(row), {}});
     planner_ = std::make_unique<OutputPlanner>(PlannerFor(tasks_, options_));
+    // A retry keeps the finished outputs, so they are taken first, wherever
+    // their rows are: no task of the retry may write over one.
     for (int row = 0; row < rowCount_; ++row) {
         PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
-        if (skipped(row))   // keeps the output it was given when it completed
+        if (!skipped(row))
+            continue;
+        const QString finished = OutputPath(planned.Task.InputFile);
+        // Finished in an earlier session: where this batch would have put it.
+        planned.Path = finished.isEmpty() ? planner_->Decide(planned.Task, row + 1) : finished.toStdString();
+        planner_->Reserve(planned.Path);
+    }
+    for (int row = 0; row < rowCount_; ++row) {
+        PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+        if (skipped(row))
             continue;
         planned.Path = planner_->Decide(planned.Task, row + 1);
         outputPaths_[planned.Task.InputFile] = FromStd(planned.Path);
@@ -257,23 +269,24 @@ void BatchEngine::startTask(std::size_t index, int row)
     setStatus(row, "Converting");
     failureReasons_.erase(task.InputFile);
     leftovers_.erase(task.InputFile);
+    outputNotes_.erase(task.InputFile);
     emit taskStarted(row, FromStd(ExtractFileName(task.InputFile)));
 
     slot.Progress.StartTask(task.DurationSec);
     slot.Lines.Clear();
     slot.Tail.Clear();
-    if (!options_.Rename) {
-        // Overwrite replaces a symbolic link, never the file it points to.
-        if (const std::string problem = ReplaceSymbolicLink(output); !problem.empty()) {
-            failTask(row, FromStd(problem));
-            afterTask(index);
-            return;
-        }
+    // The encoder writes under a temporary name; the output gets its own
+    // name when it is finished and checked.
+    const PartFile part = MakePartFile(output);
+    slot.PartPath = part.Path;
+    if (part.Path.empty()) {
+        failTask(row, FromStd(part.Error));
+        afterTask(index);
+        return;
     }
-    slot.OutputBefore = OutputStamp::Of(output);
     slot.Stalled = false;
     watch(index);
-    const CommandPieces args = ConversionArgs(task.InputFile, options_.Parameters, TaskOptionArgs(task), output);
+    const CommandPieces args = ConversionArgs(task.InputFile, options_.Parameters, TaskOptionArgs(task), part.Path);
     slot.EncoderActive = true;
     encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
 }
@@ -362,7 +375,7 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
     // An exit code of 0 is not proof: the output is probed before the task
     // counts as complete.
     slot.Checking = true;
-    check(index).start(options_.EncoderPath, outputOf(slot.Row));
+    check(index).start(options_.EncoderPath, slot.PartPath);
 }
 
 void BatchEngine::onChecked(std::size_t index, const ProbeResult& result)
@@ -371,14 +384,16 @@ void BatchEngine::onChecked(std::size_t index, const ProbeResult& result)
     if (!slot.Checking)
         return;
     slot.Checking = false;
-    const QFileInfo output(FromStd(outputOf(slot.Row)));
+    const QFileInfo output(FromStd(slot.PartPath));
     const double length = result.Length.empty() ? -1 : ParseTimeText(result.Length);
     const double expected = outputs_[static_cast<std::size_t>(slot.Row)].Task.DurationSec;
-    const std::string shortfall = OutputShortfall(output.exists(), output.size(), length, expected);
-    if (shortfall.empty()) {
+    std::string problem = OutputShortfall(output.exists(), output.size(), length, expected);
+    if (problem.empty())
+        problem = placeOutput(index);
+    if (problem.empty()) {
         setStatus(slot.Row, "Complete");
     } else {
-        failTask(slot.Row, FromStd(shortfall));
+        failTask(slot.Row, FromStd(problem));
         setAsideOutput(index);
     }
     if (state_ == StopRequested) {   // Stop pressed while the output was checked
@@ -396,6 +411,7 @@ void BatchEngine::onFailedToStart(std::size_t index, const QString& reason)
         return;
     slot.EncoderActive = false;
     failTask(slot.Row, QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason));
+    setAsideOutput(index);
     freeSlot(index);
     // The batch ends: the others are stopped and nothing more starts.
     startFailed_ = true;
@@ -480,11 +496,12 @@ void BatchEngine::Abort()
             setStatus(slot.Row, "Stop");
             setAsideOutput(index);
         } else if (slot.Checking) {
-            // The encoder had ended well; only the look at its output is cut short.
+            // The encoder had ended well, but an output never checked does
+            // not count as finished: it is kept aside like a stopped one.
             slot.Checking = false;
             slot.Check.reset();
-            const QFileInfo output(FromStd(outputOf(slot.Row)));
-            setStatus(slot.Row, OutputShortfall(output.exists(), output.size(), -1, 0).empty() ? "Complete" : "Stop");
+            setStatus(slot.Row, "Stop");
+            setAsideOutput(index);
         }
         slot.Row = -1;
     }
@@ -505,6 +522,11 @@ QString BatchEngine::OutputPath(const std::string& inputFile) const
 QString BatchEngine::Leftover(const std::string& inputFile) const
 {
     return Found(leftovers_, inputFile);
+}
+
+QString BatchEngine::OutputNote(const std::string& inputFile) const
+{
+    return Found(outputNotes_, inputFile);
 }
 
 std::vector<QString> BatchEngine::FailureLines() const
@@ -536,8 +558,46 @@ void BatchEngine::failTask(int row, const QString& reason)
 
 void BatchEngine::setAsideOutput(std::size_t index)
 {
-    const Slot& slot = slots_[index];
-    const std::string kept = SetAsideIncomplete(outputOf(slot.Row), slot.OutputBefore);
+    Slot& slot = slots_[index];
+    if (slot.PartPath.empty())
+        return;
+    const std::string kept = SetAsideIncomplete(slot.PartPath, outputOf(slot.Row));
+    slot.PartPath.clear();
     if (!kept.empty())
         leftovers_[inputOf(slot.Row)] = FromStd(kept);
+}
+
+std::string BatchEngine::placeOutput(std::size_t index)
+{
+    Slot& slot = slots_[index];
+    PlannedOutput& planned = outputs_[static_cast<std::size_t>(slot.Row)];
+    if (!options_.Rename) {
+        // Overwrite: whatever has the name is replaced in one step, so the
+        // name never stands empty or half-written.
+        const MoveResult moved = MoveReplacing(slot.PartPath, planned.Path);
+        if (moved.Outcome == MoveOutcome::Failed)
+            return moved.Error;
+        slot.PartPath.clear();
+        return {};
+    }
+    // Rename: a file that took the name while the task ran (another program,
+    // another run into this folder) is kept; the output takes the next free name.
+    std::string target = planned.Path;
+    for (;;) {
+        const MoveResult moved = MoveWithoutReplacing(slot.PartPath, target);
+        if (moved.Outcome == MoveOutcome::Failed)
+            return moved.Error;
+        if (moved.Outcome == MoveOutcome::Moved)
+            break;
+        target = planner_->NextFree(planned.Task, slot.Row + 1);
+    }
+    slot.PartPath.clear();
+    if (target != planned.Path) {
+        outputNotes_[planned.Task.InputFile] =
+            QStringLiteral("%1 appeared while the task ran, so the output took the next free name.")
+                .arg(FromStd(planned.Path));
+        planned.Path = target;
+        outputPaths_[planned.Task.InputFile] = FromStd(target);
+    }
+    return {};
 }

@@ -66,6 +66,8 @@ public:
     QString FailureReason(const std::string& inputFile) const;
     QString OutputPath(const std::string& inputFile) const;
     QString Leftover(const std::string& inputFile) const;   // where an unfinished output went
+    // Why a finished output has another name than the one decided at Start.
+    QString OutputNote(const std::string& inputFile) const;
     // "Failed: <input>: <reason>" for every failed task of the list.
     std::vector<QString> FailureLines() const;
 
@@ -94,7 +96,7 @@ private:
         ProgressState Progress;
         LineAssembler Lines;
         TextTail Tail;
-        OutputStamp OutputBefore;
+        std::string PartPath;   // where the encoder writes until its output is finished
         int ShownPercent = -1;
         std::unique_ptr<QTimer> Watchdog;   // runs out when no statistics line came for too long
         bool Stalled = false;
@@ -131,6 +133,7 @@ private:
     void setStatus(int row, const std::string& status);
     void failTask(int row, const QString& reason);
     void setAsideOutput(std::size_t slot);
+    std::string placeOutput(std::size_t slot);
 
     TaskList& tasks_;
     RunOptions options_;
@@ -155,4 +158,5 @@ private:
     std::map<std::string, QString> failureReasons_;
     std::map<std::string, QString> outputPaths_;
     std::map<std::string, QString> leftovers_;
+    std::map<std::string, QString> outputNotes_;
 };

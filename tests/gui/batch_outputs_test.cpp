@@ -147,11 +147,16 @@ TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
 TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("partial-output"), QStringLiteral("hang")}, 1);
+    const QString written = program.path(QStringLiteral("written"));
+    TMainForm& main = StartWithFakeEncoder(
+        program, {QStringLiteral("partial-output"), QStringLiteral("touch ") + written, QStringLiteral("hang")}, 1);
     main.tbtnStartClick();
     const QString output = Output(main, 0);
     ASSERT_FALSE(output.isEmpty());
-    ASSERT_TRUE(RunEventsUntil([&output] { return QFile::exists(output); }));
+    ASSERT_TRUE(RunEventsUntil([&written] { return QFile::exists(written); }));
+    // What the encoder writes has a hidden name of its own until it is finished.
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_EQ(QDir(program.folder()).entryList({QStringLiteral(".clip1.*.lumora-part")}, QDir::Files | QDir::Hidden).size(), 1);
     main.tbtnStopClick();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Stop")});

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -51,12 +52,26 @@ PartFile MakePartFile(const std::string& finalPath)
     const std::string ext = ExtractFileExt(name);
     const std::string tail = std::string(".XXXXXX") + PartMark + ext;
     const std::size_t room = MaxNameBytes > tail.size() + 1 ? MaxNameBytes - tail.size() - 1 : 0;
-    std::string path = folder + "." + CutText(RemoveExtension(name), room) + tail;
-    const int fd = mkstemps(path.data(), static_cast<int>(tail.size() - 7));
-    if (fd < 0)
-        return {{}, "The output cannot be written in " + folder + ": " + ErrorText()};
-    close(fd);
-    return {path, {}};
+    const std::string head = folder + "." + CutText(RemoveExtension(name), room) + ".";
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = head;
+        for (int i = 0; i < 6; ++i)
+            path += letters[pick(random)];
+        path += PartMark + ext;
+        // Not mkstemp: its file is private (0600), and the output keeps the
+        // mode this file is made with, which the user's umask decides.
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return {path, {}};
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {{}, "The output cannot be written in " + folder + ": " + ErrorText()};
 }
 
 MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to)

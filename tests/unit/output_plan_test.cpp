@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -143,7 +144,9 @@ TEST_F(OutputPlanTest, OverwriteReplacesASymbolicLinkItselfNeverItsTarget)
 TEST_F(OutputPlanTest, AnOutputIsWrittenUnderAHiddenNameOfItsOwnThatKeepsItsExtensionLast)
 {
     const std::string final = dir + "clip.mp4";
+    const mode_t userMask = umask(022);
     const PartFile first = MakePartFile(final);
+    umask(userMask);
     const PartFile second = MakePartFile(final);
     ASSERT_EQ(first.Error, "");
     const std::string name = fs::path(first.Path).filename().string();
@@ -152,6 +155,8 @@ TEST_F(OutputPlanTest, AnOutputIsWrittenUnderAHiddenNameOfItsOwnThatKeepsItsExte
     EXPECT_EQ(fs::path(first.Path).parent_path(), fs::path(dir + "clip.mp4").parent_path());
     EXPECT_NE(first.Path, second.Path) << "two runs of one name share a file";
     EXPECT_EQ(fs::file_size(first.Path), 0u);
+    // Made as the encoder would make the output, not private to the user.
+    EXPECT_EQ(fs::status(first.Path).permissions(), fs::perms(0644));
     // A name near the longest a folder takes still gets a part file.
     EXPECT_EQ(MakePartFile(dir + std::string(250, 'a') + ".mp4").Error, "");
     // No folder: a clear reason.

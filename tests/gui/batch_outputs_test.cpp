@@ -177,3 +177,23 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
     EXPECT_EQ(Contents(output), QByteArray("the user's"));
 }
+
+TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhereTheOutputWent)
+{
+    TestProgram program;
+    // The encoder makes a file of the output's name before it finishes, as
+    // another program or a second run into the folder could.
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("touch ") + program.path(QStringLiteral("clip1"))}, 1);
+    program.windows().SettingForm->rdbRename->setChecked(true);
+    ASSERT_TRUE(RunBatch(main));
+
+    EXPECT_EQ(Statuses(main), QStringList{kComplete});
+    EXPECT_EQ(program.readFile(QStringLiteral("clip1")), QByteArray()) << "the file made meanwhile was replaced";
+    const QString output = program.path(QStringLiteral("clip1_1"));
+    EXPECT_EQ(Output(main, 0), output);
+    EXPECT_EQ(Contents(output), QByteArray("fake output\n"));
+    const QString tip = BatchRun::Of(main).StatusToolTip(0);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Output: ") + output)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(program.path(QStringLiteral("clip1")) + QStringLiteral(" appeared while the task ran")))
+        << tip.toStdString();
+}

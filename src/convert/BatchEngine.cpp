@@ -10,6 +10,7 @@
 #include "convert/AsyncProbe.h"
 #include "convert/DeviceFit.h"
 #include "convert/EncoderRun.h"
+#include "convert/OutputMove.h"
 #include "tasks/TaskList.h"
 
 namespace {
@@ -86,15 +87,17 @@ EncoderRun& BatchEngine::encoder(std::size_t slot)
     return *run;
 }
 
-AsyncProbe& BatchEngine::check(std::size_t slot)
+void BatchEngine::startCheck(int row, std::string partPath)
 {
-    std::unique_ptr<AsyncProbe>& probe = slots_[slot].Check;
-    if (!probe) {
-        probe = std::make_unique<AsyncProbe>();
-        connect(probe.get(), &AsyncProbe::finished, this,
-                [this, slot](const ProbeResult& result) { onChecked(slot, result); });
-    }
-    return *probe;
+    auto check = std::make_unique<OutputCheck>();
+    check->Row = row;
+    check->PartPath = std::move(partPath);
+    check->Probe = std::make_unique<AsyncProbe>();
+    OutputCheck* raw = check.get();
+    connect(raw->Probe.get(), &AsyncProbe::finished, this,
+            [this, raw](const ProbeResult& result) { onChecked(raw, result); });
+    checks_.push_back(std::move(check));
+    raw->Probe->start(options_.EncoderPath, raw->PartPath);
 }
 
 bool BatchEngine::anyActive() const
@@ -102,7 +105,7 @@ bool BatchEngine::anyActive() const
     for (const Slot& slot : slots_)
         if (slot.Row >= 0)
             return true;
-    return false;
+    return !checks_.empty();
 }
 
 const BatchEngine::Slot* BatchEngine::earliest() const
@@ -182,9 +185,20 @@ void BatchEngine::planOutputs()
     for (int row = 0; row < rowCount_; ++row)
         outputs_.push_back({tasks_.At(row), {}});
     planner_ = std::make_unique<OutputPlanner>(PlannerFor(tasks_, options_));
+    // A retry keeps the finished outputs, so they are taken first, wherever
+    // their rows are: no task of the retry may write over one.
     for (int row = 0; row < rowCount_; ++row) {
         PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
-        if (skipped(row))   // keeps the output it was given when it completed
+        if (!skipped(row))
+            continue;
+        const QString finished = OutputPath(planned.Task.InputFile);
+        // Finished in an earlier session: where this batch would have put it.
+        planned.Path = finished.isEmpty() ? planner_->Decide(planned.Task, row + 1) : finished.toStdString();
+        planner_->Reserve(planned.Path);
+    }
+    for (int row = 0; row < rowCount_; ++row) {
+        PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+        if (skipped(row))
             continue;
         planned.Path = planner_->Decide(planned.Task, row + 1);
         outputPaths_[planned.Task.InputFile] = FromStd(planned.Path);
@@ -258,25 +272,29 @@ void BatchEngine::startTask(std::size_t index, int row)
     setStatus(row, "Converting");
     failureReasons_.erase(task.InputFile);
     leftovers_.erase(task.InputFile);
+    outputNotes_.erase(task.InputFile);
     emit taskStarted(row, FromStd(ExtractFileName(task.InputFile)));
 
     slot.Progress.StartTask(task.DurationSec);
     slot.Lines.Clear();
     slot.Tail.Clear();
-    if (!options_.Rename) {
-        // Overwrite replaces a symbolic link, never the file it points to.
-        if (const std::string problem = ReplaceSymbolicLink(output); !problem.empty()) {
-            failTask(row, FromStd(problem));
-            afterTask(index);
-            return;
-        }
+    // The encoder writes under a temporary name; the output gets its own
+    // name when it is finished and checked.
+    const PartFile part = MakePartFile(output);
+    slot.PartPath = part.Path;
+    if (part.Path.empty()) {
+        failTask(row, FromStd(part.Error));
+        afterTask(index);
+        return;
     }
-    slot.OutputBefore = OutputStamp::Of(output);
     slot.Stalled = false;
     watch(index);
-    FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts);
-    notes_[task.InputFile] = std::move(fitted.Notes);
-    const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), output);
+    const FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts);
+    QString notes;
+    for (const std::string& note : fitted.Notes)
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + FromStd(note);
+    notes_[task.InputFile] = notes;
+    const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), part.Path);
     slot.EncoderActive = true;
     encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
 }
@@ -344,52 +362,54 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
         feedProgress(index, {rest});
     if (slot.Stalled) {
         failTask(slot.Row, QStringLiteral("no progress for %1 s").arg(options_.StallSeconds));
-        setAsideOutput(index);
+        setAsideOutput(slot.Row, slot.PartPath);
         afterTask(index);
         return;
     }
     if (state_ == StopRequested) {
         // Ended by our Stop: neither complete nor failed.
         setStatus(slot.Row, "Stop");
-        setAsideOutput(index);
+        setAsideOutput(slot.Row, slot.PartPath);
         freeSlot(index);
         queueStep(&BatchEngine::fillSlots);
         return;
     }
     if (crashed || exitCode != 0) {
         failTask(slot.Row, FromStd(EncoderFailureText(exitCode, crashed, slot.Tail.Text())));
-        setAsideOutput(index);
+        setAsideOutput(slot.Row, slot.PartPath);
         afterTask(index);
         return;
     }
     // An exit code of 0 is not proof: the output is probed before the task
-    // counts as complete.
-    slot.Checking = true;
-    check(index).start(options_.EncoderPath, outputOf(slot.Row));
+    // counts as complete, while the next task's encoder already runs.
+    startCheck(slot.Row, std::move(slot.PartPath));
+    slot.PartPath.clear();
+    afterTask(index);
 }
 
-void BatchEngine::onChecked(std::size_t index, const ProbeResult& result)
+void BatchEngine::onChecked(OutputCheck* check, const ProbeResult& result)
 {
-    Slot& slot = slots_[index];
-    if (!slot.Checking)
+    const auto found = std::find_if(checks_.begin(), checks_.end(),
+                                    [check](const std::unique_ptr<OutputCheck>& c) { return c.get() == check; });
+    if (found == checks_.end())
         return;
-    slot.Checking = false;
-    const QFileInfo output(FromStd(outputOf(slot.Row)));
+    const std::unique_ptr<OutputCheck> done = std::move(*found);
+    checks_.erase(found);
+    const QFileInfo output(FromStd(done->PartPath));
     const double length = result.Length.empty() ? -1 : ParseTimeText(result.Length);
-    const double expected = outputs_[static_cast<std::size_t>(slot.Row)].Task.DurationSec;
-    const std::string shortfall = OutputShortfall(output.exists(), output.size(), length, expected);
-    if (shortfall.empty()) {
-        setStatus(slot.Row, "Complete");
+    const double expected = outputs_[static_cast<std::size_t>(done->Row)].Task.DurationSec;
+    std::string problem = OutputShortfall(output.exists(), output.size(), length, expected);
+    if (problem.empty())
+        problem = placeOutput(done->Row, done->PartPath);
+    if (problem.empty()) {
+        setStatus(done->Row, "Complete");
     } else {
-        failTask(slot.Row, FromStd(shortfall));
-        setAsideOutput(index);
+        failTask(done->Row, FromStd(problem));
+        setAsideOutput(done->Row, done->PartPath);
     }
-    if (state_ == StopRequested) {   // Stop pressed while the output was checked
-        freeSlot(index);
-        queueStep(&BatchEngine::fillSlots);
-        return;
-    }
-    afterTask(index);
+    // The probe ends in its own signal; it is deleted once that has returned.
+    done->Probe.release()->deleteLater();
+    queueStep(&BatchEngine::fillSlots);
 }
 
 void BatchEngine::onFailedToStart(std::size_t index, const QString& reason)
@@ -399,6 +419,7 @@ void BatchEngine::onFailedToStart(std::size_t index, const QString& reason)
         return;
     slot.EncoderActive = false;
     failTask(slot.Row, QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason));
+    setAsideOutput(slot.Row, slot.PartPath);
     freeSlot(index);
     // The batch ends: the others are stopped and nothing more starts.
     startFailed_ = true;
@@ -481,16 +502,17 @@ void BatchEngine::Abort()
             slot.EncoderActive = false;
             slot.Encoder.reset();   // ends the encoder and waits until it is gone
             setStatus(slot.Row, "Stop");
-            setAsideOutput(index);
-        } else if (slot.Checking) {
-            // The encoder had ended well; only the look at its output is cut short.
-            slot.Checking = false;
-            slot.Check.reset();
-            const QFileInfo output(FromStd(outputOf(slot.Row)));
-            setStatus(slot.Row, OutputShortfall(output.exists(), output.size(), -1, 0).empty() ? "Complete" : "Stop");
+            setAsideOutput(slot.Row, slot.PartPath);
         }
         slot.Row = -1;
     }
+    // An encoder that ended well, but an output never checked does not count
+    // as finished: it is kept aside like a stopped one.
+    for (const std::unique_ptr<OutputCheck>& check : checks_) {
+        setStatus(check->Row, "Stop");
+        setAsideOutput(check->Row, check->PartPath);
+    }
+    checks_.clear();
     endRun();
     emit ended();
 }
@@ -512,12 +534,12 @@ QString BatchEngine::Leftover(const std::string& inputFile) const
 
 QString BatchEngine::Notes(const std::string& inputFile) const
 {
-    const auto found = notes_.find(inputFile);
-    QString text;
-    if (found != notes_.end())
-        for (const std::string& note : found->second)
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + FromStd(note);
-    return text;
+    return Found(notes_, inputFile);
+}
+
+QString BatchEngine::OutputNote(const std::string& inputFile) const
+{
+    return Found(outputNotes_, inputFile);
 }
 
 std::vector<QString> BatchEngine::FailureLines() const
@@ -547,10 +569,46 @@ void BatchEngine::failTask(int row, const QString& reason)
     setStatus(row, "Failed");
 }
 
-void BatchEngine::setAsideOutput(std::size_t index)
+void BatchEngine::setAsideOutput(int row, std::string& partPath)
 {
-    const Slot& slot = slots_[index];
-    const std::string kept = SetAsideIncomplete(outputOf(slot.Row), slot.OutputBefore);
+    if (partPath.empty())
+        return;
+    const std::string kept = SetAsideIncomplete(partPath, outputOf(row));
+    partPath.clear();
     if (!kept.empty())
-        leftovers_[inputOf(slot.Row)] = FromStd(kept);
+        leftovers_[inputOf(row)] = FromStd(kept);
+}
+
+std::string BatchEngine::placeOutput(int row, std::string& partPath)
+{
+    PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+    if (!options_.Rename) {
+        // Overwrite: whatever has the name is replaced in one step, so the
+        // name never stands empty or half-written.
+        const MoveResult moved = MoveReplacing(partPath, planned.Path);
+        if (moved.Outcome == MoveOutcome::Failed)
+            return moved.Error;
+        partPath.clear();
+        return {};
+    }
+    // Rename: a file that took the name while the task ran (another program,
+    // another run into this folder) is kept; the output takes the next free name.
+    std::string target = planned.Path;
+    for (;;) {
+        const MoveResult moved = MoveWithoutReplacing(partPath, target);
+        if (moved.Outcome == MoveOutcome::Failed)
+            return moved.Error;
+        if (moved.Outcome == MoveOutcome::Moved)
+            break;
+        target = planner_->NextFree(planned.Task, row + 1);
+    }
+    partPath.clear();
+    if (target != planned.Path) {
+        outputNotes_[planned.Task.InputFile] =
+            QStringLiteral("%1 appeared while the task ran, so the output took the next free name.")
+                .arg(FromStd(planned.Path));
+        planned.Path = target;
+        outputPaths_[planned.Task.InputFile] = FromStd(target);
+    }
+    return {};
 }

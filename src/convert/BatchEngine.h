@@ -68,6 +68,8 @@ public:
     QString Leftover(const std::string& inputFile) const;   // where an unfinished output went
     // What the output leaves out or converts beyond the profile, one line each.
     QString Notes(const std::string& inputFile) const;
+    // Why a finished output has another name than the one decided at Start.
+    QString OutputNote(const std::string& inputFile) const;
     // "Failed: <input>: <reason>" for every failed task of the list.
     std::vector<QString> FailureLines() const;
 
@@ -90,21 +92,27 @@ private:
     struct Slot {
         int Row = -1;   // -1: free
         std::unique_ptr<EncoderRun> Encoder;
-        std::unique_ptr<AsyncProbe> Check;   // looks at an output before it counts as complete
         bool EncoderActive = false;          // started and its end not yet handled
-        bool Checking = false;
         ProgressState Progress;
         LineAssembler Lines;
         TextTail Tail;
-        OutputStamp OutputBefore;
+        std::string PartPath;   // where the encoder writes until its output is finished
         int ShownPercent = -1;
         std::unique_ptr<QTimer> Watchdog;   // runs out when no statistics line came for too long
         bool Stalled = false;
     };
 
+    // An output being looked at before its task counts as complete; it runs
+    // beside the encoder of the next task.
+    struct OutputCheck {
+        int Row = -1;
+        std::string PartPath;
+        std::unique_ptr<AsyncProbe> Probe;
+    };
+
     void queueStep(void (BatchEngine::*step)());
     EncoderRun& encoder(std::size_t slot);
-    AsyncProbe& check(std::size_t slot);
+    void startCheck(int row, std::string partPath);
     bool anyActive() const;
     const Slot* earliest() const;
 
@@ -117,7 +125,7 @@ private:
     void onChunk(std::size_t slot, const QByteArray& bytes);
     void feedProgress(std::size_t slot, const std::vector<std::string>& lines);
     void onFinished(std::size_t slot, int exitCode, bool crashed);
-    void onChecked(std::size_t slot, const ProbeResult& result);
+    void onChecked(OutputCheck* check, const ProbeResult& result);
     void onFailedToStart(std::size_t slot, const QString& reason);
     void afterTask(std::size_t slot);
     void watch(std::size_t slot);
@@ -132,12 +140,14 @@ private:
     const std::string& outputOf(int row) const;
     void setStatus(int row, const std::string& status);
     void failTask(int row, const QString& reason);
-    void setAsideOutput(std::size_t slot);
+    void setAsideOutput(int row, std::string& partPath);
+    std::string placeOutput(int row, std::string& partPath);
 
     TaskList& tasks_;
     RunOptions options_;
     State state_ = Idle;
     std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<OutputCheck>> checks_;
     int nextRow_ = 0;
     int rowCount_ = 0;
     int failed_ = 0;
@@ -157,5 +167,6 @@ private:
     std::map<std::string, QString> failureReasons_;
     std::map<std::string, QString> outputPaths_;
     std::map<std::string, QString> leftovers_;
-    std::map<std::string, std::vector<std::string>> notes_;
+    std::map<std::string, QString> notes_;
+    std::map<std::string, QString> outputNotes_;
 };

@@ -23,10 +23,17 @@ std::string EncoderFailureText(int exitCode, bool crashed, std::string_view enco
 {
     const std::string ending = crashed ? "The encoder was ended abnormally."
                                        : "The encoder ended with code " + std::to_string(exitCode) + ".";
-    // The cause first, so a one-line summary still names it.
+    // The cause first, so a one-line summary names it; then how the encoder
+    // ended and its last lines, with the cause's own line when it came earlier.
     const FailureCause cause = FindFailureCause(encoderText);
+    std::string tail = LastLines(encoderText, 6);
+    if (!cause.Line.empty() && tail.find(cause.Line) == std::string::npos)
+        tail = cause.Line + (tail.empty() ? "" : "\n" + tail);
+    std::string headline = cause.Plain;
+    if (headline.empty() && tail.find('\n') != std::string::npos)
+        headline = cause.Line;
     std::string text;
-    for (const std::string& part : {cause.Plain, cause.Line, ending})
+    for (const std::string& part : {headline, ending, tail})
         if (!part.empty())
             text += (text.empty() ? "" : "\n") + part;
     return text;

@@ -6,11 +6,6 @@
 #include <sys/stat.h>
 
 #include <charconv>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
-
 namespace {
 
 bool EntryExists(const std::string& path)
@@ -58,74 +53,47 @@ bool OutputPlanner::IsDecided(const std::string& path) const
     return decided_.count(CanonicalPath(path)) > 0;
 }
 
+bool OutputPlanner::Taken(const std::string& path) const
+{
+    return IsInput(path) || IsDecided(path) || EntryExists(path);
+}
+
 std::string OutputPlanner::Decide(const ltvItemData& task, int position1Based)
 {
-    std::string path = folder_ + task.OutputName + outputExtension_;
-    if (IsInput(path) || IsDecided(path) || (renameExisting_ && EntryExists(path))) {
-        const std::string suffix = "_" + std::to_string(position1Based);
-        std::string stem = task.OutputName + suffix;
-        // Each try is a longer new name; a folder holds only so many entries.
-        while (IsInput(folder_ + stem + task.OutputExt) || IsDecided(folder_ + stem + task.OutputExt) ||
-               EntryExists(folder_ + stem + task.OutputExt))
-            stem += suffix;
-        path = folder_ + stem + task.OutputExt;
-    }
-    decided_.insert(CanonicalPath(path));
+    const std::string path = folder_ + task.OutputName + outputExtension_;
+    if (IsInput(path) || IsDecided(path) || (renameExisting_ && EntryExists(path)))
+        return NextFree(task, position1Based);
+    Reserve(path);
     return path;
 }
 
-OutputStamp OutputStamp::Of(const std::string& path)
+std::string OutputPlanner::NextFree(const ltvItemData& task, int position1Based)
 {
-    OutputStamp stamp;
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
-        return stamp;
-    stamp.Exists = true;
-    stamp.Device = info.st_dev;
-    stamp.Inode = info.st_ino;
-    stamp.Size = info.st_size;
-    stamp.ModifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-    return stamp;
+    const std::string suffix = "_" + std::to_string(position1Based);
+    // The stored extension may be an earlier profile's; only its absence is the user's.
+    const std::string extension = task.OutputExt.empty() ? std::string() : outputExtension_;
+    std::string stem = task.OutputName + suffix;
+    // Each try is a longer new name; a folder holds only so many entries.
+    while (Taken(folder_ + stem + extension))
+        stem += suffix;
+    const std::string path = folder_ + stem + extension;
+    Reserve(path);
+    return path;
 }
 
-std::string ReplaceSymbolicLink(const std::string& path)
+void OutputPlanner::Reserve(const std::string& path)
 {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error)))
-        return {};
-    if (!fs::remove(path, error) || error)
-        return "The symbolic link " + path + " could not be replaced: " + error.message();
-    return {};
-}
-
-std::string SetAsideIncomplete(const std::string& path, const OutputStamp& before)
-{
-    const OutputStamp after = OutputStamp::Of(path);
-    if (!after.Exists || after == before)
-        return {};
-    std::error_code error;
-    if (after.Size == 0) {
-        fs::remove(path, error);
-        return {};
-    }
-    const std::string name = ExtractFileName(path);
-    const std::string folder = ExtractFilePath(path);
-    const std::string ext = ExtractFileExt(name);
-    const std::string stem = RemoveExtension(name);
-    std::string target = folder + stem + ".incomplete" + ext;
-    for (int n = 2; EntryExists(target); ++n)
-        target = folder + stem + ".incomplete_" + std::to_string(n) + ext;
-    fs::rename(path, target, error);
-    return error ? std::string() : target;
+    decided_.insert(CanonicalPath(path));
 }
 
 std::string OutputShortfall(bool exists, long long size, double outputSeconds, double expectedSeconds)
 {
-    if (!exists)
+    // The output file is made before the encoder starts: empty, it was never written.
+    if (!exists || size == 0)
         return "The output file was not written.";
-    if (size == 0)
-        return "The output file is empty.";
-    if (outputSeconds >= 0 && expectedSeconds > 0) {
+    if (outputSeconds < 0)
+        return "The output cannot be read as a video.";
+    if (expectedSeconds > 0) {
         const double missing = expectedSeconds - outputSeconds;
         if (missing > 1 && missing > expectedSeconds * 0.05)
             return "The output is " + Trimmed(outputSeconds) + " s long, but " + Trimmed(expectedSeconds) +

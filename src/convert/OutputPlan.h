@@ -16,16 +16,25 @@ public:
                   std::string outputExtension, bool renameExisting);
 
     // The output of one task, tasks taken in list order: folder + OutputName +
-    // outputExtension; or folder + OutputName + "_" + position + OutputExt
-    // when that would be an input of the list, an output already decided in
-    // this batch, or (with renameExisting) an existing entry. A renamed name
-    // that is taken in any of these ways, or exists, grows its suffix until
-    // it is free. The path decided is reserved for the rest of the batch.
+    // outputExtension; or its numbered name (NextFree) when that would be an
+    // input of the list, an output already decided in this batch, or (with
+    // renameExisting) an existing entry. The path decided is reserved for the
+    // rest of the batch.
     std::string Decide(const ltvItemData& task, int position1Based);
+    // The numbered name: folder + OutputName + "_" + position + extension,
+    // the suffix growing until the name is no input, no decided output and no
+    // existing entry; reserved for the rest of the batch. The extension is
+    // outputExtension, the format the encoder writes, whatever profile the
+    // task was listed under; a name typed without an extension (OutputExt
+    // empty) stays without one.
+    std::string NextFree(const ltvItemData& task, int position1Based);
+    // A path no task of the batch may take: a finished output a retry keeps.
+    void Reserve(const std::string& path);
 
 private:
     bool IsInput(const std::string& path) const;
     bool IsDecided(const std::string& path) const;
+    bool Taken(const std::string& path) const;
 
     std::string folder_;
     std::string outputExtension_;
@@ -35,33 +44,9 @@ private:
     std::set<std::string> decided_;                     // canonical paths
 };
 
-// What is kept of an output before its encoder runs, so the end of a failed
-// or stopped task can tell whether the encoder wrote there at all.
-struct OutputStamp {
-    bool Exists = false;
-    unsigned long Device = 0;
-    unsigned long Inode = 0;
-    long long Size = 0;
-    long long ModifiedNs = 0;
-
-    static OutputStamp Of(const std::string& path);
-    bool operator==(const OutputStamp&) const = default;
-};
-
-// Readies an output for an encoder that replaces whatever is there: a
-// symbolic link is removed, so the file it points to is never written.
-// Returns an error text, or "" when the path is ready.
-std::string ReplaceSymbolicLink(const std::string& path);
-
-// A failed or stopped task's output must never look finished. When the
-// encoder wrote there (the entry changed since `before`), an empty file is
-// removed and anything else is renamed to "<name>.incomplete<ext>" (with
-// "_2", "_3"... before ".incomplete" when that is taken). Returns the new
-// name, "" when nothing was left (or nothing was written).
-std::string SetAsideIncomplete(const std::string& path, const OutputStamp& before);
-
 // Why a conversion that ended well is not complete: no output, an empty
-// one, or one clearly shorter than expected (by more than 1 s and more than
-// 5 %). outputSeconds < 0: the length could not be read, which is accepted.
+// one, one whose length cannot be read (not a video at all: random bytes, a
+// line of text), or one clearly shorter than expected (by more than 1 s and
+// more than 5 %). outputSeconds < 0: the length could not be read.
 // Returns "" when the output is fine.
 std::string OutputShortfall(bool exists, long long size, double outputSeconds, double expectedSeconds);

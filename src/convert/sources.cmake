@@ -6,6 +6,7 @@ list(APPEND LUMORA_RULES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ProgressParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OutputPlan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatchOutcome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FailureCause.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EncoderText.cpp

@@ -381,6 +381,8 @@ QString BatchRun::StatusToolTip(int row) const
         parts << reason;
     if (const QString output = OutputPath(row); !output.isEmpty())
         parts << QStringLiteral("Output: %1").arg(output);
+    if (const QString note = engine().OutputNote(inputOf(row)); !note.isEmpty())
+        parts << note;
     if (const QString kept = engine().Leftover(inputOf(row)); !kept.isEmpty())
         parts << QStringLiteral("The unfinished output was kept as %1").arg(kept);
     if (const QString notes = engine().Notes(inputOf(row)); !notes.isEmpty())

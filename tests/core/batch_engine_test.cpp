@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -182,7 +183,9 @@ TEST_F(FakeEncoderBatch, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsIts
     QObject::connect(&tasks, &TaskList::changed, [&] {
         int running = 0;
         for (int row = 0; row < tasks.Count(); ++row) {
-            running += tasks.At(row).Status.rfind("Converting", 0) == 0;
+            // A row at 100% is only having its output checked, beside the next encoder.
+            const std::string& status = tasks.At(row).Status;
+            running += status.rfind("Converting", 0) == 0 && status != "Converting 100%";
             ownPercentage = ownPercentage || tasks.At(row).Status == "Converting 50%";
         }
         mostAtOnce = std::max(mostAtOnce, running);
@@ -249,4 +252,155 @@ TEST_F(FakeEncoderBatch, StopWithSeveralEncodersEndsThemAll)
     EXPECT_EQ(::kill(static_cast<pid_t>(encoders[0]), 0), -1) << "an encoder is still running";
     // Output names are unique: one per task.
     EXPECT_NE(engine.OutputPath("/videos/a.avi"), engine.OutputPath("/videos/b.avi"));
+}
+
+namespace {
+
+double LengthOf(const QString& path)
+{
+    return ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), path.toStdString()).Length);
+}
+
+// Hidden part files an output folder holds.
+QStringList PartFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.lumora-part*")}, QDir::Files | QDir::Hidden);
+}
+
+// Real clips of the given lengths, in/<name>; ready as tasks of `tasks`.
+struct RealBatch {
+    QTemporaryDir dir;
+    TaskList tasks;
+    QString in = dir.filePath(QStringLiteral("in/"));
+    QString out = dir.filePath(QStringLiteral("out/"));
+
+    RealBatch() { QDir().mkpath(out); }
+    bool add(const QString& name, int seconds)
+    {
+        QDir().mkpath(QFileInfo(in + name).absolutePath());
+        if (!MakeClip(in + name, seconds))
+            return false;
+        AddTask(tasks, in + name);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(BatchEngine, ARetryNeverWritesOverAnotherTasksFinishedOutput)
+{
+    RealBatch batch;
+    ASSERT_TRUE(batch.add(QStringLiteral("d1/clip.mp4"), 1));
+    ASSERT_TRUE(batch.add(QStringLiteral("d2/clip.mp4"), 2));
+    // d2's input is broken for the first run, then mended.
+    const QString d2 = batch.in + QStringLiteral("d2/clip.mp4");
+    ASSERT_TRUE(QFile::rename(d2, d2 + QStringLiteral(".good")));
+    QFile broken(d2);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a video");
+    broken.close();
+    BatchEngine engine(batch.tasks);
+    RunOptions overwrite = Options(kFfmpeg, batch.out, false);
+    engine.Start(overwrite);
+    ASSERT_TRUE(RunToEnd(engine));
+    ASSERT_EQ(Statuses(batch.tasks), (std::vector<std::string>{"Complete", "Failed"}));
+    ASSERT_EQ(engine.OutputPath(batch.tasks.At(0).InputFile), batch.out + QStringLiteral("clip.mp4"));
+
+    ASSERT_TRUE(QFile::remove(d2) && QFile::rename(d2 + QStringLiteral(".good"), d2));
+    overwrite.SkipComplete = true;
+    engine.Start(overwrite);
+    ASSERT_TRUE(RunToEnd(engine));
+
+    EXPECT_EQ(Statuses(batch.tasks), (std::vector<std::string>{"Complete", "Complete"}));
+    const QString retried = engine.OutputPath(batch.tasks.At(1).InputFile);
+    EXPECT_NE(retried, batch.out + QStringLiteral("clip.mp4"));
+    EXPECT_NEAR(LengthOf(batch.out + QStringLiteral("clip.mp4")), 1, 0.2) << "the finished output was written over";
+    EXPECT_NEAR(LengthOf(retried), 2, 0.2) << retried.toStdString();
+}
+
+TEST(BatchEngine, WithRenameAFileThatTakesTheNameWhileATaskRunsIsKept)
+{
+    RealBatch batch;
+    ASSERT_TRUE(batch.add(QStringLiteral("clip.avi"), 1));
+    BatchEngine engine(batch.tasks);
+    const QString planned = batch.out + QStringLiteral("clip.mp4");
+    bool hidden = true;
+    QObject::connect(&engine, &BatchEngine::taskStarted, [&] {
+        // Another program makes a file of that name as the encoder starts.
+        QFile other(planned);
+        other.open(QIODevice::WriteOnly);
+        other.write("made meanwhile");
+    });
+    QObject::connect(&engine, &BatchEngine::progressChanged, [&] {
+        // While the encoder works, what it writes has a hidden name of its own.
+        hidden = hidden && PartFiles(batch.out).size() == 1;
+    });
+    engine.Start(Options(kFfmpeg, batch.out, true));
+    ASSERT_TRUE(RunToEnd(engine));
+
+    EXPECT_EQ(Statuses(batch.tasks), std::vector<std::string>{"Complete"});
+    EXPECT_TRUE(hidden);
+    QFile other(planned);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("made meanwhile"));
+    const QString output = engine.OutputPath(batch.tasks.At(0).InputFile);
+    EXPECT_EQ(output, batch.out + QStringLiteral("clip_1.mp4"));
+    EXPECT_NEAR(LengthOf(output), 1, 0.2);
+    EXPECT_TRUE(engine.OutputNote(batch.tasks.At(0).InputFile).contains(planned));
+    EXPECT_TRUE(PartFiles(batch.out).isEmpty());
+}
+
+TEST(BatchEngine, TwoRenameRunsIntoOneFolderKeepBothOutputs)
+{
+    RealBatch first;
+    RealBatch second;
+    ASSERT_TRUE(first.add(QStringLiteral("clip.avi"), 1));
+    ASSERT_TRUE(second.add(QStringLiteral("clip.avi"), 2));
+    BatchEngine one(first.tasks);
+    BatchEngine two(second.tasks);
+    // Both decide "clip.mp4" at their start, before either has written.
+    one.Start(Options(kFfmpeg, first.out, true));
+    two.Start(Options(kFfmpeg, first.out, true));
+    ASSERT_TRUE(RunToEnd(one));
+    if (two.ConvertState() != BatchEngine::Idle) {
+        ASSERT_TRUE(RunToEnd(two));
+    }
+
+    EXPECT_EQ(Statuses(first.tasks), std::vector<std::string>{"Complete"});
+    EXPECT_EQ(Statuses(second.tasks), std::vector<std::string>{"Complete"});
+    const QString a = one.OutputPath(first.tasks.At(0).InputFile);
+    const QString b = two.OutputPath(second.tasks.At(0).InputFile);
+    EXPECT_NE(a, b);
+    EXPECT_NEAR(LengthOf(a), 1, 0.2) << a.toStdString();
+    EXPECT_NEAR(LengthOf(b), 2, 0.2) << b.toStdString();
+}
+
+TEST(BatchEngine, AnOutputThatEndedWellButIsNoVideoFailsAndIsSetAside)
+{
+    // The encoder is told to write raw picture bytes, or a line of metadata
+    // text, and ends with 0 either way.
+    const struct {
+        const char* name;
+        std::vector<ProfileSwitch> parameters;
+    } cases[] = {
+        {"raw bytes", {{"-c:v", "rawvideo"}, {"-f", "rawvideo"}}},
+        {"a line of text", {{"-f", "ffmetadata"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBatch batch;
+        ASSERT_TRUE(batch.add(QStringLiteral("clip.avi"), 1));
+        BatchEngine engine(batch.tasks);
+        RunOptions options = Options(kFfmpeg, batch.out, false);
+        options.Parameters.Switches = c.parameters;
+        engine.Start(options);
+        ASSERT_TRUE(RunToEnd(engine));
+
+        EXPECT_EQ(Statuses(batch.tasks), std::vector<std::string>{"Failed"});
+        const std::string input = batch.tasks.At(0).InputFile;
+        EXPECT_EQ(engine.FailureReason(input), QStringLiteral("The output cannot be read as a video."));
+        EXPECT_FALSE(QFile::exists(batch.out + QStringLiteral("clip.mp4")));
+        EXPECT_EQ(engine.Leftover(input), batch.out + QStringLiteral("clip.incomplete.mp4"));
+        EXPECT_TRUE(PartFiles(batch.out).isEmpty());
+    }
 }

@@ -2,6 +2,7 @@
 // of its own, without any display, converting real clips.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -399,4 +400,35 @@ TEST(TerminalMode, ATypedValueIsOneArgumentWhateverItHolds)
         EXPECT_TRUE(QString::fromUtf8(probe.readAllStandardError()).contains(QStringLiteral("title           : ") + c.title))
             << c.value.toStdString();
     }
+}
+
+TEST(TerminalMode, AKilledRunLeavesNoFileThatLooksFinished)
+{
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    const QString written = program.path(QStringLiteral("written"));
+    QFile script(program.path(QStringLiteral("durodu.dll.script")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("print banner\\n\nprint   banner\\n\nend-probe\npartial-output\ntouch " + written.toUtf8() + "\nhang\n");
+    script.close();
+    QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
+
+    QProcess process;
+    program.start(process, {QStringLiteral("--convert"), QStringLiteral("--output"), QStringLiteral("out"),
+                            program.path(QStringLiteral("in/a.avi"))});
+    // The encoder has written part of its output; then the program is killed
+    // without a chance to tidy up, as by kill -9 or a power cut.
+    const QDeadlineTimer guard(60000);   // only keeps a broken test from hanging the suite
+    while (!QFile::exists(written) && !guard.hasExpired())
+        ::usleep(10000);
+    ASSERT_TRUE(QFile::exists(written));
+    ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+    process.waitForFinished(-1);
+
+    const QDir out(program.path(QStringLiteral("out")));
+    EXPECT_FALSE(out.exists(QStringLiteral("a.mp4"))) << "a broken output has the finished name";
+    const QStringList parts = out.entryList({QStringLiteral(".a.*.lumora-part.mp4")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(parts.size(), 1) << out.entryList(QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+    QFile part(out.filePath(parts[0]));
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    EXPECT_EQ(part.readAll(), QByteArray("partial\n"));
 }

@@ -29,8 +29,11 @@
 //                   different part for each of several inputs
 //
 // The end of the script ends the program with code 0. A conversion (the
-// arguments begin with "-y") that ends with code 0 writes a few bytes to the
-// file named by its last argument, as a real encoder leaves its output.
+// arguments begin with "-y") that ends with code 0 writes a line of text to
+// the file named by its last argument, as a real encoder leaves its output.
+// A probe of such a file (the check of a finished output) answers at once, as
+// the real encoder does for a video longer than any test's task, without
+// running the script; a probe of anything else runs the script.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -119,11 +122,30 @@ void Crash()
     std::abort();
 }
 
+constexpr char kFinishedOutput[] = "fake output\n";
+
 [[noreturn]] void Finish(int code)
 {
     if (code == 0 && g_writeOutput && g_args.size() > 1 && g_args.front() == "-y")
-        std::ofstream(PlainPath(g_args.back()), std::ios::binary) << "fake output\n";
+        std::ofstream(PlainPath(g_args.back()), std::ios::binary) << kFinishedOutput;
     std::exit(code);
+}
+
+bool ProbesAFinishedOutput()
+{
+    if (g_args.empty() || g_args.front() == "-y")
+        return false;
+    std::ifstream in(PlainPath(InputArgument()), std::ios::binary);
+    std::string first;
+    return std::getline(in, first) && first + "\n" == kFinishedOutput;
+}
+
+[[noreturn]] void AnswerProbeOfFinishedOutput()
+{
+    WriteAll(STDERR_FILENO, "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + InputArgument() +
+                                "':\n  Duration: 03:00:00.00, start: 0.000000, bitrate: 1 kb/s\n"
+                                "  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 1 kb/s\n");
+    std::exit(0);
 }
 
 void Run(const std::string& line)
@@ -193,6 +215,8 @@ std::vector<std::string> ReadScript(const std::string& file)
 int main(int argc, char** argv)
 {
     g_args.assign(argv + 1, argv + argc);
+    if (ProbesAFinishedOutput())
+        AnswerProbeOfFinishedOutput();
     std::vector<std::string> script;
     if (const char* file = std::getenv("FAKE_ENCODER_SCRIPT"); file && *file)
         script = ReadScript(file);

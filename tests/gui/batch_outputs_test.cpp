@@ -147,11 +147,16 @@ TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
 TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("partial-output"), QStringLiteral("hang")}, 1);
+    const QString written = program.path(QStringLiteral("written"));
+    TMainForm& main = StartWithFakeEncoder(
+        program, {QStringLiteral("partial-output"), QStringLiteral("touch ") + written, QStringLiteral("hang")}, 1);
     main.tbtnStartClick();
     const QString output = Output(main, 0);
     ASSERT_FALSE(output.isEmpty());
-    ASSERT_TRUE(RunEventsUntil([&output] { return QFile::exists(output); }));
+    ASSERT_TRUE(RunEventsUntil([&written] { return QFile::exists(written); }));
+    // What the encoder writes has a hidden name of its own until it is finished.
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_EQ(QDir(program.folder()).entryList({QStringLiteral(".clip1.*.lumora-part")}, QDir::Files | QDir::Hidden).size(), 1);
     main.tbtnStopClick();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Stop")});
@@ -171,4 +176,24 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
     EXPECT_EQ(Contents(output), QByteArray("the user's"));
+}
+
+TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhereTheOutputWent)
+{
+    TestProgram program;
+    // The encoder makes a file of the output's name before it finishes, as
+    // another program or a second run into the folder could.
+    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("touch ") + program.path(QStringLiteral("clip1"))}, 1);
+    program.windows().SettingForm->rdbRename->setChecked(true);
+    ASSERT_TRUE(RunBatch(main));
+
+    EXPECT_EQ(Statuses(main), QStringList{kComplete});
+    EXPECT_EQ(program.readFile(QStringLiteral("clip1")), QByteArray()) << "the file made meanwhile was replaced";
+    const QString output = program.path(QStringLiteral("clip1_1"));
+    EXPECT_EQ(Output(main, 0), output);
+    EXPECT_EQ(Contents(output), QByteArray("fake output\n"));
+    const QString tip = BatchRun::Of(main).StatusToolTip(0);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Output: ") + output)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(program.path(QStringLiteral("clip1")) + QStringLiteral(" appeared while the task ran")))
+        << tip.toStdString();
 }

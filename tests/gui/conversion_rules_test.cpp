@@ -61,9 +61,10 @@ TEST(EncoderText, LastLinesSkipBlankLinesAndBothLineEnds)
 
 TEST(BatchOutcome, FailureAndEndTexts)
 {
-    // The cause first, said plainly, then the encoder's own line, then how it ended.
+    // The cause first, said plainly, then how the encoder ended and its last lines.
     EXPECT_EQ(EncoderFailureText(1, false, "x\nError opening input\n"),
-              "The input can't be read.\nError opening input\nThe encoder ended with code 1.");
+              "The input can't be read.\nThe encoder ended with code 1.\nx\nError opening input");
+    EXPECT_EQ(EncoderFailureText(1, false, "odd\nthing\n"), "thing\nThe encoder ended with code 1.\nodd\nthing");
     EXPECT_EQ(EncoderFailureText(0, true, ""), "The encoder was ended abnormally.");
     EXPECT_EQ(BatchEndText(0, 3), "The coversion is completed successfully.");
     EXPECT_EQ(BatchEndText(2, 3),

@@ -77,7 +77,10 @@ TEST(ConversionRun, StopDuringTheSecondOfThreeTasks)
 
     main.tbtnStartClick();
     EXPECT_EQ(main.convertState(), 1);
-    ASSERT_TRUE(RunEventsUntil([&main] { return Statuses(main).value(1) == kConverting; }));
+    // The first output is checked beside the second task's encoder.
+    ASSERT_TRUE(RunEventsUntil([&main] {
+        return Statuses(main).value(1) == kConverting && Statuses(main).value(0) == kComplete;
+    }));
     ExpectRunControls(main, true);
     EXPECT_EQ(main.labConvertingFile->text(), QStringLiteral("clip2.avi"));
     EXPECT_EQ(Statuses(main).value(0), kComplete);
@@ -201,10 +204,10 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
         QString reason;
     } cases[] = {
         {{QStringLiteral("print clip1.avi: Invalid data found when processing input\\n"), QStringLiteral("exit 3")},
-         QStringLiteral("The input can't be read: it is damaged or not a video.\n"
-                        "clip1.avi: Invalid data found when processing input\nThe encoder ended with code 3.")},
+         QStringLiteral("The input can't be read: it is damaged or not a video.\nThe encoder ended with code 3.\n"
+                        "clip1.avi: Invalid data found when processing input")},
         {{QStringLiteral("print Segmentation\\n"), QStringLiteral("crash")},
-         QStringLiteral("Segmentation\nThe encoder was ended abnormally.")},
+         QStringLiteral("The encoder was ended abnormally.\nSegmentation")},
     };
     for (const auto& c : cases) {
         TestProgram program;

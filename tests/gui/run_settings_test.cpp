@@ -137,7 +137,9 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
     ASSERT_TRUE(RunEventsUntil([&] {
         const QStringList statuses = Statuses(main);
         mostAtOnce = std::max<int>(mostAtOnce, static_cast<int>(std::count_if(statuses.begin(), statuses.end(), [](const QString& s) {
-                                        return s.startsWith(QStringLiteral("Converting"));
+                                        // A row at 100% only has its output checked.
+                                        return s.startsWith(QStringLiteral("Converting")) &&
+                                               s != QStringLiteral("Converting 100%");
                                     })));
         return main.convertState() == 0;
     }));

@@ -204,9 +204,10 @@ TEST_F(OutputPathTest, RenamesOverAnExistingFileWhenAsked)
 {
     fs::create_directory(dir + "/out");
     Touch(dir + "/out/clip.mp4");
-    // Two tasks whose outputs would both be clip.mp4, each with its own extension.
+    // Two tasks whose outputs would both be clip.mp4: the numbered names end
+    // as the files are written, whatever extension a task was listed with.
     EXPECT_EQ(OutputPathFor(TaskFor("clip", ".mp4"), dir + "/out", ".mp4", true, 1), dir + "/out/clip_1.mp4");
-    EXPECT_EQ(OutputPathFor(TaskFor("clip", ".mov"), dir + "/out", ".mp4", true, 2), dir + "/out/clip_2.mov");
+    EXPECT_EQ(OutputPathFor(TaskFor("clip", ".mov"), dir + "/out", ".mp4", true, 2), dir + "/out/clip_2.mp4");
     // A name typed without an extension: the renamed form has none either.
     EXPECT_EQ(OutputPathFor(TaskFor("clip", ""), dir + "/out", ".mp4", true, 2), dir + "/out/clip_2");
     // Overwriting chosen: the existing file is the output.

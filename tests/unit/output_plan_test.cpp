@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/OutputMove.h"
 #include "convert/OutputPlan.h"
 #include "convert/ProgressParser.h"
 
@@ -46,12 +48,16 @@ protected:
         return task;
     }
     // Every task's output, in list order, as the batch decides them.
-    std::vector<std::string> Plan(const std::vector<ltvItemData>& tasks, bool rename) const
+    std::vector<std::string> Plan(const std::vector<ltvItemData>& tasks, bool rename,
+                                  const std::string& outputExtension = ".mp4",
+                                  const std::vector<std::string>& kept = {}) const
     {
         std::vector<std::string> inputs;
         for (const ltvItemData& task : tasks)
             inputs.push_back(task.InputFile);
-        OutputPlanner planner(inputs, dir + "out", ".mp4", rename);
+        OutputPlanner planner(inputs, dir + "out", outputExtension, rename);
+        for (const std::string& path : kept)
+            planner.Reserve(path);
         std::vector<std::string> outputs;
         for (std::size_t i = 0; i < tasks.size(); ++i)
             outputs.push_back(planner.Decide(tasks[i], static_cast<int>(i) + 1));
@@ -93,6 +99,29 @@ TEST_F(OutputPlanTest, ARenamedNameNeverLandsOnAnExistingFile)
     EXPECT_EQ(Plan({Task(input, "a")}, false), std::vector<std::string>{dir + "out/a.mp4"});
 }
 
+TEST_F(OutputPlanTest, TheNumberedNameTakesTheExtensionOfTheFormatWritten)
+{
+    const std::string input = Write("in/clip.avi");
+    Write("out/clip.m4a");
+    // Listed under a video profile, converted under an audio one: both names
+    // end as the file is written; a name typed without an extension keeps none.
+    EXPECT_EQ(Plan({Task(input, "clip", ".mp4")}, true, ".m4a"), std::vector<std::string>{dir + "out/clip_1.m4a"});
+    EXPECT_EQ(Plan({Task(input, "clip", "")}, true, ".m4a"), std::vector<std::string>{dir + "out/clip_1"});
+    EXPECT_EQ(Plan({Task(input, "clip", ".mp4")}, false, ".m4a"), std::vector<std::string>{dir + "out/clip.m4a"});
+}
+
+TEST_F(OutputPlanTest, AReservedOutputIsNeverTakenWhateverTheChoice)
+{
+    // A retry: one task's output is finished and kept; a task of the same name goes beside it.
+    const std::string one = Write("one/clip.mp4");
+    const std::string two = Write("two/clip.mp4");
+    const std::string finished = Write("out/clip.mp4", "finished");
+    for (const bool rename : {false, true})
+        EXPECT_EQ(Plan({Task(two, "clip")}, rename, ".mp4", {finished}), std::vector<std::string>{dir + "out/clip_1.mp4"})
+            << rename;
+    EXPECT_EQ(Plan({Task(one, "clip")}, false), std::vector<std::string>{finished});
+}
+
 TEST_F(OutputPlanTest, OverwriteReplacesASymbolicLinkItselfNeverItsTarget)
 {
     const std::string target = Write("elsewhere/precious.mp4", "precious");
@@ -100,8 +129,10 @@ TEST_F(OutputPlanTest, OverwriteReplacesASymbolicLinkItselfNeverItsTarget)
     fs::create_symlink(target, dir + "out/clip.mp4");
     fs::create_symlink(dir + "nowhere.mp4", dir + "out/dangling.mp4");
     for (const char* name : {"clip.mp4", "dangling.mp4", "absent.mp4"}) {
-        EXPECT_EQ(ReplaceSymbolicLink(dir + "out/" + name), "") << name;
+        const std::string part = Write("out/part", "output");
+        EXPECT_EQ(MoveReplacing(part, dir + "out/" + name).Outcome, MoveOutcome::Moved) << name;
         EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir + "out/" + name))) << name;
+        EXPECT_EQ(Read(dir + "out/" + name), "output");
     }
     EXPECT_EQ(Read(target), "precious");
     // A link that points at a listed input is that input: renamed, whatever the choice.
@@ -110,25 +141,57 @@ TEST_F(OutputPlanTest, OverwriteReplacesASymbolicLinkItselfNeverItsTarget)
     EXPECT_EQ(Plan({Task(input, "b")}, false), std::vector<std::string>{dir + "out/b_1.mp4"});
 }
 
+TEST_F(OutputPlanTest, AnOutputIsWrittenUnderAHiddenNameOfItsOwnThatKeepsItsExtensionLast)
+{
+    const std::string final = dir + "clip.mp4";
+    const mode_t userMask = umask(022);
+    const PartFile first = MakePartFile(final);
+    umask(userMask);
+    const PartFile second = MakePartFile(final);
+    ASSERT_EQ(first.Error, "");
+    const std::string name = fs::path(first.Path).filename().string();
+    EXPECT_EQ(name.rfind(".clip.", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 16), ".lumora-part.mp4") << name;
+    EXPECT_EQ(fs::path(first.Path).parent_path(), fs::path(dir + "clip.mp4").parent_path());
+    EXPECT_NE(first.Path, second.Path) << "two runs of one name share a file";
+    EXPECT_EQ(fs::file_size(first.Path), 0u);
+    // Made as the encoder would make the output, not private to the user.
+    EXPECT_EQ(fs::status(first.Path).permissions(), fs::perms(0644));
+    // A name near the longest a folder takes still gets a part file.
+    EXPECT_EQ(MakePartFile(dir + std::string(250, 'a') + ".mp4").Error, "");
+    // No folder: a clear reason.
+    EXPECT_NE(MakePartFile(dir + "gone/clip.mp4").Error.find(dir + "gone/"), std::string::npos);
+}
+
+TEST_F(OutputPlanTest, AFinishedOutputNeverReplacesWhatTookItsNameMeanwhile)
+{
+    const std::string part = Write(".clip.x.lumora-part.mp4", "output");
+    Write("clip.mp4", "made meanwhile");
+    EXPECT_EQ(MoveWithoutReplacing(part, dir + "clip.mp4").Outcome, MoveOutcome::Taken);
+    EXPECT_EQ(Read(dir + "clip.mp4"), "made meanwhile");
+    EXPECT_EQ(MoveWithoutReplacing(part, dir + "clip_1.mp4").Outcome, MoveOutcome::Moved);
+    EXPECT_EQ(Read(dir + "clip_1.mp4"), "output");
+    EXPECT_FALSE(fs::exists(part));
+    EXPECT_EQ(MoveWithoutReplacing(part, dir + "clip_2.mp4").Outcome, MoveOutcome::Failed);
+}
+
 TEST_F(OutputPlanTest, AnUnfinishedOutputNeverKeepsItsFinalName)
 {
-    const std::string absent = dir + "new.mp4";
-    const OutputStamp nothing = OutputStamp::Of(absent);
-    // Written by the encoder: renamed, and a second one beside it gets its own name.
-    Write("new.mp4", "partial");
-    EXPECT_EQ(SetAsideIncomplete(absent, nothing), dir + "new.incomplete.mp4");
-    Write("new.mp4", "partial again");
-    EXPECT_EQ(SetAsideIncomplete(absent, nothing), dir + "new.incomplete_2.mp4");
+    const std::string final = dir + "new.mp4";
+    // Written by the encoder: set aside, and a second one beside it gets its own name.
+    std::string part = Write(".new.1.lumora-part.mp4", "partial");
+    EXPECT_EQ(SetAsideIncomplete(part, final), dir + "new.incomplete.mp4");
+    part = Write(".new.2.lumora-part.mp4", "partial again");
+    EXPECT_EQ(SetAsideIncomplete(part, final), dir + "new.incomplete_2.mp4");
     EXPECT_EQ(Read(dir + "new.incomplete.mp4"), "partial");
-    EXPECT_FALSE(fs::exists(absent));
-    // Empty: nothing worth keeping.
-    Write("empty.mp4", "");
-    EXPECT_EQ(SetAsideIncomplete(dir + "empty.mp4", nothing), "");
-    EXPECT_FALSE(fs::exists(dir + "empty.mp4"));
-    // The encoder never got to write: the user's file is left alone.
-    const std::string mine = Write("mine.mp4", "the user's");
-    EXPECT_EQ(SetAsideIncomplete(mine, OutputStamp::Of(mine)), "");
-    EXPECT_EQ(Read(mine), "the user's");
+    EXPECT_FALSE(fs::exists(part));
+    EXPECT_FALSE(fs::exists(final));
+    // Empty: the encoder never wrote, nothing is worth keeping.
+    part = Write(".new.3.lumora-part.mp4", "");
+    EXPECT_EQ(SetAsideIncomplete(part, final), "");
+    EXPECT_FALSE(fs::exists(part));
+    // Gone already: nothing to do.
+    EXPECT_EQ(SetAsideIncomplete(part, final), "");
 }
 
 TEST(OutputShortfall, JudgesAnOutputAgainstTheExpectedLength)
@@ -147,13 +210,14 @@ TEST(OutputShortfall, JudgesAnOutputAgainstTheExpectedLength)
         {true, 100, 19.1, 20, true},  // within 1 s
         {true, 100, 95, 100, true},   // within 5 %
         {true, 100, 20.4, 20, true},  // longer is fine
-        {true, 100, -1, 20, true},    // length unreadable: accepted
+        {true, 100, -1, 20, false},   // length unreadable: not a video
         {true, 100, 0.2, 0, true},    // nothing expected
     };
     for (const auto& c : cases)
         EXPECT_EQ(OutputShortfall(c.exists, c.size, c.seconds, c.expected).empty(), c.fine)
             << c.exists << " " << c.size << " " << c.seconds << " of " << c.expected;
     EXPECT_EQ(OutputShortfall(true, 100, 4.6, 20), "The output is 4.6 s long, but 20.0 s were expected.");
+    EXPECT_EQ(OutputShortfall(true, 100, -1, 20), "The output cannot be read as a video.");
 }
 
 TEST(ProgressLines, OnlyStatisticsLinesMoveTheBars)

@@ -74,6 +74,13 @@ bool SetAside(TMainForm& main, const QString& path, const std::string& problem)
     return moved;
 }
 
+QString RestoreQuestion(std::size_t tasks)
+{
+    if (tasks == 1)
+        return QStringLiteral("Restore the task of the last session?");
+    return QStringLiteral("Restore the %1 tasks of the last session?").arg(tasks);
+}
+
 // Starts the journal of this session; a failing write is reported once.
 void KeepJournal(TMainForm& main, const QString& path)
 {
@@ -105,9 +112,7 @@ void ResumeSessionJournal(TMainForm& main)
         return;
     }
     const bool restore = !last.Tasks.empty()
-                         && main.platform().showMessage(&main, Caption,
-                                                        QStringLiteral("Restore the %1 tasks of the last session?")
-                                                            .arg(last.Tasks.size()),
+                         && main.platform().showMessage(&main, Caption, RestoreQuestion(last.Tasks.size()),
                                                         MessageIcon::Question, MessageButtons::YesNo)
                                 == MessageAnswer::Yes;
     if (!restore)

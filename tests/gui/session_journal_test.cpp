@@ -184,6 +184,15 @@ TEST(SessionJournal, ADamagedJournalIsSetAsideWithAMessage)
     }
 }
 
+TEST(SessionJournal, OneTaskIsOfferedInTheSingular)
+{
+    TestProgram program;
+    program.writeFile(TaskJournalName, QByteArray::fromStdString(FormatTaskJournal({TestTask("a")})));
+    program.start();
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Restore the task of the last session?"));
+}
+
 TEST(SessionJournal, AJournalWithoutTasksIsRemovedWithoutAQuestion)
 {
     TestProgram program;

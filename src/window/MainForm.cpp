@@ -29,6 +29,9 @@ TMainForm::TMainForm(Platform& platform, const QString& programFolder, const QSt
     engine_ = new BatchEngine(*tasks_, this);
     BuildLayout();
     ShowTaskList(*tasks_, *ltvTask);
+    // The empty list's cover gives way to the first task, however it came
+    // (an input added, or the tasks of the last session restored).
+    connect(tasks_, &TaskList::appended, panbg, &QWidget::hide);
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "settings/FileStore.h"
 #include "support/IntakeWait.h"
@@ -191,6 +194,26 @@ TEST(SessionJournal, OneTaskIsOfferedInTheSingular)
     program.start();
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Restore the task of the last session?"));
+}
+
+TEST(SessionJournal, RestoredTasksAreShownInsteadOfTheEmptyListsCover)
+{
+    for (const int count : {1, 50000}) {
+        SCOPED_TRACE(count);
+        TestProgram program;
+        TaskJournalText journal;
+        for (int task = 0; task < count; ++task)
+            journal.Add(TestTask("clip" + std::to_string(task)));
+        program.writeFile(TaskJournalName, QByteArray::fromStdString(journal.Finish()));
+        program.Desktop.NextAnswers = {MessageAnswer::Yes};
+        TMainForm& main = program.start();
+        program.show();
+
+        EXPECT_EQ(main.ltvTask->topLevelItemCount(), count);
+        EXPECT_TRUE(main.panbg->isHidden());
+        EXPECT_TRUE(main.ltvTask->isVisible());
+        EXPECT_TRUE(main.sbtnClear->isVisible());
+    }
 }
 
 TEST(SessionJournal, AJournalWithoutTasksIsRemovedWithoutAQuestion)

@@ -50,11 +50,22 @@ void JournalWriter::flush()
     wake_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
-void JournalWriter::discard()
+void JournalWriter::keep()
 {
-    discarded_ = true;
+    flush();
+    stopFollowing();
+}
+
+void JournalWriter::stopFollowing()
+{
+    stopped_ = true;
     timer_.stop();
     disconnect(&tasks_, nullptr, this, nullptr);
+}
+
+void JournalWriter::discard()
+{
+    stopFollowing();
     {
         std::unique_lock<std::mutex> lock(mutex_);
         pending_.reset();
@@ -65,7 +76,7 @@ void JournalWriter::discard()
 
 void JournalWriter::schedule()
 {
-    if (!discarded_ && !timer_.isActive())
+    if (!stopped_ && !timer_.isActive())
         timer_.start();
 }
 

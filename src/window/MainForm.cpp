@@ -141,5 +141,10 @@ void TMainForm::FormShow()
 void TMainForm::FormClose()
 {
     SavePreferences();
-    EndSessionJournal(*this);
+    EndSessionJournal(*this, sessionEnding_);
+}
+
+void TMainForm::EndWithSession()
+{
+    sessionEnding_ = true;
 }

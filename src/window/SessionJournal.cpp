@@ -95,6 +95,14 @@ void KeepJournal(TMainForm& main, const QString& path)
     });
 }
 
+bool HasTasksLeft(const TaskList& tasks)
+{
+    for (int row = 0; row < tasks.Count(); ++row)
+        if (tasks.At(row).Status != "Complete")
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void ResumeSessionJournal(TMainForm& main)
@@ -125,8 +133,13 @@ void ResumeSessionJournal(TMainForm& main)
     main.EnableCommandsWhenRows();
 }
 
-void EndSessionJournal(TMainForm& main)
+void EndSessionJournal(TMainForm& main, bool interrupted)
 {
-    if (auto* writer = main.findChild<JournalWriter*>(QString(), Qt::FindDirectChildrenOnly))
+    auto* writer = main.findChild<JournalWriter*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!writer)
+        return;
+    if (interrupted && HasTasksLeft(main.tasks()))
+        writer->keep();
+    else
         writer->discard();
 }

@@ -187,6 +187,33 @@ TEST(SessionJournal, ADamagedJournalIsSetAsideWithAMessage)
     }
 }
 
+TEST(SessionJournal, AnInputGivenRelativeIsRestoredFromWhereItWas)
+{
+    TestProgram program;
+    program.installEncoder(Encoder::Real);
+    const QDir first(program.path(QStringLiteral("first")));
+    const QDir second(program.path(QStringLiteral("second")));
+    ASSERT_TRUE(QDir().mkpath(first.path()) && QDir().mkpath(second.path()));
+    ASSERT_TRUE(MakeClip(first.filePath(QStringLiteral("clip.mp4"))));
+    ASSERT_TRUE(QFile::copy(first.filePath(QStringLiteral("clip.mp4")), second.filePath(QStringLiteral("clip.mp4"))));
+    const struct KeptWorkingFolder {
+        QString Path = QDir::currentPath();
+        ~KeptWorkingFolder() { QDir::setCurrent(Path); }
+    } kept;
+
+    QDir::setCurrent(first.path());
+    TMainForm& main = program.start({QStringLiteral("clip.mp4")});
+    WaitForIntake(main);
+    ASSERT_EQ(main.tasks().Count(), 1);
+    Settle(main);
+
+    QDir::setCurrent(second.path());
+    program.Desktop.NextAnswers = {MessageAnswer::Yes};
+    TMainForm& next = program.start();
+    ASSERT_EQ(next.tasks().Count(), 1);
+    EXPECT_EQ(next.tasks().At(0).InputFile, first.filePath(QStringLiteral("clip.mp4")).toStdString());
+}
+
 TEST(SessionJournal, OneTaskIsOfferedInTheSingular)
 {
     TestProgram program;

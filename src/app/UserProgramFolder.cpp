@@ -56,18 +56,25 @@ public:
         return !fail(target, error);
     }
 
-    void linkIfMissing(const std::string& name)
+    // A link of ours that leads anywhere but the installed file (left by an
+    // install that moved, whether the old one is gone or still there) is
+    // made again; a file of the user's own stays.
+    void linkToInstalled(const std::string& name)
     {
         const std::string target = to_ + name;
+        const std::string installed = from_ + name;
         std::error_code error;
         const fs::file_status own = fs::symlink_status(target, error);
-        if (!fs::exists(from_ + name, error))
+        if (!fs::exists(installed, error))
             return;
-        if (fs::is_symlink(own) && !fs::exists(target, error))
+        if (fs::is_symlink(own)) {
+            if (fs::read_symlink(target, error) == fs::path(installed))
+                return;
             fs::remove(target, error);
-        else if (fs::exists(own))
+        } else if (fs::exists(own)) {
             return;
-        fs::create_symlink(from_ + name, target, error);
+        }
+        fs::create_symlink(installed, target, error);
         fail(target, error);
     }
 
@@ -156,8 +163,8 @@ std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder
     if (!layer.makeFolders())
         return layer.problems();
     layer.copyIfMissing("Preferences.ini");
-    layer.linkIfMissing("durodu.dll");
-    layer.linkIfMissing("Clipstream.html");
+    layer.linkToInstalled("durodu.dll");
+    layer.linkToInstalled("Clipstream.html");
     layer.offerNewProfiles();
     return layer.problems();
 }

@@ -12,8 +12,9 @@ extern const char* const OfferedProfilesFile;
 
 // Makes programFolder from installedFolder (both end with the separator)
 // without ever replacing what the user has: Preferences.ini is copied when
-// missing; durodu.dll and the help page become links to the installed ones
-// when missing (or left dangling by a moved install); each shipped profile
+// missing; durodu.dll and the help page are links to the installed ones
+// (made again at each start when they lead elsewhere, as after a moved
+// install), unless the user put files of their own there; each shipped profile
 // not offered before is copied in unless the user has a profile of that name
 // (letter case aside). Copies are writable by the user. What could not be
 // done is returned; the rest is still done.

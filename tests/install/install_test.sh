@@ -100,6 +100,17 @@ grep -q "^Profile=" "$user/Preferences.ini" ||
 after="$(cd "$private" && find . -printf '%p %s %T@\n' | sort)"
 [ "$before" = "$after" ] || fail "the installed folder changed: $(diff <(echo "$before") <(echo "$after"))"
 
+# Installed again elsewhere, with the first install still there: the user's
+# links follow the install that runs.
+moved="$work/opt"
+cmake --install "$build" --prefix "$moved" >"$work/install-moved.log" 2>&1 || fail "cmake --install elsewhere"
+HOME="$home" env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  "$moved/bin/lumora" --version >"$work/moved.log" 2>&1 || fail "the moved install did not start"
+for name in durodu.dll Clipstream.html; do
+  [ "$(readlink "$user/$name")" = "$moved/lib/lumora/$name" ] ||
+    fail "the user's $name still links to $(readlink "$user/$name")"
+done
+
 # The installed program's terminal mode, on a machine without a display:
 # a first start lays out the user's folder and the clip is converted.
 terminal_home="$work/terminal-home"

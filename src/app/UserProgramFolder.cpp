@@ -11,6 +11,9 @@
 
 #include "app/PathText.h"
 #include "app/ProgramFolderChoice.h"
+#include "app/StartupValues.h"
+#include "settings/IniFile.h"
+#include "settings/Preferences.h"
 #include "profiles/ProfileModel.h"
 
 namespace fs = std::filesystem;
@@ -154,6 +157,12 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
+std::string& InstalledFolderOfThisRun()
+{
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace
 
 std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
@@ -179,6 +188,7 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
     facts.XdgDataHome = Environment("XDG_DATA_HOME");
     facts.Home = Environment("HOME");
     const ProgramFolderChoice choice = ChooseProgramFolder(facts);
+    InstalledFolderOfThisRun() = choice.InstalledFolder;
     if (!choice.InstalledFolder.empty()) {
         const auto problems = LayUserProgramFolder(choice.InstalledFolder, choice.ProgramFolder);
         if (!problems.empty())
@@ -188,4 +198,23 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
                       << '\n';
     }
     return choice.ProgramFolder;
+}
+
+const std::string& InstalledProgramFolder()
+{
+    return InstalledFolderOfThisRun();
+}
+
+std::string ProgramVersionText(const std::string& programFolder, std::string& problem)
+{
+    const std::string own = ReadVersionText(programFolder, problem);
+    if (InstalledProgramFolder().empty())
+        return own;
+    try {
+        // Only read: the installed folder is not the user's to write.
+        const TNewInifile installed(PreferencesPathOf(InstalledProgramFolder()));
+        return installed.ReadString("Main", "Version", own);
+    } catch (const IniFileError&) {
+        return own;
+    }
 }

@@ -25,3 +25,11 @@ std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder
 // separator), from the environment and the file system; a user's folder is
 // laid out on the way, and what could not be done is told on standard error.
 std::string ResolveProgramFolder(const std::string& executableFolder);
+
+// The installed folder this run's program folder was laid out from (ending
+// with the separator); empty for a build or a portable copy.
+const std::string& InstalledProgramFolder();
+
+// The version to show. An installed copy's is the installed Preferences.ini's,
+// not the one in the user's copy, which an upgrade leaves as it was.
+std::string ProgramVersionText(const std::string& programFolder, std::string& problem);

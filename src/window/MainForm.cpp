@@ -10,6 +10,7 @@
 #include "app/PathText.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
+#include "app/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
 #include "window/BatchRunState.h"
 #include "platform/Platform.h"
@@ -94,7 +95,7 @@ void TMainForm::FormCreate(const QStringList& arguments)
 void TMainForm::ReadVersion()
 {
     std::string problem;
-    versionText_ = QString::fromStdString(ReadVersionText(programFolder_.toStdString(), problem));
+    versionText_ = QString::fromStdString(ProgramVersionText(programFolder_.toStdString(), problem));
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
 }

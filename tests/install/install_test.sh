@@ -102,10 +102,16 @@ after="$(cd "$private" && find . -printf '%p %s %T@\n' | sort)"
 
 # Installed again elsewhere, with the first install still there: the user's
 # links follow the install that runs.
+# The version shown is the installed one, not the one the user's copy of
+# Preferences.ini was made with.
+installed_version="$(sed -n 's/^Version=\([^\r]*\).*/\1/p' "$private/Preferences.ini")"
+sed -i 's/^Version=.*/Version=0.9\r/' "$user/Preferences.ini"
 moved="$work/opt"
 cmake --install "$build" --prefix "$moved" >"$work/install-moved.log" 2>&1 || fail "cmake --install elsewhere"
 HOME="$home" env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
   "$moved/bin/lumora" --version >"$work/moved.log" 2>&1 || fail "the moved install did not start"
+grep -q " $installed_version\$" "$work/moved.log" ||
+  fail "the version shown is '$(cat "$work/moved.log")', not the installed $installed_version"
 for name in durodu.dll Clipstream.html; do
   [ "$(readlink "$user/$name")" = "$moved/lib/lumora/$name" ] ||
     fail "the user's $name still links to $(readlink "$user/$name")"

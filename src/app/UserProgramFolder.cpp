@@ -163,6 +163,12 @@ std::string& InstalledFolderOfThisRun()
     return folder;
 }
 
+std::string& FolderProblemOfThisRun()
+{
+    static std::string problem;
+    return problem;
+}
+
 }  // namespace
 
 std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
@@ -191,6 +197,17 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
     InstalledFolderOfThisRun() = choice.InstalledFolder;
     if (!choice.InstalledFolder.empty()) {
         const auto problems = LayUserProgramFolder(choice.InstalledFolder, choice.ProgramFolder);
+        if (!fs::is_directory(ProfilesFolder(choice.ProgramFolder), error)) {
+            // No folder of the user's own (the data home is a file, or can't
+            // be written): the installed settings and profiles serve, read only.
+            FolderProblemOfThisRun() =
+                DescribeFileProblems("Your folder for settings and profiles " + choice.ProgramFolder
+                                         + " can't be made, so the installed settings and profiles are used "
+                                           "and changes are not kept:",
+                                     problems);
+            std::cerr << "lumora: " << FolderProblemOfThisRun() << '\n';
+            return choice.InstalledFolder;
+        }
         if (!problems.empty())
             std::cerr << DescribeFileProblems("lumora: the program folder " + choice.ProgramFolder
                                                   + " is not complete:",
@@ -198,6 +215,11 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
                       << '\n';
     }
     return choice.ProgramFolder;
+}
+
+const std::string& ProgramFolderProblem()
+{
+    return FolderProblemOfThisRun();
 }
 
 const std::string& InstalledProgramFolder()

@@ -24,7 +24,13 @@ std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder
 // The program folder for an executable in executableFolder (ending with the
 // separator), from the environment and the file system; a user's folder is
 // laid out on the way, and what could not be done is told on standard error.
+// When the user's folder can't be made at all, the installed folder is
+// returned (see ProgramFolderProblem).
 std::string ResolveProgramFolder(const std::string& executableFolder);
+
+// Why this run's program folder is the read-only installed one: the user's
+// own could not be made. Empty when all is well.
+const std::string& ProgramFolderProblem();
 
 // The installed folder this run's program folder was laid out from (ending
 // with the separator); empty for a build or a portable copy.

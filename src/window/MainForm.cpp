@@ -94,6 +94,10 @@ void TMainForm::FormCreate(const QStringList& arguments)
 
 void TMainForm::ReadVersion()
 {
+    // What is really wrong comes first: the preferences file is only missing
+    // because the user's folder could not be made.
+    if (!ProgramFolderProblem().empty())
+        ReportPreferencesProblem(QString::fromStdString(ProgramFolderProblem()));
     std::string problem;
     versionText_ = QString::fromStdString(ProgramVersionText(programFolder_.toStdString(), problem));
     if (!problem.empty())

@@ -132,5 +132,15 @@ fi
 expect_file "$terminal_home/.local/share/lumora/Preferences.ini"
 expect_file "$work/out/clip.mp4"
 
+# A data home that is a file leaves no room for the user's folder: the
+# terminal says so and works from the installed profiles.
+touch "$work/not-a-folder"
+XDG_DATA_HOME="$work/not-a-folder" HOME="$terminal_home" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  "$prefix/bin/lumora" --list-profiles >"$work/list.out" 2>"$work/list.err" ||
+  fail "--list-profiles without a user's folder ended with $?"
+grep -q "Quick Copy - Same Streams MP4" "$work/list.out" || fail "--list-profiles did not list the installed profiles"
+grep -q "$work/not-a-folder/lumora/" "$work/list.err" ||
+  fail "nothing says the user's folder can't be made: '$(cat "$work/list.err")'"
+
 [ "$failures" -eq 0 ] && echo "install layout and user folder: ok"
 exit "$((failures > 0))"

@@ -11,6 +11,9 @@
 
 #include "app/PathText.h"
 #include "app/ProgramFolderChoice.h"
+#include "app/StartupValues.h"
+#include "settings/IniFile.h"
+#include "settings/Preferences.h"
 #include "profiles/ProfileModel.h"
 
 namespace fs = std::filesystem;
@@ -56,18 +59,25 @@ public:
         return !fail(target, error);
     }
 
-    void linkIfMissing(const std::string& name)
+    // A link of ours that leads anywhere but the installed file (left by an
+    // install that moved, whether the old one is gone or still there) is
+    // made again; a file of the user's own stays.
+    void linkToInstalled(const std::string& name)
     {
         const std::string target = to_ + name;
+        const std::string installed = from_ + name;
         std::error_code error;
         const fs::file_status own = fs::symlink_status(target, error);
-        if (!fs::exists(from_ + name, error))
+        if (!fs::exists(installed, error))
             return;
-        if (fs::is_symlink(own) && !fs::exists(target, error))
+        if (fs::is_symlink(own)) {
+            if (fs::read_symlink(target, error) == fs::path(installed))
+                return;
             fs::remove(target, error);
-        else if (fs::exists(own))
+        } else if (fs::exists(own)) {
             return;
-        fs::create_symlink(from_ + name, target, error);
+        }
+        fs::create_symlink(installed, target, error);
         fail(target, error);
     }
 
@@ -147,6 +157,18 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
+std::string& InstalledFolderOfThisRun()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string& FolderProblemOfThisRun()
+{
+    static std::string problem;
+    return problem;
+}
+
 }  // namespace
 
 std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
@@ -156,8 +178,8 @@ std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder
     if (!layer.makeFolders())
         return layer.problems();
     layer.copyIfMissing("Preferences.ini");
-    layer.linkIfMissing("durodu.dll");
-    layer.linkIfMissing("Clipstream.html");
+    layer.linkToInstalled("durodu.dll");
+    layer.linkToInstalled("Clipstream.html");
     layer.offerNewProfiles();
     return layer.problems();
 }
@@ -172,8 +194,20 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
     facts.XdgDataHome = Environment("XDG_DATA_HOME");
     facts.Home = Environment("HOME");
     const ProgramFolderChoice choice = ChooseProgramFolder(facts);
+    InstalledFolderOfThisRun() = choice.InstalledFolder;
     if (!choice.InstalledFolder.empty()) {
         const auto problems = LayUserProgramFolder(choice.InstalledFolder, choice.ProgramFolder);
+        if (!fs::is_directory(ProfilesFolder(choice.ProgramFolder), error)) {
+            // No folder of the user's own (the data home is a file, or can't
+            // be written): the installed settings and profiles serve, read only.
+            FolderProblemOfThisRun() =
+                DescribeFileProblems("Your folder for settings and profiles " + choice.ProgramFolder
+                                         + " can't be made, so the installed settings and profiles are used "
+                                           "and changes are not kept:",
+                                     problems);
+            std::cerr << "lumora: " << FolderProblemOfThisRun() << '\n';
+            return choice.InstalledFolder;
+        }
         if (!problems.empty())
             std::cerr << DescribeFileProblems("lumora: the program folder " + choice.ProgramFolder
                                                   + " is not complete:",
@@ -181,4 +215,28 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
                       << '\n';
     }
     return choice.ProgramFolder;
+}
+
+const std::string& ProgramFolderProblem()
+{
+    return FolderProblemOfThisRun();
+}
+
+const std::string& InstalledProgramFolder()
+{
+    return InstalledFolderOfThisRun();
+}
+
+std::string ProgramVersionText(const std::string& programFolder, std::string& problem)
+{
+    const std::string own = ReadVersionText(programFolder, problem);
+    if (InstalledProgramFolder().empty())
+        return own;
+    try {
+        // Only read: the installed folder is not the user's to write.
+        const TNewInifile installed(PreferencesPathOf(InstalledProgramFolder()));
+        return installed.ReadString("Main", "Version", own);
+    } catch (const IniFileError&) {
+        return own;
+    }
 }

@@ -12,8 +12,9 @@ extern const char* const OfferedProfilesFile;
 
 // Makes programFolder from installedFolder (both end with the separator)
 // without ever replacing what the user has: Preferences.ini is copied when
-// missing; durodu.dll and the help page become links to the installed ones
-// when missing (or left dangling by a moved install); each shipped profile
+// missing; durodu.dll and the help page are links to the installed ones
+// (made again at each start when they lead elsewhere, as after a moved
+// install), unless the user put files of their own there; each shipped profile
 // not offered before is copied in unless the user has a profile of that name
 // (letter case aside). Copies are writable by the user. What could not be
 // done is returned; the rest is still done.
@@ -23,4 +24,18 @@ std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder
 // The program folder for an executable in executableFolder (ending with the
 // separator), from the environment and the file system; a user's folder is
 // laid out on the way, and what could not be done is told on standard error.
+// When the user's folder can't be made at all, the installed folder is
+// returned (see ProgramFolderProblem).
 std::string ResolveProgramFolder(const std::string& executableFolder);
+
+// Why this run's program folder is the read-only installed one: the user's
+// own could not be made. Empty when all is well.
+const std::string& ProgramFolderProblem();
+
+// The installed folder this run's program folder was laid out from (ending
+// with the separator); empty for a build or a portable copy.
+const std::string& InstalledProgramFolder();
+
+// The version to show. An installed copy's is the installed Preferences.ini's,
+// not the one in the user's copy, which an upgrade leaves as it was.
+std::string ProgramVersionText(const std::string& programFolder, std::string& problem);

@@ -19,6 +19,7 @@
 #include "terminal/TerminalBatch.h"
 #include "terminal/TerminalOptions.h"
 #include "ui/Skin.h"
+#include "window/SingleWindow.h"
 #include "window/WindowSignals.h"
 
 namespace {
@@ -51,9 +52,14 @@ int main(int argc, char* argv[])
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
 
+    // A window already runs for this program folder: it takes the inputs.
+    if (HandToRunningWindow(programFolder, arguments))
+        return 0;
+
     QtPlatform platform;
     AppWindows windows = CreateAppWindows(platform, programFolder, arguments);
     TMainForm& main = *windows.MainForm;
+    ListenForLaterStarts(main);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main.move(screen->availableGeometry().center() - main.rect().center());
     main.show();

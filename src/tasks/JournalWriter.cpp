@@ -4,12 +4,31 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "settings/FileStore.h"
 #include "tasks/TaskJournal.h"
 #include "tasks/TaskList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An input given relative to the working folder is kept with its whole path:
+// the next start may run from another folder, where the same relative name
+// is another video.
+ltvItemData WithAbsoluteInput(ltvItemData task)
+{
+    std::error_code error;
+    const fs::path whole = fs::absolute(task.InputFile, error);
+    if (!error)
+        task.InputFile = whole.string();
+    return task;
+}
+
+}  // namespace
 
 JournalWriter::JournalWriter(TaskList& tasks, const QString& path, QObject* parent)
     : QObject(parent), tasks_(tasks), path_(path), nativePath_(QFile::encodeName(path).toStdString()),
@@ -50,11 +69,22 @@ void JournalWriter::flush()
     wake_.wait(lock, [this] { return !pending_ && !busy_; });
 }
 
-void JournalWriter::discard()
+void JournalWriter::keep()
 {
-    discarded_ = true;
+    flush();
+    stopFollowing();
+}
+
+void JournalWriter::stopFollowing()
+{
+    stopped_ = true;
     timer_.stop();
     disconnect(&tasks_, nullptr, this, nullptr);
+}
+
+void JournalWriter::discard()
+{
+    stopFollowing();
     {
         std::unique_lock<std::mutex> lock(mutex_);
         pending_.reset();
@@ -65,7 +95,7 @@ void JournalWriter::discard()
 
 void JournalWriter::schedule()
 {
-    if (!discarded_ && !timer_.isActive())
+    if (!stopped_ && !timer_.isActive())
         timer_.start();
 }
 
@@ -76,8 +106,13 @@ void JournalWriter::handOver()
     job.Remove = tasks_.Count() == 0;
     if (!job.Remove) {
         TaskJournalText text;
-        for (int row = 0; row < tasks_.Count(); ++row)
-            text.Add(tasks_.At(row));
+        for (int row = 0; row < tasks_.Count(); ++row) {
+            const ltvItemData& task = tasks_.At(row);
+            if (fs::path(task.InputFile).is_absolute())
+                text.Add(task);
+            else
+                text.Add(WithAbsoluteInput(task));
+        }
         job.Text = text.Finish();
     }
     {

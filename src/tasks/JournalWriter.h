@@ -31,6 +31,9 @@ public:
     void flush();
     // Stops following the list and removes the journal: a normal end.
     void discard();
+    // Writes the list as it is now and stops following it, leaving the
+    // journal for the next start: an end that was not the user's choice.
+    void keep();
 
 signals:
     // A write failed; sent once until a write succeeds again.
@@ -43,6 +46,7 @@ private:
     };
 
     void schedule();
+    void stopFollowing();
     void handOver();
     void run();
     void finished(const QString& problem);
@@ -54,7 +58,7 @@ private:
     QTimer timer_;
     int writes_ = 0;
     bool failing_ = false;
-    bool discarded_ = false;
+    bool stopped_ = false;   // no longer follows the list
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/TerminationSignals.h"
+#include "app/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
 #include "convert/EncoderRun.h"
 #include "settings/Preferences.h"
@@ -246,7 +247,7 @@ int RunTerminal(const TerminalContext& context)
     if (options.Version) {
         std::string problem;
         Print(stdout, context.ProgramName.toStdString() + " " +
-                          ReadVersionText(context.ProgramFolder.toStdString(), problem) + "\n");
+                          ProgramVersionText(context.ProgramFolder.toStdString(), problem) + "\n");
         return 0;
     }
     if (options.ListProfiles) {

@@ -257,14 +257,19 @@ TBatchSummaryForm* BatchRun::summaryForm() const
 
 void BatchRun::RetryFailed()
 {
+    retrying_ = true;
+    form_.tbtnStartClick();
+    retrying_ = false;
+    // A retry that could not start (the output folder is gone, the profile
+    // can't be used) leaves the failures and their reasons as they were.
+    if (engine().ConvertState() == BatchEngine::Idle)
+        return;
+    // The engine has taken the tasks but starts none before the next turn.
     ltvItemData reset;
     reset.Status = "OK";
     for (int row = 0; row < form_.tasks().Count(); ++row)
         if (form_.tasks().At(row).Status == "Failed")
             form_.SetItemData(row, PartStatus, reset);
-    retrying_ = true;
-    form_.tbtnStartClick();
-    retrying_ = false;
 }
 
 void BatchRun::reportFailuresOnExit()

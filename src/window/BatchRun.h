@@ -59,8 +59,9 @@ public:
     qint64 encoderProcessId() const;
     // The summary of the last batch that ended with failed tasks; nullptr before one.
     TBatchSummaryForm* summaryForm() const;
-    // The failed tasks go back to "OK" and Start runs again with the same
-    // settings, converting only the tasks not "Complete".
+    // Start runs again with the same settings, converting only the tasks not
+    // "Complete"; once it has begun the failed tasks show "OK" again. One that
+    // can't begin leaves them "Failed", with their reasons.
     void RetryFailed();
 
 signals:

@@ -10,6 +10,7 @@
 #include "app/PathText.h"
 #include "app/ProgramInfo.h"
 #include "app/StartupValues.h"
+#include "app/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
 #include "window/BatchRunState.h"
 #include "platform/Platform.h"
@@ -29,6 +30,9 @@ TMainForm::TMainForm(Platform& platform, const QString& programFolder, const QSt
     engine_ = new BatchEngine(*tasks_, this);
     BuildLayout();
     ShowTaskList(*tasks_, *ltvTask);
+    // The empty list's cover gives way to the first task, however it came
+    // (an input added, or the tasks of the last session restored).
+    connect(tasks_, &TaskList::appended, panbg, &QWidget::hide);
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);
@@ -90,8 +94,12 @@ void TMainForm::FormCreate(const QStringList& arguments)
 
 void TMainForm::ReadVersion()
 {
+    // What is really wrong comes first: the preferences file is only missing
+    // because the user's folder could not be made.
+    if (!ProgramFolderProblem().empty())
+        ReportPreferencesProblem(QString::fromStdString(ProgramFolderProblem()));
     std::string problem;
-    versionText_ = QString::fromStdString(ReadVersionText(programFolder_.toStdString(), problem));
+    versionText_ = QString::fromStdString(ProgramVersionText(programFolder_.toStdString(), problem));
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
 }
@@ -138,5 +146,10 @@ void TMainForm::FormShow()
 void TMainForm::FormClose()
 {
     SavePreferences();
-    EndSessionJournal(*this);
+    EndSessionJournal(*this, sessionEnding_);
+}
+
+void TMainForm::EndWithSession()
+{
+    sessionEnding_ = true;
 }

@@ -72,6 +72,9 @@ public:
     // ---- start-up and lifecycle ----
     void FormShow();
     void FormClose();
+    // The close to come ends the session against the user's will (a
+    // termination signal, a logout): unconverted tasks are kept for the next start.
+    void EndWithSession();
     // Shows one clear message (once per run) about a preferences file the
     // program can't read or write; the program goes on with its defaults.
     void ReportPreferencesProblem(const QString& reason);
@@ -268,6 +271,7 @@ private:
     int lastListWidth_ = 562;   // ltvTask's remembered width for the column shares
     bool shown_ = false;
     bool preferencesProblemReported_ = false;
+    bool sessionEnding_ = false;   // see EndWithSession
 
     TProcessForm* processForm_ = nullptr;
     TAboutForm* aboutForm_ = nullptr;

@@ -74,6 +74,13 @@ bool SetAside(TMainForm& main, const QString& path, const std::string& problem)
     return moved;
 }
 
+QString RestoreQuestion(std::size_t tasks)
+{
+    if (tasks == 1)
+        return QStringLiteral("Restore the task of the last session?");
+    return QStringLiteral("Restore the %1 tasks of the last session?").arg(tasks);
+}
+
 // Starts the journal of this session; a failing write is reported once.
 void KeepJournal(TMainForm& main, const QString& path)
 {
@@ -86,6 +93,14 @@ void KeepJournal(TMainForm& main, const QString& path)
                                         .arg(reason),
                                     MessageIcon::Warning, MessageButtons::Ok);
     });
+}
+
+bool HasTasksLeft(const TaskList& tasks)
+{
+    for (int row = 0; row < tasks.Count(); ++row)
+        if (tasks.At(row).Status != "Complete")
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -105,9 +120,7 @@ void ResumeSessionJournal(TMainForm& main)
         return;
     }
     const bool restore = !last.Tasks.empty()
-                         && main.platform().showMessage(&main, Caption,
-                                                        QStringLiteral("Restore the %1 tasks of the last session?")
-                                                            .arg(last.Tasks.size()),
+                         && main.platform().showMessage(&main, Caption, RestoreQuestion(last.Tasks.size()),
                                                         MessageIcon::Question, MessageButtons::YesNo)
                                 == MessageAnswer::Yes;
     if (!restore)
@@ -120,8 +133,13 @@ void ResumeSessionJournal(TMainForm& main)
     main.EnableCommandsWhenRows();
 }
 
-void EndSessionJournal(TMainForm& main)
+void EndSessionJournal(TMainForm& main, bool interrupted)
 {
-    if (auto* writer = main.findChild<JournalWriter*>(QString(), Qt::FindDirectChildrenOnly))
+    auto* writer = main.findChild<JournalWriter*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!writer)
+        return;
+    if (interrupted && HasTasksLeft(main.tasks()))
+        writer->keep();
+    else
         writer->discard();
 }

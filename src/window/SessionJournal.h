@@ -12,5 +12,7 @@ extern const QString TaskJournalName;
 // Offers the tasks of the last session (before any other input is taken) and
 // starts keeping the journal of this one.
 void ResumeSessionJournal(TMainForm& main);
-// A normal end: the journal goes away.
-void EndSessionJournal(TMainForm& main);
+// The end of the window: a normal close removes the journal; an interrupted
+// session (a termination signal, a logout) keeps it while tasks are left to
+// convert, so the next start offers them back.
+void EndSessionJournal(TMainForm& main, bool interrupted);

@@ -1,18 +1,23 @@
 #include "window/WindowSignals.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
-#include <QWidget>
 
 #include "app/ExitStatus.h"
 #include "app/TerminationSignals.h"
+#include "window/MainForm.h"
 
-void CloseOnTerminationSignals(QWidget& mainWindow)
+void CloseOnTerminationSignals(TMainForm& mainWindow)
 {
-    HandleTerminationSignals([window = QPointer<QWidget>(&mainWindow)](int number) {
+    HandleTerminationSignals([window = QPointer<TMainForm>(&mainWindow)](int number) {
         SetExitStatus(128 + number);
-        if (window)
+        if (window) {
+            window->EndWithSession();
             window->close();
+        }
         QCoreApplication::exit(ExitStatus());
     });
+    // A logout asks for the session's data first, then closes the windows.
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &mainWindow, &TMainForm::EndWithSession,
+                     Qt::UniqueConnection);
 }

@@ -18,6 +18,7 @@ list(APPEND LUMORA_QT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/IntakeQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntakeReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SessionJournal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SingleWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskRows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskListBulk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaskListView.cpp

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,13 +122,16 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
     // The input is fixed; Retry runs clip2 alone, the others keep "Complete".
     ForgetRuns(program);
     WriteScript(program, false);
+    int ends = 0;
+    QObject::connect(&BatchRun::Of(main), &BatchRun::ended, [&ends] { ++ends; });
     ShownSummary(main)->btnRetry->click();
-    ASSERT_TRUE(RunEventsUntil([&] { return main.convertState() != 0; }));
-    ASSERT_TRUE(WaitForRunEnd(main));
+    // A run of one short task may begin and end between two looks at the
+    // window: its end is what can't be missed.
+    ASSERT_TRUE(RunEventsUntil([&] { return ends == 1; }));
 
     EXPECT_EQ(Ran(program), QStringList{QStringLiteral("clip2")});
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete, kComplete}));
-    // All went well now: the Parts' message, and no summary.
+    // All went well now: the usual message, and no summary.
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("The coversion is completed successfully."));
     EXPECT_EQ(ShownSummary(main), nullptr);
@@ -137,4 +141,26 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
     main.tbtnStartClick();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Ran(program), (QStringList{QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")}));
+}
+
+TEST(BatchSummary, ARetryThatCannotStartKeepsTheFailures)
+{
+    TestProgram program;
+    TMainForm& main = StartWithOneFailing(program);
+    const QString output = program.path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(output));
+    main.edtOutputdir->setText(output);
+    main.tbtnStartClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+    const QString reason = BatchRun::Of(main).FailureReason(1);
+    ASSERT_FALSE(reason.isEmpty());
+
+    // The output folder went away meanwhile: Retry says so and starts nothing.
+    ASSERT_TRUE(QDir(output).removeRecursively());
+    ShownSummary(main)->btnRetry->click();
+    ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Messages.isEmpty(); }));
+    EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Output path does not exist"));
+    EXPECT_EQ(main.convertState(), 0);
+    EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
+    EXPECT_EQ(BatchRun::Of(main).FailureReason(1), reason);
 }

@@ -23,7 +23,7 @@ namespace {
 
 const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
 // Only keeps a hung encoder from hanging the suite.
-constexpr int kHangGuardMs = 300000;
+constexpr int kHangGuardMs = 60000;
 
 // What the grids show right after the profile was loaded.
 std::string DefaultShown(const ProfileParameter& parameter)

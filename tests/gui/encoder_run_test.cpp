@@ -27,7 +27,7 @@
 namespace {
 
 // Only keeps a broken run from hanging the suite; no test expects to come near it.
-constexpr int kHangGuardMs = 120000;
+constexpr int kHangGuardMs = 30000;
 
 const QString kFake = QStringLiteral(LUMORA_FAKE_ENCODER);
 const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "settings/FileStore.h"
 #include "support/IntakeWait.h"
@@ -181,6 +184,62 @@ TEST(SessionJournal, ADamagedJournalIsSetAsideWithAMessage)
         AddTestTasks(main, {QStringLiteral("new")});
         Settle(main);
         EXPECT_TRUE(QFile::exists(JournalPath(program)));
+    }
+}
+
+TEST(SessionJournal, AnInputGivenRelativeIsRestoredFromWhereItWas)
+{
+    TestProgram program;
+    program.installEncoder(Encoder::Real);
+    const QDir first(program.path(QStringLiteral("first")));
+    const QDir second(program.path(QStringLiteral("second")));
+    ASSERT_TRUE(QDir().mkpath(first.path()) && QDir().mkpath(second.path()));
+    ASSERT_TRUE(MakeClip(first.filePath(QStringLiteral("clip.mp4"))));
+    ASSERT_TRUE(QFile::copy(first.filePath(QStringLiteral("clip.mp4")), second.filePath(QStringLiteral("clip.mp4"))));
+    const struct KeptWorkingFolder {
+        QString Path = QDir::currentPath();
+        ~KeptWorkingFolder() { QDir::setCurrent(Path); }
+    } kept;
+
+    QDir::setCurrent(first.path());
+    TMainForm& main = program.start({QStringLiteral("clip.mp4")});
+    WaitForIntake(main);
+    ASSERT_EQ(main.tasks().Count(), 1);
+    Settle(main);
+
+    QDir::setCurrent(second.path());
+    program.Desktop.NextAnswers = {MessageAnswer::Yes};
+    TMainForm& next = program.start();
+    ASSERT_EQ(next.tasks().Count(), 1);
+    EXPECT_EQ(next.tasks().At(0).InputFile, first.filePath(QStringLiteral("clip.mp4")).toStdString());
+}
+
+TEST(SessionJournal, OneTaskIsOfferedInTheSingular)
+{
+    TestProgram program;
+    program.writeFile(TaskJournalName, QByteArray::fromStdString(FormatTaskJournal({TestTask("a")})));
+    program.start();
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Restore the task of the last session?"));
+}
+
+TEST(SessionJournal, RestoredTasksAreShownInsteadOfTheEmptyListsCover)
+{
+    for (const int count : {1, 50000}) {
+        SCOPED_TRACE(count);
+        TestProgram program;
+        TaskJournalText journal;
+        for (int task = 0; task < count; ++task)
+            journal.Add(TestTask("clip" + std::to_string(task)));
+        program.writeFile(TaskJournalName, QByteArray::fromStdString(journal.Finish()));
+        program.Desktop.NextAnswers = {MessageAnswer::Yes};
+        TMainForm& main = program.start();
+        program.show();
+
+        EXPECT_EQ(main.ltvTask->topLevelItemCount(), count);
+        EXPECT_TRUE(main.panbg->isHidden());
+        EXPECT_TRUE(main.ltvTask->isVisible());
+        EXPECT_TRUE(main.sbtnClear->isVisible());
     }
 }
 

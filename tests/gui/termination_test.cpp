@@ -15,6 +15,7 @@
 
 #include "app/ExitStatus.h"
 #include "window/MainForm.h"
+#include "window/SessionJournal.h"
 #include "window/WindowSignals.h"
 #include "window/BatchRun.h"
 #include "ui/SettingForm.h"
@@ -61,6 +62,50 @@ TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
     EXPECT_TRUE(program.readFile(QStringLiteral("Preferences.ini")).contains(program.folder().toUtf8()));
     EXPECT_EQ(ExitStatus(), 128 + SIGTERM);
     SetExitStatus(0);
+}
+
+TEST(Termination, ASignalKeepsTheTasksLeftToConvertForTheNextStart)
+{
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(number);
+        TestProgram program;
+        QStringList script = ProgressScript({QStringLiteral("00:00:10.00")});
+        script << QStringLiteral("hang");
+        TMainForm& main = StartWithFakeEncoder(program, script, 2);
+        main.tbtnStartClick();
+        ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
+
+        CloseOnTerminationSignals(main);
+        std::raise(number);
+        ASSERT_TRUE(RunEventsUntil([&main] { return !main.isVisible(); }));
+        std::signal(number, SIG_DFL);
+        SetExitStatus(0);
+
+        ASSERT_TRUE(QFile::exists(program.path(TaskJournalName)));
+        program.Desktop.Messages.clear();
+        program.Desktop.NextAnswers = {MessageAnswer::Yes};
+        TMainForm& next = program.start();
+        ASSERT_EQ(program.Desktop.Messages.size(), 1);
+        EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Restore the 2 tasks of the last session?"));
+        EXPECT_EQ(Statuses(next), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
+    }
+}
+
+TEST(Termination, ASignalAfterEveryTaskCompletedLeavesNothingToRestore)
+{
+    TestProgram program;
+    TMainForm& main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 2);
+    main.tbtnStartClick();
+    ASSERT_TRUE(WaitForRunEnd(main));
+    ASSERT_EQ(Statuses(main), (QStringList{QStringLiteral("Complete"), QStringLiteral("Complete")}));
+
+    CloseOnTerminationSignals(main);
+    std::raise(SIGTERM);
+    ASSERT_TRUE(RunEventsUntil([&main] { return !main.isVisible(); }));
+    std::signal(SIGTERM, SIG_DFL);
+    SetExitStatus(0);
+
+    EXPECT_FALSE(QFile::exists(program.path(TaskJournalName)));
 }
 
 TEST(Termination, TheEncoderDiesWithAProgramThatIsKilled)

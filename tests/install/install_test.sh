@@ -100,6 +100,23 @@ grep -q "^Profile=" "$user/Preferences.ini" ||
 after="$(cd "$private" && find . -printf '%p %s %T@\n' | sort)"
 [ "$before" = "$after" ] || fail "the installed folder changed: $(diff <(echo "$before") <(echo "$after"))"
 
+# Installed again elsewhere, with the first install still there: the user's
+# links follow the install that runs.
+# The version shown is the installed one, not the one the user's copy of
+# Preferences.ini was made with.
+installed_version="$(sed -n 's/^Version=\([^\r]*\).*/\1/p' "$private/Preferences.ini")"
+sed -i 's/^Version=.*/Version=0.9\r/' "$user/Preferences.ini"
+moved="$work/opt"
+cmake --install "$build" --prefix "$moved" >"$work/install-moved.log" 2>&1 || fail "cmake --install elsewhere"
+HOME="$home" env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  "$moved/bin/lumora" --version >"$work/moved.log" 2>&1 || fail "the moved install did not start"
+grep -q " $installed_version\$" "$work/moved.log" ||
+  fail "the version shown is '$(cat "$work/moved.log")', not the installed $installed_version"
+for name in durodu.dll Clipstream.html; do
+  [ "$(readlink "$user/$name")" = "$moved/lib/lumora/$name" ] ||
+    fail "the user's $name still links to $(readlink "$user/$name")"
+done
+
 # The installed program's terminal mode, on a machine without a display:
 # a first start lays out the user's folder and the clip is converted.
 terminal_home="$work/terminal-home"
@@ -114,6 +131,16 @@ if ! HOME="$terminal_home" env -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY -u
 fi
 expect_file "$terminal_home/.local/share/lumora/Preferences.ini"
 expect_file "$work/out/clip.mp4"
+
+# A data home that is a file leaves no room for the user's folder: the
+# terminal says so and works from the installed profiles.
+touch "$work/not-a-folder"
+XDG_DATA_HOME="$work/not-a-folder" HOME="$terminal_home" env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+  "$prefix/bin/lumora" --list-profiles >"$work/list.out" 2>"$work/list.err" ||
+  fail "--list-profiles without a user's folder ended with $?"
+grep -q "Quick Copy - Same Streams MP4" "$work/list.out" || fail "--list-profiles did not list the installed profiles"
+grep -q "$work/not-a-folder/lumora/" "$work/list.err" ||
+  fail "nothing says the user's folder can't be made: '$(cat "$work/list.err")'"
 
 [ "$failures" -eq 0 ] && echo "install layout and user folder: ok"
 exit "$((failures > 0))"

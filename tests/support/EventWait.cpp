@@ -6,7 +6,7 @@
 namespace {
 
 // Only keeps a broken test from hanging the suite.
-constexpr int HangGuardMs = 600000;   // a whole real-encoder batch fits well inside
+constexpr int HangGuardMs = 30000;   // a whole real-encoder batch of tiny clips fits well inside
 
 } // namespace
 

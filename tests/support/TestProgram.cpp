@@ -89,6 +89,6 @@ bool MakeClip(const QString& path, double seconds, const QString& size, bool wit
     args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-shortest") << path;
     QProcess encoder;
     encoder.start(QStringLiteral(LUMORA_FFMPEG), args);
-    return encoder.waitForFinished(60000) && encoder.exitStatus() == QProcess::NormalExit
+    return encoder.waitForFinished(30000) && encoder.exitStatus() == QProcess::NormalExit
            && encoder.exitCode() == 0;
 }

@@ -7,6 +7,23 @@ std::vector<std::string> BuildInputExtensions()
     return {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"};
 }
 
+std::vector<std::string> BuildMediaExtensions()
+{
+    std::vector<std::string> extensions = BuildInputExtensions();
+    for (const char* video : {".m4v", ".mkv", ".mts", ".m2ts", ".ts", ".m2v", ".3gp", ".3g2", ".webm", ".flv",
+                              ".f4v", ".ogv", ".mxf", ".dv", ".mod", ".tod", ".divx", ".rm", ".rmvb"})
+        extensions.emplace_back(video);
+    for (const char* audio : {".mp3", ".m4a", ".aac", ".wav", ".flac", ".ogg", ".oga", ".opus", ".wma", ".aiff",
+                              ".aif", ".ac3", ".amr"})
+        extensions.emplace_back(audio);
+    return extensions;
+}
+
+std::vector<std::string> InputExtensionsFor(bool everyMediaFile)
+{
+    return everyMediaFile ? BuildMediaExtensions() : BuildInputExtensions();
+}
+
 std::string BuildSupportedPatterns(const std::vector<std::string>& extensions)
 {
     std::string patterns;

@@ -6,6 +6,12 @@
 
 // ".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf".
 std::vector<std::string> BuildInputExtensions();
+// The eight, then the video and audio types phones, cameras and the web use
+// (".m4v", ".mkv", ".mts", ... ".mp3", ".m4a", ...): what "Accept every media
+// file" lets in, and what a terminal run looks for in a folder.
+std::vector<std::string> BuildMediaExtensions();
+// The window's accepted extensions for the setting.
+std::vector<std::string> InputExtensionsFor(bool everyMediaFile);
 // "*.avi;*.mpg;...;*.asf;" — every pattern followed by ';'.
 std::string BuildSupportedPatterns(const std::vector<std::string>& extensions);
 // The open dialog's filter: description|pattern| pairs, the first entry

@@ -12,6 +12,7 @@ const std::string Main = "Main";
 const std::string JobsKey = "Simultaneous Conversions";
 const std::string StallKey = "Stall Seconds";
 const std::string NotifyKey = "Desktop Notifications";
+const std::string EveryMediaKey = "Accept Every Media File";
 
 // One use of the file: open, read or write, write it all back. `use` returns
 // what it could not do (empty when all of it went); a failure of the file
@@ -53,6 +54,7 @@ PreferenceValues ReadSection(const std::string& programFolder, const std::string
         values.Jobs = ini.ReadInteger(section, JobsKey, values.Jobs);
         values.StallSeconds = ini.ReadInteger(section, StallKey, values.StallSeconds);
         values.DesktopNotify = ini.ReadBool(section, NotifyKey, values.DesktopNotify);
+        values.EveryMediaFile = ini.ReadBool(section, EveryMediaKey, values.EveryMediaFile);
         return std::string();
     });
     return values;
@@ -123,6 +125,7 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
     writer.IntegerUnlessDefault(JobsKey, values.Jobs, defaults.Jobs);
     writer.IntegerUnlessDefault(StallKey, values.StallSeconds, defaults.StallSeconds);
     writer.BoolUnlessDefault(NotifyKey, values.DesktopNotify, defaults.DesktopNotify);
+    writer.BoolUnlessDefault(EveryMediaKey, values.EveryMediaFile, defaults.EveryMediaFile);
 }
 
 } // namespace

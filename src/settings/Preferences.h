@@ -22,6 +22,7 @@ struct PreferenceValues {
     int Jobs = 1;                  // encoders at once
     int StallSeconds = 120;        // a task without progress this long fails; 0 never
     bool DesktopNotify = true;     // a batch ending behind other windows tells the desktop
+    bool EveryMediaFile = false;   // the window takes the media types phones, cameras and the web use
 };
 
 // Section "Main" with its fallbacks (the folder, 0, open the folder, no exit,

@@ -1,13 +1,11 @@
 #include "terminal/TerminalBatch.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "tasks/TaskList.h"
 #include "terminal/TerminalLines.h"
 #include "terminal/TerminalOptions.h"
+#include "terminal/TerminalReport.h"
 #include "terminal/TerminalSetup.h"
 
 namespace {
@@ -36,114 +35,6 @@ int Usage(const std::string& error)
     Print(stderr, "lumora: " + error + "\n");
     return UsageError;
 }
-
-// Shows a running batch: a live line on a terminal, else one line per event.
-class BatchReport {
-public:
-    enum class Mode { Live, Plain, Json };
-
-    BatchReport(Mode mode, const TaskList& tasks, const BatchEngine& engine)
-        : mode_(mode), tasks_(tasks), engine_(engine), clocks_(static_cast<std::size_t>(tasks.Count())),
-          lastPercent_(static_cast<std::size_t>(tasks.Count()), -1)
-    {
-    }
-
-    void started(int row)
-    {
-        clocks_[static_cast<std::size_t>(row)].start();
-        emitLine(EventKind::Started, event(row));
-    }
-
-    void progress(int row)
-    {
-        const ProgressState* running = engine_.ProgressOf(row);
-        if (!running)
-            return;
-        const ProgressState& progress = *running;
-        TaskEvent now = event(row);
-        now.Percent = progress.CurrentBar();
-        const double seconds = clocks_[static_cast<std::size_t>(row)].elapsed() / 1000.0;
-        if (seconds > 0.2 && progress.CurrentSeconds() > 0) {
-            now.Speed = progress.CurrentSeconds() / seconds;
-            now.SecondsLeft = static_cast<long long>((progress.TaskSeconds() - progress.CurrentSeconds()) / now.Speed + 0.5);
-            now.SecondsLeft = std::max(0LL, now.SecondsLeft);
-        }
-        if (mode_ == Mode::Live) {
-            live_[row] = LiveLine(now);
-            std::string line;
-            for (const auto& [liveRow, text] : live_)   // every running task, in list order
-                line += (line.empty() ? "" : "  |  ") + text;
-            Print(stdout, "\r\033[K" + line);
-            return;
-        }
-        int& last = lastPercent_[static_cast<std::size_t>(row)];
-        if (now.Percent == last)   // one event per step of the bar
-            return;
-        last = now.Percent;
-        emitLine(EventKind::Progress, now);
-    }
-
-    // A task has ended. The engine sets its unfinished output aside only
-    // after it set the status, so the event waits for finishedTasks().
-    void finishing(int row)
-    {
-        live_.erase(row);
-        finishing_.push_back(row);
-    }
-
-    void finishedTasks()
-    {
-        for (int row : finishing_) {
-            if (mode_ == Mode::Live)
-                Print(stdout, "\r\033[K");
-            emitLine(EventKind::Finished, event(row));
-        }
-        finishing_.clear();
-    }
-
-    BatchCounts end()
-    {
-        finishedTasks();
-        const BatchCounts counts = CountOutcomes(tasks_);
-        std::vector<TaskEvent> rows;
-        for (int row = 0; row < tasks_.Count(); ++row)
-            rows.push_back(event(row));
-        if (mode_ == Mode::Json)
-            Print(stdout, JsonEndLine(counts) + "\n");
-        else
-            Print(stdout, (mode_ == Mode::Live ? "\r\033[K\n" : "\n") + SummaryTable(rows, counts));
-        return counts;
-    }
-
-private:
-    TaskEvent event(int row) const
-    {
-        const ltvItemData& task = tasks_.At(row);
-        TaskEvent event;
-        event.Number = row + 1;
-        event.Count = tasks_.Count();
-        event.Input = task.InputFile;
-        event.Output = engine_.OutputPath(task.InputFile).toStdString();
-        event.Status = task.Status;
-        event.Reason = engine_.FailureReason(task.InputFile).toStdString();
-        event.Leftover = engine_.Leftover(task.InputFile).toStdString();
-        return event;
-    }
-
-    void emitLine(EventKind kind, const TaskEvent& event)
-    {
-        const std::string line = mode_ == Mode::Json ? JsonEventLine(kind, event) : PlainEventLine(kind, event);
-        Print(stdout, line + "\n");
-    }
-
-    Mode mode_;
-    const TaskList& tasks_;
-    const BatchEngine& engine_;
-    std::vector<QElapsedTimer> clocks_;   // since each task started
-    std::vector<int> lastPercent_;
-    std::map<int, std::string> live_;     // the live line of each running task
-    std::vector<int> finishing_;          // ended, not yet reported
-};
 
 // Why a task's command line can't be one line of the list, or empty. Quoting
 // can't help: GNU Parallel and a Slurm array read the list a line at a time.
@@ -187,13 +78,18 @@ int DryRun(const TaskList& tasks, const RunOptions& options)
     return 0;
 }
 
-int Convert(const TerminalOptions& options, TaskList& tasks, const RunOptions& run)
+int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskList& tasks, const RunOptions& run)
 {
     BatchEngine engine(tasks);
-    const BatchReport::Mode mode = options.Json                ? BatchReport::Mode::Json
-                                   : isatty(STDOUT_FILENO) != 0 ? BatchReport::Mode::Live
-                                                                : BatchReport::Mode::Plain;
-    BatchReport report(mode, tasks, engine);
+    const TerminalReport::Mode mode = options.Json                ? TerminalReport::Mode::Json
+                                      : isatty(STDOUT_FILENO) != 0 ? TerminalReport::Mode::Live
+                                                                   : TerminalReport::Mode::Plain;
+    TerminalReport report(mode, inputs.Inputs, tasks, engine);
+    report.refused();
+    if (tasks.Count() == 0) {   // every input was refused
+        report.end();
+        return 1;
+    }
     std::set<int> running;
     QObject::connect(&engine, &BatchEngine::taskStarted, [&report, &running](int row, const QString&) {
         running.insert(row);
@@ -263,15 +159,17 @@ int RunTerminal(const TerminalContext& context)
     if (!setup.Error.empty())
         return Usage(setup.Error);
     TaskList tasks;
-    std::string warnings;
-    const std::string timesRefused = ListTerminalInputs(options, setup.Options, tasks, warnings);
-    if (!warnings.empty())
-        Print(stderr, warnings);
-    if (!timesRefused.empty())
-        return Usage(timesRefused);
-    if (tasks.Count() == 0)
+    const TerminalInputs inputs = ListTerminalInputs(options, setup.Options, tasks);
+    for (const TerminalInput& input : inputs.Inputs)
+        if (!input.Refusal.empty())
+            Print(stderr, RefusalLine(input));
+    if (!inputs.TimesRefused.empty())
+        return Usage(inputs.TimesRefused);
+    if (inputs.Inputs.empty())
         return Usage("No input could be used.");
-    if (options.DryRun)
-        return DryRun(tasks, setup.Options);
-    return Convert(options, tasks, setup.Options);
+    if (options.DryRun) {
+        const int status = DryRun(tasks, setup.Options);
+        return status == 0 && inputs.AnyRefused() ? 1 : status;
+    }
+    return Convert(options, inputs, tasks, setup.Options);
 }

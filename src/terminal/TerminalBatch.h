@@ -13,6 +13,6 @@ struct TerminalContext {
 };
 
 // Runs the command and returns the exit status: 0 every task completed,
-// 1 a task failed or was stopped, 2 a usage error, 128 + signal when
-// interrupted (130 for Ctrl+C). Needs a QCoreApplication.
+// 1 a task failed or was stopped or an input was refused, 2 a usage error,
+// 128 + signal when interrupted (130 for Ctrl+C). Needs a QCoreApplication.
 int RunTerminal(const TerminalContext& context);

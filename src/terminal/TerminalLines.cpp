@@ -52,6 +52,13 @@ std::string ReasonLine(const TaskEvent& event)
     return line;
 }
 
+// The input's name as the table shows it (the whole path when it ends in a separator).
+std::string TaskName(const TaskEvent& task)
+{
+    const std::string name = ExtractFileName(task.Input);
+    return ShownName(name.empty() ? task.Input : name);
+}
+
 }  // namespace
 
 std::string ValidUtf8(const std::string& text)
@@ -127,7 +134,9 @@ std::string PlainEventLine(EventKind kind, const TaskEvent& event)
     case EventKind::Finished:
     {
         const std::string reason = ReasonLine(event);
-        return "finished " + Position(event) + " " + event.Status + " " + event.Output +
+        // A refused input has no output: the line names the input instead.
+        const std::string& file = event.Output.empty() ? event.Input : event.Output;
+        return "finished " + Position(event) + " " + event.Status + " " + ShownName(file) +
                (reason.empty() ? "" : ": " + reason);
     }
     }
@@ -173,14 +182,14 @@ std::string SummaryTable(const std::vector<TaskEvent>& tasks, const BatchCounts&
     std::size_t statusWidth = 6;
     std::size_t outputWidth = 6;
     for (const TaskEvent& task : tasks) {
-        nameWidth = std::max(nameWidth, ExtractFileName(task.Input).size());
+        nameWidth = std::max(nameWidth, TaskName(task).size());
         statusWidth = std::max(statusWidth, task.Status.size());
         outputWidth = std::max(outputWidth, task.Output.size());
     }
     std::string table = Padded("Task", nameWidth) + "  " + Padded("Status", statusWidth) + "  " +
                         Padded("Output", outputWidth) + "  Reason\n";
     for (const TaskEvent& task : tasks) {
-        std::string line = Padded(ExtractFileName(task.Input), nameWidth) + "  " + Padded(task.Status, statusWidth) +
+        std::string line = Padded(TaskName(task), nameWidth) + "  " + Padded(task.Status, statusWidth) +
                            "  " + Padded(task.Output, outputWidth) + "  " + ReasonLine(task);
         line.erase(line.find_last_not_of(' ') + 1);
         table += line + "\n";

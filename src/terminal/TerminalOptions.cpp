@@ -161,7 +161,7 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
     }
     const bool converts = !options.Help && !options.Version && !options.ListProfiles;
     if (converts && options.Inputs.empty())
-        command.Error = "No input given: name video files, folders or a .tmp list file.";
+        command.Error = "No input given: name video or audio files, folders or a .tmp list file.";
     return command;
 }
 
@@ -179,8 +179,10 @@ std::string TerminalUsage()
     return "Usage: lumora --convert [options] INPUT...\n"
            "       lumora [FILE|FOLDER|LIST.tmp]...   (the window)\n"
            "\n"
-           "Converts video files, the supported files of folders, or the paths of a\n"
-           ".tmp list file (one per line) with a profile, without a window.\n"
+           "Converts video and audio files (any the encoder reads, whatever their\n"
+           "extension), the media files of folders, or the paths of a .tmp list\n"
+           "file (one per line) with a profile, without a window. An input that\n"
+           "can't be converted is a failed entry of the summary.\n"
            "\n"
            "Options:\n"
            "  --profile NAME       the profile, as --list-profiles names it\n"
@@ -206,6 +208,7 @@ std::string TerminalUsage()
            "  --version            print the version\n"
            "  --                   what follows are inputs, even if they begin with '-'\n"
            "\n"
-           "Exit status: 0 every task completed, 1 a task failed or was stopped,\n"
-           "2 the command line can't be used, 130 interrupted by Ctrl+C.\n";
+           "Exit status: 0 every task completed, 1 a task failed or was stopped or\n"
+           "an input was refused, 2 the command line can't be used, 130 interrupted\n"
+           "by Ctrl+C.\n";
 }

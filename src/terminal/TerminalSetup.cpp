@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/PathText.h"
@@ -67,10 +68,43 @@ std::string OutputFolderProblem(const std::string& folder)
     }
 }
 
-// A line of its own for an input that is left out.
-std::string LeftOut(const std::string& input, const std::string& why)
+const std::string NotMedia = "not a video or audio file the encoder can read";
+
+// Probes the paths, several at once; their tasks are listed in the order given.
+void ProbeInto(TaskList& tasks, const std::vector<std::string>& paths, const RunOptions& run,
+               std::vector<TerminalInput>& inputs)
 {
-    return "lumora: " + ShownName(input) + ": " + why + "\n";
+    TaskIntake intake(tasks);
+    intake.setEncoderPath(run.EncoderPath);
+    intake.setOutputExtension([extension = run.OutputExtension] { return extension; });
+    for (const std::string& path : paths)
+        if (intake.enqueue(path))   // a second spelling of one file is one task
+            inputs.push_back({path, {}});
+    if (intake.busy()) {
+        QEventLoop listing;
+        QObject::connect(&intake, &TaskIntake::drained, &listing, &QEventLoop::quit);
+        listing.exec();
+    }
+}
+
+// Refuses the tasks whose input the probe read as neither video nor audio:
+// the encoder would only fail on them.
+void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
+{
+    std::vector<int> kept;
+    int row = 0;
+    for (TerminalInput& input : inputs) {
+        if (!input.Refusal.empty())
+            continue;
+        const MediaFacts& facts = tasks.At(row).Facts;
+        if (facts.HasVideo() || facts.HasAudio())
+            kept.push_back(row);
+        else
+            input.Refusal = NotMedia;
+        ++row;
+    }
+    if (static_cast<int>(kept.size()) != tasks.Count())
+        tasks.Arrange(kept);
 }
 
 }  // namespace
@@ -114,26 +148,46 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     return setup;
 }
 
-std::string ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks,
-                               std::string& warnings)
+bool TerminalInputs::AnyRefused() const
 {
-    const std::vector<std::string> extensions = BuildInputExtensions();
-    const std::string patterns = BuildSupportedPatterns(extensions);
-    const CommandLineCandidates candidates = ReadCommandLineCandidates(options.Inputs);
-    if (!candidates.ListFileError.empty())
-        warnings += LeftOut(candidates.ListFile, candidates.ListFileError);
+    return std::any_of(Inputs.begin(), Inputs.end(), [](const TerminalInput& input) { return !input.Refusal.empty(); });
+}
 
+std::string RefusalLine(const TerminalInput& input)
+{
+    return "lumora: " + ShownName(input.Path) + ": " + input.Refusal + "\n";
+}
+
+TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks)
+{
+    // Whatever the probe reads is taken, so a folder gives every kind of media file.
+    const std::string patterns = BuildSupportedPatterns(BuildMediaExtensions());
+    const CommandLineCandidates candidates = ReadCommandLineCandidates(options.Inputs);
+    TerminalInputs listed;
+    std::vector<TerminalInput>& inputs = listed.Inputs;
+    if (!candidates.ListFileError.empty())
+        inputs.push_back({candidates.ListFile, candidates.ListFileError});
+
+    // Refusals keep their place among the tasks; the probed inputs follow them.
     std::vector<std::string> paths;
-    // A name the encoder would be handed changed (not UTF-8, too long) is left out.
-    const auto take = [&paths, &warnings](const std::string& path) {
+    const auto flush = [&] {
+        ProbeInto(tasks, paths, run, inputs);
+        paths.clear();
+    };
+    const auto refuse = [&](const std::string& path, const std::string& why) {
+        flush();
+        inputs.push_back({path, why});
+    };
+    // A name the encoder would be handed changed (not UTF-8, too long) is refused.
+    const auto take = [&](const std::string& path) {
         if (const std::string problem = InputPathProblem(path); !problem.empty())
-            warnings += LeftOut(path, problem);
+            refuse(path, problem);
         else
             paths.push_back(path);
     };
     for (const std::string& candidate : candidates.Paths) {
         if (const std::string problem = InputPathProblem(candidate); !problem.empty()) {
-            warnings += LeftOut(candidate, problem);
+            refuse(candidate, problem);
             continue;
         }
         switch (KindOfPath(candidate)) {
@@ -144,35 +198,26 @@ std::string ListTerminalInputs(const TerminalOptions& options, const RunOptions&
             break;
         }
         case PathKind::File:
-            if (IsSupportedFile(candidate, extensions))
-                take(Absolute(candidate));
-            else
-                warnings += LeftOut(candidate, "not a supported video file");
+            take(Absolute(candidate));
+            break;
+        case PathKind::Missing:
+            refuse(candidate, "no such file or folder");
             break;
         default:
-            warnings += LeftOut(candidate, "no such file or folder");
+            refuse(candidate, "not a regular file or folder");
         }
     }
-    // Probed several at once, listed in the order given.
-    TaskIntake intake(tasks);
-    intake.setEncoderPath(run.EncoderPath);
-    intake.setOutputExtension([extension = run.OutputExtension] { return extension; });
-    for (const std::string& path : paths)
-        intake.enqueue(path);
-    if (intake.busy()) {
-        QEventLoop listing;
-        QObject::connect(&intake, &TaskIntake::drained, &listing, &QEventLoop::quit);
-        listing.exec();
-    }
-    std::string refused;
+    flush();
+    RefuseWhatIsNotMedia(tasks, inputs);
+
     for (int row = 0; row < tasks.Count(); ++row) {
         ltvItemData task = tasks.At(row);
         if (const std::string problem = TrimForRun(options.StartTime, options.EndTime, task); !problem.empty())
-            refused += (refused.empty() ? "" : "\nlumora: ") + problem;
+            listed.TimesRefused += (listed.TimesRefused.empty() ? "" : "\nlumora: ") + problem;
         else if (options.StartTime || options.EndTime)
             tasks.Write(row, PartWhole, task);
     }
-    return refused;
+    return listed;
 }
 
 std::string ListProfilesText(const TerminalOptions& options, const QString& programFolder, std::string& error)

@@ -7,5 +7,6 @@ list(APPEND LUMORA_RULES_SOURCES
 )
 list(APPEND LUMORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TerminalSetup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TerminalReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TerminalBatch.cpp
 )

@@ -176,36 +176,43 @@ void TSettingForm::BuildGeneralPage()
     BuildRunControls(page);
 }
 
-// How a batch runs: below the overwrite group, two spin boxes on one row and
-// the notification box under them.
+// How a batch runs: below the overwrite group, two spin boxes on one row, and
+// under them the notification box and which files the window takes, closer
+// together than the boxes above so all of it fits the page.
 void TSettingForm::BuildRunControls(QWidget* page)
 {
-    labJobs = makeLabel(page, "labJobs", "Simultaneous conversions:", QPoint(16, 359));
+    labJobs = makeLabel(page, "labJobs", "Simultaneous conversions:", QPoint(16, 353));
     speJobs = new QSpinBox(page);
     speJobs->setObjectName(QStringLiteral("speJobs"));
     // More encoders than cores only makes each of them slower.
     speJobs->setRange(1, std::max(1, QThread::idealThreadCount()));
-    speJobs->setGeometry(172, 356, 44, 21);
+    speJobs->setGeometry(172, 350, 44, 21);
     labJobs->setBuddy(speJobs);
     speJobs->setAccessibleName(QStringLiteral("Simultaneous conversions"));
 
-    labStall = makeLabel(page, "labStall", "Stall time:", QPoint(230, 359));
+    labStall = makeLabel(page, "labStall", "Stall time:", QPoint(230, 353));
     speStall = new QSpinBox(page);
     speStall->setObjectName(QStringLiteral("speStall"));
     speStall->setRange(0, 86400);
     speStall->setSuffix(QStringLiteral(" s"));
     speStall->setSpecialValueText(QStringLiteral("Off"));
     speStall->setToolTip(QStringLiteral("Seconds without progress before a task fails; 0 never ends one."));
-    speStall->setGeometry(296, 356, 73, 21);
+    speStall->setGeometry(296, 350, 73, 21);
     labStall->setBuddy(speStall);
     speStall->setAccessibleName(QStringLiteral("Stall time"));
 
-    chkNotify = makeCheckBox(page, "chkNotify", "Desktop notifications", QRect(24, 388, 313, 17));
+    chkNotify = makeCheckBox(page, "chkNotify", "Desktop notifications", QRect(24, 376, 313, 17));
     chkNotify->setAccessibleName(QStringLiteral("Desktop notifications"));
+    chkAllMedia = makeCheckBox(page, "chkAllMedia", "Accept every media file", QRect(24, 396, 313, 17));
+    chkAllMedia->setAccessibleName(QStringLiteral("Accept every media file"));
+    chkAllMedia->setToolTip(QStringLiteral("Add File, Add Dir, dropping and the command line also take the video "
+                                           "and audio types phones, cameras and the web use (.m4v, .mkv, .mts, "
+                                           ".3gp, .webm, .mp3, ...)."));
 
     KeepClearOf(speJobs, labJobs);
     KeepClearOf(speStall, labStall);
-    GrowToCaption(chkNotify, PageRightEdge);
+    for (QCheckBox* box : {chkNotify, chkAllMedia})
+        GrowToCaption(box, PageRightEdge);
 }
 
 void TSettingForm::BuildContents()
@@ -282,6 +289,7 @@ PreferenceValues TSettingForm::preferenceValues() const
     values.Jobs = speJobs->value();
     values.StallSeconds = speStall->value();
     values.DesktopNotify = chkNotify->isChecked();
+    values.EveryMediaFile = chkAllMedia->isChecked();
     return values;
 }
 
@@ -299,6 +307,7 @@ void TSettingForm::showPreferenceValues(const PreferenceValues& values)
     speJobs->setValue(values.Jobs);
     speStall->setValue(values.StallSeconds);
     chkNotify->setChecked(values.DesktopNotify);
+    chkAllMedia->setChecked(values.EveryMediaFile);
 }
 
 void TSettingForm::LoadPreferencesIntoDialog()
@@ -353,6 +362,7 @@ void TSettingForm::btnOKClick()
 {
     ensureBuilt();
     mainForm_.edtOutputdir->setText(edtOutputDir->text());
+    mainForm_.UseInputExtensions(chkAllMedia->isChecked());
     SavePreferencesFromDialog();
     const std::string file = selectedProfileFile();
     if (!file.empty() && ProfileFileExists(file)) {

@@ -73,6 +73,7 @@ public:
     QLabel* labStall = nullptr;
     QSpinBox* speStall = nullptr;
     QCheckBox* chkNotify = nullptr;
+    QCheckBox* chkAllMedia = nullptr;
 
     QComboBox* cmbProfile = nullptr;
     QPushButton* btnSaveAs = nullptr;

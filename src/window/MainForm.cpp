@@ -54,6 +54,14 @@ QString TMainForm::openDialogQtFilter() const
     return QString::fromStdString(ToQtFilter(openDialogFilter_.toStdString()));
 }
 
+void TMainForm::UseInputExtensions(bool everyMediaFile)
+{
+    inputExtensions_ = InputExtensionsFor(everyMediaFile);
+    const std::string patterns = BuildSupportedPatterns(inputExtensions_);
+    supportedPatterns_ = QString::fromStdString(patterns);
+    openDialogFilter_ = QString::fromStdString(BuildOpenDialogFilter(inputExtensions_, patterns));
+}
+
 void TMainForm::FormCreate(const QStringList& arguments)
 {
     // 1. The program folder always ends with one separator.
@@ -69,11 +77,12 @@ void TMainForm::FormCreate(const QStringList& arguments)
     ReadVersion();
     // 6.
     InitProgramInfo(*this);
-    // 7.
-    inputExtensions_ = BuildInputExtensions();
-    const std::string patterns = BuildSupportedPatterns(inputExtensions_);
-    supportedPatterns_ = QString::fromStdString(patterns);
-    openDialogFilter_ = QString::fromStdString(BuildOpenDialogFilter(inputExtensions_, patterns));
+    // 7. The accepted inputs, as the preferences choose them (the settings
+    // dialog that shows the choice is made later).
+    std::string problem;
+    UseInputExtensions(ReadMainPreferences(programFolder_.toStdString(), problem).EveryMediaFile);
+    if (!problem.empty())
+        ReportPreferencesProblem(QString::fromStdString(problem));
     // 8. Profiles.
     FillProfileSelector();
     // 9. The tasks of a session that ended in a crash, if wanted, then the

@@ -60,6 +60,10 @@ public:
     const QString& supportedPatterns() const { return supportedPatterns_; }
     const QString& openDialogFilter() const { return openDialogFilter_; }   // as built, with '|'
     QString openDialogQtFilter() const;                                     // for QFileDialog
+    // The eight classic video types, or with everyMediaFile those phones,
+    // cameras and the web use as well: what Add File's filter, drops, folder
+    // scans and the command line take from now on.
+    void UseInputExtensions(bool everyMediaFile);
     QString outputExtension() const { return OutputExtension; }
     TSettingForm* settingForm() const { return settingForm_; }
     TSizeForm* sizeForm() const { return sizeForm_; }

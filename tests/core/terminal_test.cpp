@@ -35,6 +35,33 @@ bool MakeClip(const QString& path, int seconds)
                                        QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path}) == 0;
 }
 
+// A clip with picture and sound as phones and cameras make them, in the
+// container its extension names; with video false, the sound alone.
+bool MakeMediaClip(const QString& path, bool video = true)
+{
+    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+    args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("sine=duration=1");
+    if (video)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("testsrc=size=320x240:rate=10:duration=1") << QStringLiteral("-pix_fmt")
+             << QStringLiteral("yuv420p") << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
+             << QStringLiteral("-c:a") << QStringLiteral("aac");
+    args << path;
+    return QProcess::execute(kFfmpeg, args) == 0;
+}
+
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// What the fake encoder prints when it probes a ten-second video.
+const QByteArray kFakeProbe =
+    "print Input #0, avi, from '{input}':\\n  Duration: 00:00:10.00, start: 0.000000, bitrate: 9 kb/s\\n"
+    "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\nend-probe\n";
+
 ProbeResult Probe(const QString& path)
 {
     return ProbeMedia(kFfmpeg.toStdString(), path.toStdString());
@@ -107,12 +134,16 @@ TEST(TerminalMode, ConvertsAFolderReportsAFailureAndRenamesAroundAnExistingFile)
                                    &out, &err);
     EXPECT_EQ(status, 1) << out.toStdString() << err.toStdString();
     const QString text = QString::fromUtf8(out);
-    EXPECT_TRUE(text.contains(QStringLiteral("finished 2/3 Failed"))) << text.toStdString();
+    // The text posing as a video is not converted: the probe finds no picture or sound in it.
+    EXPECT_TRUE(text.contains(QStringLiteral("finished 2/3 Failed ") + program.path(QStringLiteral("in/broken.mpg")) +
+                              QStringLiteral(": not a video or audio file the encoder can read")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2 completed, 1 failed, 0 stopped, 3 in all.")));
     EXPECT_NEAR(ParseTimeText(Probe(program.path(QStringLiteral("out/-two.mp4"))).Length), 2, 0.2);
-    // Tasks in name order: "-two.mov", "broken.mpg", "one.avi".
+    // Inputs in name order: "-two.mov", "broken.mpg", "one.avi"; the tasks are
+    // the two clips, so one.avi is the second.
     // A 320x240 input is never enlarged to the profile's 480x320.
-    EXPECT_EQ(Probe(program.path(QStringLiteral("out/one_3.mp4"))).Size.substr(0, 8), " 320x240");
+    EXPECT_EQ(Probe(program.path(QStringLiteral("out/one_2.mp4"))).Size.substr(0, 8), " 320x240");
     ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
     EXPECT_EQ(mine.readAll(), QByteArray("the user's"));
     // The preferences are read, never written.
@@ -152,8 +183,7 @@ TEST(TerminalMode, JsonEventsOneObjectALine)
 TEST(TerminalMode, CtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
 {
     TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
-    program.script("print banner\\n\nprint   banner\\n\nend-probe\n"
-                   "print frame=1 size=1kB time=00:00:10.00 bitrate=1\\r\nhang\n");
+    program.script(kFakeProbe + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n");
     QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
     QFile(program.path(QStringLiteral("in/b.avi"))).open(QIODevice::WriteOnly);
 
@@ -179,6 +209,7 @@ TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/b.avi")), 3));
     QFile(program.path(QStringLiteral("a-file"))).open(QIODevice::WriteOnly);
+    QDir().mkpath(program.path(QStringLiteral("empty")));
     const struct {
         QStringList args;
         const char* said;
@@ -189,7 +220,7 @@ TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
         {{QStringLiteral("--set"), QStringLiteral("Video Size=1x1"), QStringLiteral("in")}, "not a choice"},
         {{QStringLiteral("--output"), QStringLiteral("missing"), QStringLiteral("in")}, "missing does not exist."},
         {{QStringLiteral("--output"), QStringLiteral("a-file"), QStringLiteral("in")}, "a-file is a file, not a folder."},
-        {{QStringLiteral("nothing-here.avi")}, "No input could be used."},
+        {{QStringLiteral("empty")}, "No input could be used."},
         {{QStringLiteral("--start"), QStringLiteral("banana"), QStringLiteral("in")}, "--start wants a time"},
         {{QStringLiteral("--start"), QStringLiteral("00:00:02"), QStringLiteral("in")},
          "--start 00:00:02 is at or past the end of a.avi (00:00:01)."},
@@ -278,7 +309,7 @@ TEST(TerminalMode, ADryRunRefusesANameThatWouldSpanLines)
     }
 }
 
-TEST(TerminalMode, NamesThatAreNotUtf8AreLeftOutWithTheReasonAndTheJsonStaysUtf8)
+TEST(TerminalMode, NamesThatAreNotUtf8AreFailedEntriesWithTheReasonAndTheJsonStaysUtf8)
 {
     TerminalProgram program(kFfmpeg);
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
@@ -301,20 +332,25 @@ TEST(TerminalMode, NamesThatAreNotUtf8AreLeftOutWithTheReasonAndTheJsonStaysUtf8
         EXPECT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--json"), QStringLiteral("--overwrite"),
                                QStringLiteral("--output"), QStringLiteral("out"), input},
                               &out, &err),
-                  0)
+                  1)
             << out.toStdString() << err.toStdString();
-        EXPECT_EQ(err, QByteArray::fromStdString("lumora: " + in + "b\xef\xbf\xbd.avi: its name is not valid UTF-8; rename it\n"));
+        const std::string shown = in + "b\xef\xbf\xbd.avi";
+        EXPECT_EQ(err, QByteArray::fromStdString("lumora: " + shown + ": its name is not valid UTF-8; rename it\n"));
         const std::vector<QJsonObject> events = JsonLines(out);
         ASSERT_FALSE(events.empty());
-        EXPECT_EQ(events.back().value(QStringLiteral("tasks")).toInt(), 1) << out.toStdString();
+        // The name left out is a failed entry; the other file is converted.
+        EXPECT_EQ(events.front().value(QStringLiteral("input")).toString().toStdString(), shown) << out.toStdString();
+        EXPECT_EQ(events.front().value(QStringLiteral("status")).toString(), QStringLiteral("Failed"));
+        EXPECT_EQ(events.back().value(QStringLiteral("completed")).toInt(), 1) << out.toStdString();
+        EXPECT_EQ(events.back().value(QStringLiteral("failed")).toInt(), 1);
+        EXPECT_EQ(events.back().value(QStringLiteral("tasks")).toInt(), 2);
     }
 }
 
 TEST(TerminalMode, AStalledTaskFailsAfterTheStallTimeAndItsLeftoverIsNamed)
 {
     TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
-    program.script("print banner\\n\nprint   banner\\n\nend-probe\npartial-output\n"
-                   "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
+    program.script(kFakeProbe + "partial-output\nprint frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
     QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
     // The stall time as the option gives it, then as the window's settings keep it.
     const QStringList ways[] = {{QStringLiteral("--stall"), QStringLiteral("1")}, {}};
@@ -408,7 +444,7 @@ TEST(TerminalMode, AKilledRunLeavesNoFileThatLooksFinished)
     const QString written = program.path(QStringLiteral("written"));
     QFile script(program.path(QStringLiteral("durodu.dll.script")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("print banner\\n\nprint   banner\\n\nend-probe\npartial-output\ntouch " + written.toUtf8() + "\nhang\n");
+    script.write(kFakeProbe + "partial-output\ntouch " + written.toUtf8() + "\nhang\n");
     script.close();
     QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
 
@@ -431,4 +467,109 @@ TEST(TerminalMode, AKilledRunLeavesNoFileThatLooksFinished)
     QFile part(out.filePath(parts[0]));
     ASSERT_TRUE(part.open(QIODevice::ReadOnly));
     EXPECT_EQ(part.readAll(), QByteArray("partial\n"));
+}
+
+TEST(TerminalMode, PhoneCameraAndWebFilesConvertFromAFolderOrNamedWhateverTheirExtension)
+{
+    TerminalProgram program(kFfmpeg);
+    const QStringList clips{QStringLiteral("a.m4v"), QStringLiteral("b.mkv"), QStringLiteral("c.mts"),
+                            QStringLiteral("d.3gp")};
+    for (const QString& clip : clips)
+        ASSERT_TRUE(MakeMediaClip(program.path(QStringLiteral("in/") + clip))) << clip.toStdString();
+    // A clip whose extension says nothing is taken when it is named.
+    ASSERT_TRUE(MakeMediaClip(program.path(QStringLiteral("e.mkv"))));
+    ASSERT_TRUE(QFile::rename(program.path(QStringLiteral("e.mkv")), program.path(QStringLiteral("e.clip"))));
+
+    QByteArray out;
+    QByteArray err;
+    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--output"),
+                           QStringLiteral("out"), QStringLiteral("in"), QStringLiteral("e.clip")},
+                          &out, &err),
+              0)
+        << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("5 completed, 0 failed, 0 stopped, 5 in all.")) << out.toStdString();
+    for (const char* output : {"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4"}) {
+        const ProbeResult made = Probe(program.path(QStringLiteral("out/") + QLatin1String(output)));
+        EXPECT_NEAR(ParseTimeText(made.Length), 1, 0.2) << output;
+        EXPECT_TRUE(made.Facts.HasVideo()) << output;
+    }
+}
+
+TEST(TerminalMode, AudioFilesConvertWithTheAudioProfile)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(MakeMediaClip(program.path(QStringLiteral("in/song.mp3")), false));
+    ASSERT_TRUE(MakeMediaClip(program.path(QStringLiteral("in/memo.wav")), false));
+    QByteArray out;
+    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("iPhone Audio - AAC M4A"),
+                           QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")},
+                          &out),
+              0)
+        << out.toStdString();
+    for (const char* output : {"out/song.m4a", "out/memo.m4a"}) {
+        const ProbeResult made = Probe(program.path(QLatin1String(output)));
+        EXPECT_TRUE(made.Facts.HasAudio()) << output;
+        EXPECT_NEAR(ParseTimeText(made.Length), 1, 0.2) << output;
+    }
+}
+
+TEST(TerminalMode, RefusedInputsAreFailedEntriesOfTheSummaryAndTheRunEndsWithStatusOne)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/real.avi")), 1));
+    WriteText(program.path(QStringLiteral("in/notes.mp4")), "not a video at all\n");
+    const QString real = program.path(QStringLiteral("in/real.avi"));
+    const QString notes = program.path(QStringLiteral("in/notes.mp4"));
+    const QString missing = QStringLiteral("nothing-here.avi");
+    const char* notMedia = "not a video or audio file the encoder can read";
+    const QStringList common{QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
+                             QStringLiteral("--overwrite"), QStringLiteral("--output"), QStringLiteral("out")};
+    const QStringList inputs{real, notes, missing};
+
+    QByteArray out;
+    QByteArray err;
+    EXPECT_EQ(program.run(common + inputs, &out, &err), 1) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains("finished 2/3 Failed " + notes.toUtf8() + ": " + notMedia)) << out.toStdString();
+    EXPECT_TRUE(out.contains("finished 3/3 Failed nothing-here.avi: no such file or folder")) << out.toStdString();
+    // The summary lists every input in the order given, with the reason of each refusal.
+    const QList<QByteArray> summary = out.mid(out.indexOf("Task ")).split('\n');
+    ASSERT_GE(summary.size(), 5) << out.toStdString();
+    EXPECT_TRUE(summary[1].startsWith("real.avi ") && summary[1].contains(" Complete ")) << out.toStdString();
+    EXPECT_TRUE(summary[2].startsWith("notes.mp4 ") && summary[2].contains(" Failed ") && summary[2].endsWith(notMedia))
+        << out.toStdString();
+    EXPECT_TRUE(summary[3].startsWith("nothing-here.avi ") && summary[3].contains(" Failed ") &&
+                summary[3].endsWith("no such file or folder"))
+        << out.toStdString();
+    EXPECT_EQ(summary[4], "1 completed, 2 failed, 0 stopped, 3 in all.");
+    EXPECT_TRUE(err.contains("lumora: " + notes.toUtf8() + ": " + notMedia)) << err.toStdString();
+    EXPECT_TRUE(err.contains("lumora: nothing-here.avi: no such file or folder")) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/real.mp4"))));
+    EXPECT_FALSE(QFile::exists(program.path(QStringLiteral("out/notes.mp4"))));
+
+    // The same in JSON: the refused inputs are finished events that failed.
+    ASSERT_EQ(program.run(common + QStringList{QStringLiteral("--json")} + inputs, &out), 1);
+    const std::vector<QJsonObject> events = JsonLines(out);
+    int refused = 0;
+    for (const QJsonObject& event : events)
+        if (event.value(QStringLiteral("event")).toString() == QStringLiteral("finished") &&
+            event.value(QStringLiteral("status")).toString() == QStringLiteral("Failed")) {
+            ++refused;
+            EXPECT_FALSE(event.value(QStringLiteral("reason")).toString().isEmpty());
+        }
+    EXPECT_EQ(refused, 2) << out.toStdString();
+    EXPECT_EQ(events.back().value(QStringLiteral("failed")).toInt(), 2);
+    EXPECT_EQ(events.back().value(QStringLiteral("tasks")).toInt(), 3);
+
+    // A dry run lists the usable task and names the others.
+    ASSERT_EQ(program.run(common + QStringList{QStringLiteral("--dry-run")} + inputs, &out, &err), 1);
+    EXPECT_EQ(out.count('\n'), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains("real.avi")) << out.toStdString();
+    EXPECT_TRUE(err.contains(notMedia) && err.contains("nothing-here.avi")) << err.toStdString();
+
+    // Nothing usable at all: the failures are shown, nothing is converted.
+    QDir(program.path(QStringLiteral("out"))).removeRecursively();
+    QDir().mkpath(program.path(QStringLiteral("out")));
+    ASSERT_EQ(program.run(common + QStringList{notes, missing}, &out, &err), 1) << err.toStdString();
+    EXPECT_TRUE(out.contains("0 completed, 2 failed, 0 stopped, 2 in all.")) << out.toStdString();
+    EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -34,10 +35,12 @@
 #include "convert/Probe.h"
 #include "support/EventWait.h"
 #include "support/IntakeWait.h"
+#include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
+#include "ui/SettingForm.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -521,6 +524,55 @@ TEST_F(AddingMedia, DropTakesFoldersAndSupportedFilesOnly)
     EXPECT_EQ(main.focusWidget(), focusBefore);
     EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("New Filename")), QString());
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
+}
+
+TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineAndIsKept)
+{
+    // What phones, cameras and the web make, beside one of the eight classic types.
+    const QString classic = Place(QStringLiteral("wide/classic.avi"));
+    const QString phone = Place(QStringLiteral("wide/phone.m4v"));
+    const QString camera = Place(QStringLiteral("wide/camera.mts"));
+    const QString sound = Place(QStringLiteral("wide/song.mp3"), Clip(QStringLiteral("audio only.mp4")));
+    const QString folder = media.filePath(QStringLiteral("wide"));
+
+    // By default the window keeps to the eight types.
+    TMainForm& main = program.start({phone});
+    DropOnWindow(main, {phone, sound});
+    main.AddFolder(folder);
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({classic}));
+    main.tbtnAddFileClick();   // cancelled: only its filter counts here
+    ASSERT_FALSE(program.Desktop.OpenFilters.isEmpty());
+    for (const char* pattern : {"*.m4v", "*.mts", "*.mp3"})
+        EXPECT_FALSE(program.Desktop.OpenFilters.last().contains(QLatin1String(pattern))) << pattern;
+
+    // Ticked and applied with OK: the same drop and scan take them.
+    TSettingForm& settings = *main.settingForm();
+    settings.showGeneralPage();
+    settings.chkAllMedia->setChecked(true);
+    settings.btnOKClick();
+    EXPECT_TRUE(FileLines(program.readFile(QStringLiteral("Preferences.ini")))
+                    .contains(QStringLiteral("Accept Every Media File=1")));
+    main.tbtnAddFileClick();
+    const QString filter = program.Desktop.OpenFilters.last();
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("All Support Files(*.avi"))) << filter.toStdString();
+    for (const char* pattern : {"*.m4v", "*.mkv", "*.mts", "*.3gp", "*.webm", "*.mp3", "*.flac"})
+        EXPECT_TRUE(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern))) << pattern;
+    DropOnWindow(main, {phone, sound});
+    main.AddFolder(folder);
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines({classic, phone, sound, camera}));
+    EXPECT_TRUE(IsProbedLength(ReadTask(main, 3).Length));
+    program.close();
+
+    // The next start reads the setting before it takes the command line.
+    TestProgram again;
+    again.installEncoder(Encoder::Real);
+    again.writeFile(QStringLiteral("Preferences.ini"), program.readFile(QStringLiteral("Preferences.ini")));
+    TMainForm& next = again.start({phone, sound});
+    WaitForIntake(next);
+    EXPECT_EQ(Lines(RowCaptions(next)), Lines({phone, sound}));
+    EXPECT_TRUE(next.settingForm()->chkAllMedia->isChecked());
 }
 
 class ScanInterrupted : public AddingMedia {

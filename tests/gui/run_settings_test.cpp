@@ -42,11 +42,16 @@ TEST(RunSettings, ControlsNamedAndClearOfEachOther)
     EXPECT_EQ(s.speJobs->accessibleName(), QStringLiteral("Simultaneous conversions"));
     EXPECT_EQ(s.speStall->accessibleName(), QStringLiteral("Stall time"));
     EXPECT_EQ(s.chkNotify->text(), QStringLiteral("Desktop notifications"));
+    EXPECT_EQ(s.chkAllMedia->objectName(), QStringLiteral("chkAllMedia"));
+    EXPECT_EQ(s.chkAllMedia->text(), QStringLiteral("Accept every media file"));
+    EXPECT_EQ(s.chkAllMedia->accessibleName(), QStringLiteral("Accept every media file"));
     EXPECT_EQ(s.speJobs->minimum(), 1);
     EXPECT_EQ(s.speJobs->maximum(), Cores());
     EXPECT_EQ(s.speStall->minimum(), 0);
 
-    // Every General-page control keeps to the page and to its own place.
+    // Every General-page control keeps to the page, as big as it is shown, and to its own place.
+    s.showGeneralPage();
+    QApplication::processEvents();
     QList<QWidget*> controls;
     for (QWidget* child : s.tabGeneral->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isHidden())
@@ -77,7 +82,7 @@ TEST(RunSettings, SavedWhenTheyDifferFromTheDefaultsAndReadBackAtStart)
     } cases[] = {
         {"defaults add no key", "", 1, 120, true, 1, 120, true, {},
          {QStringLiteral("Simultaneous Conversions"), QStringLiteral("Stall Seconds"),
-          QStringLiteral("Desktop Notifications")}},
+          QStringLiteral("Desktop Notifications"), QStringLiteral("Accept Every Media File")}},
         {"changed values are written", "", 1, 120, true, jobs, 0, false,
          {QStringLiteral("Simultaneous Conversions=%1").arg(jobs), QStringLiteral("Stall Seconds=0"),
           QStringLiteral("Desktop Notifications=0")},

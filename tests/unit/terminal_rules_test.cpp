@@ -212,6 +212,19 @@ TEST(TerminalLines, AStoppedTaskNamesItsOutputAndWhatWasSetAside)
               "0 completed, 0 failed, 1 stopped, 1 in all.\n");
 }
 
+TEST(TerminalLines, ARefusedInputIsAFailedEntryNamedByItsInput)
+{
+    TaskEvent event = Ended(2, 2, "/in/notes\xff.mp4", "Failed");
+    event.Output.clear();
+    event.Reason = "not a video or audio file the encoder can read";
+    EXPECT_EQ(PlainEventLine(EventKind::Finished, event),
+              "finished 2/2 Failed /in/notes\xef\xbf\xbd.mp4: not a video or audio file the encoder can read");
+    EXPECT_EQ(SummaryTable({event}, {0, 1, 0, 1}),
+              "Task          Status  Output  Reason\n"
+              "notes\xef\xbf\xbd.mp4  Failed          not a video or audio file the encoder can read\n"
+              "0 completed, 1 failed, 0 stopped, 1 in all.\n");
+}
+
 TEST(TerminalLines, TextsThatAreNotUtf8AreShownWithReplacements)
 {
     // Bytes that are not UTF-8 (a name, the encoder's text) never reach the JSON as they are.

@@ -1,0 +1,136 @@
+#include "terminal/TerminalReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "convert/BatchEngine.h"
+#include "tasks/TaskList.h"
+
+namespace {
+
+void Print(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+TerminalReport::TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const TaskList& tasks,
+                               const BatchEngine& engine)
+    : mode_(mode), inputs_(inputs), tasks_(tasks), engine_(engine), clocks_(static_cast<std::size_t>(tasks.Count())),
+      lastPercent_(static_cast<std::size_t>(tasks.Count()), -1)
+{
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+        if (inputs_[i].Refusal.empty())
+            numbers_.push_back(static_cast<int>(i) + 1);
+}
+
+void TerminalReport::refused()
+{
+    for (std::size_t i = 0; i < inputs_.size(); ++i)
+        if (!inputs_[i].Refusal.empty())
+            emitLine(EventKind::Finished, refusal(i));
+}
+
+void TerminalReport::started(int row)
+{
+    clocks_[static_cast<std::size_t>(row)].start();
+    emitLine(EventKind::Started, event(row));
+}
+
+void TerminalReport::progress(int row)
+{
+    const ProgressState* running = engine_.ProgressOf(row);
+    if (!running)
+        return;
+    const ProgressState& progress = *running;
+    TaskEvent now = event(row);
+    now.Percent = progress.CurrentBar();
+    const double seconds = clocks_[static_cast<std::size_t>(row)].elapsed() / 1000.0;
+    if (seconds > 0.2 && progress.CurrentSeconds() > 0) {
+        now.Speed = progress.CurrentSeconds() / seconds;
+        now.SecondsLeft = static_cast<long long>((progress.TaskSeconds() - progress.CurrentSeconds()) / now.Speed + 0.5);
+        now.SecondsLeft = std::max(0LL, now.SecondsLeft);
+    }
+    if (mode_ == Mode::Live) {
+        live_[row] = LiveLine(now);
+        std::string line;
+        for (const auto& [liveRow, text] : live_)   // every running task, in list order
+            line += (line.empty() ? "" : "  |  ") + text;
+        Print("\r\033[K" + line);
+        return;
+    }
+    int& last = lastPercent_[static_cast<std::size_t>(row)];
+    if (now.Percent == last)   // one event per step of the bar
+        return;
+    last = now.Percent;
+    emitLine(EventKind::Progress, now);
+}
+
+void TerminalReport::finishing(int row)
+{
+    live_.erase(row);
+    finishing_.push_back(row);
+}
+
+void TerminalReport::finishedTasks()
+{
+    for (int row : finishing_) {
+        if (mode_ == Mode::Live)
+            Print("\r\033[K");
+        emitLine(EventKind::Finished, event(row));
+    }
+    finishing_.clear();
+}
+
+BatchCounts TerminalReport::end()
+{
+    finishedTasks();
+    BatchCounts counts = CountOutcomes(tasks_);
+    std::vector<TaskEvent> rows;
+    int row = 0;
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        if (inputs_[i].Refusal.empty()) {
+            rows.push_back(event(row++));
+        } else {
+            rows.push_back(refusal(i));
+            counts.Add(rows.back().Status);
+        }
+    }
+    if (mode_ == Mode::Json)
+        Print(JsonEndLine(counts) + "\n");
+    else
+        Print((mode_ == Mode::Live ? "\r\033[K\n" : "\n") + SummaryTable(rows, counts));
+    return counts;
+}
+
+TaskEvent TerminalReport::event(int row) const
+{
+    const ltvItemData& task = tasks_.At(row);
+    TaskEvent event;
+    event.Number = numbers_[static_cast<std::size_t>(row)];
+    event.Count = static_cast<int>(inputs_.size());
+    event.Input = task.InputFile;
+    event.Output = engine_.OutputPath(task.InputFile).toStdString();
+    event.Status = task.Status;
+    event.Reason = engine_.FailureReason(task.InputFile).toStdString();
+    event.Leftover = engine_.Leftover(task.InputFile).toStdString();
+    return event;
+}
+
+TaskEvent TerminalReport::refusal(std::size_t input) const
+{
+    TaskEvent event;
+    event.Number = static_cast<int>(input) + 1;
+    event.Count = static_cast<int>(inputs_.size());
+    event.Input = inputs_[input].Path;
+    event.Status = "Failed";
+    event.Reason = inputs_[input].Refusal;
+    return event;
+}
+
+void TerminalReport::emitLine(EventKind kind, const TaskEvent& event)
+{
+    Print((mode_ == Mode::Json ? JsonEventLine(kind, event) : PlainEventLine(kind, event)) + "\n");
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What a terminal run shows of its batch: a live line on a terminal, else one
+// line (or JSON object) per event, and the summary at the end. Inputs refused
+// before the batch are failed entries of it, in their place among the tasks.
+#include <QElapsedTimer>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "convert/BatchOutcome.h"
+#include "terminal/TerminalLines.h"
+#include "terminal/TerminalSetup.h"
+
+class BatchEngine;
+class TaskList;
+
+class TerminalReport {
+public:
+    enum class Mode { Live, Plain, Json };
+
+    // inputs: every input of the run in order, the tasks among them in the list's order.
+    TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const TaskList& tasks,
+                   const BatchEngine& engine);
+
+    // The refused inputs, each as a failed entry; before the first task starts.
+    void refused();
+    void started(int row);
+    void progress(int row);
+    // A task has ended. The engine sets its unfinished output aside only
+    // after it set the status, so the event waits for finishedTasks().
+    void finishing(int row);
+    void finishedTasks();
+    // The summary; the counts hold the refused inputs as failed.
+    BatchCounts end();
+
+private:
+    TaskEvent event(int row) const;
+    TaskEvent refusal(std::size_t input) const;
+    void emitLine(EventKind kind, const TaskEvent& event);
+
+    Mode mode_;
+    const std::vector<TerminalInput>& inputs_;
+    const TaskList& tasks_;
+    const BatchEngine& engine_;
+    std::vector<int> numbers_;            // each task's 1-based place among the inputs
+    std::vector<QElapsedTimer> clocks_;   // since each task started
+    std::vector<int> lastPercent_;
+    std::map<int, std::string> live_;     // the live line of each running task
+    std::vector<int> finishing_;          // ended, not yet reported
+};

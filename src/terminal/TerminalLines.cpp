@@ -6,6 +6,7 @@
 
 #include "app/PathText.h"
 #include "app/TimeText.h"
+#include "convert/FailureCause.h"
 
 namespace {
 
@@ -32,21 +33,28 @@ std::string Padded(const std::string& text, std::size_t width)
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// A reason on one line: how the encoder ended and its very last line.
+std::string FlatNotes(std::string notes)
+{
+    std::replace(notes.begin(), notes.end(), '\n', ' ');
+    return notes;
+}
+
+// A reason on one line: its first line, which names the cause, and the
+// encoder's own line that tells it.
 std::string FirstLine(const std::string& text)
 {
     const std::string first = text.substr(0, text.find('\n'));
-    std::string rest = text.substr(first.size());
-    rest.erase(rest.find_last_not_of(" \n\r") + 1);
-    const std::size_t lastBreak = rest.find_last_of('\n');
-    const std::string last = lastBreak == std::string::npos ? std::string() : rest.substr(lastBreak + 1);
-    return last.empty() ? first : first + " " + last;
+    const std::string told = FindFailureCause(std::string_view(text).substr(first.size())).Line;
+    return told.empty() || told == first ? first : first + " " + told;
 }
 
-// The reason on one line, with where the unfinished output went.
+// The reason on one line, with where the unfinished output went and what
+// the output leaves out.
 std::string ReasonLine(const TaskEvent& event)
 {
     std::string line = FirstLine(event.Reason);
+    if (!event.Notes.empty())
+        line += (line.empty() ? "" : " ") + FlatNotes(event.Notes);
     if (!event.Leftover.empty())
         line += (line.empty() ? "" : " ") + ("(unfinished output kept as " + event.Leftover + ")");
     return line;
@@ -158,7 +166,8 @@ std::string JsonEventLine(EventKind kind, const TaskEvent& event)
         return head + "\"finished\"," + task + ",\"input\":" + JsonString(event.Input) +
                ",\"status\":" + JsonString(event.Status) + ",\"output\":" + JsonString(event.Output) +
                ",\"reason\":" + JsonString(event.Reason) +
-               (event.Leftover.empty() ? "" : ",\"leftover\":" + JsonString(event.Leftover)) + "}";
+               (event.Leftover.empty() ? "" : ",\"leftover\":" + JsonString(event.Leftover)) +
+               (event.Notes.empty() ? "" : ",\"notes\":" + JsonString(event.Notes)) + "}";
     }
     return {};
 }

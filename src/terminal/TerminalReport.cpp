@@ -116,6 +116,7 @@ TaskEvent TerminalReport::event(int row) const
     event.Status = task.Status;
     event.Reason = engine_.FailureReason(task.InputFile).toStdString();
     event.Leftover = engine_.Leftover(task.InputFile).toStdString();
+    event.Notes = engine_.Notes(task.InputFile).toStdString();
     return event;
 }
 

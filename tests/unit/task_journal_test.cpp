@@ -104,3 +104,33 @@ TEST(TaskJournal, TasksBeingConvertedComeBackToBeConvertedAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// What the probe learnt comes back with the task, and a journal written
+// before it was kept still reads.
+TEST(TaskJournal, KeepsWhatTheProbeLearnt)
+{
+    ltvItemData task = Task("/v/phone.mov", "OK");
+    task.Facts.VideoStreams = 1;
+    task.Facts.Width = 1920;
+    task.Facts.Height = 1080;
+    task.Facts.Rotation = 90;
+    task.Facts.FieldOrder = "top first";
+    task.Facts.Transfer = "arib-std-b67";
+    task.Facts.SubtitleCodecs = {"subrip", "dvd_subtitle"};
+    const TaskJournalContent back = ParseTaskJournal(FormatTaskJournal({task}));
+    ASSERT_TRUE(back.Valid) << back.Problem;
+    ASSERT_EQ(back.Tasks.size(), 1u);
+    EXPECT_EQ(MediaFactsText(back.Tasks[0].Facts), MediaFactsText(task.Facts));
+
+    std::string older = FormatTaskJournal({Task("/v/old.avi", "OK")});
+    const std::size_t factsField = older.rfind('\t', older.find("\nend"));
+    older.erase(factsField, older.find("\nend") - factsField);
+    const TaskJournalContent old = ParseTaskJournal(older);
+    ASSERT_TRUE(old.Valid) << old.Problem << "\n" << older;
+    EXPECT_EQ(old.Tasks[0].InputFile, "/v/old.avi");
+    EXPECT_FALSE(old.Tasks[0].Facts.HasVideo());
+}
+
+}  // namespace

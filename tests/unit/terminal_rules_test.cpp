@@ -237,3 +237,27 @@ TEST(TerminalLines, TextsThatAreNotUtf8AreShownWithReplacements)
 }
 
 }  // namespace
+
+TEST(TerminalLines, AFailureNamesItsCauseAndAnOutputWhatItLeftOut)
+{
+    TaskEvent failed = Ended(1, 2, "/in/a.mkv", "Failed");
+    failed.Reason = "The output file type can't hold one of the input's streams.\nThe encoder ended with code 1.\n"
+                    "[mp4 @ 0x1] Could not find tag for codec pcm_s16le in stream #1, codec not currently supported "
+                    "in container\nConversion failed!";
+    EXPECT_EQ(PlainEventLine(EventKind::Finished, failed),
+              "finished 1/2 Failed /out/a.mp4: The output file type can't hold one of the input's streams. Could not "
+              "find tag for codec pcm_s16le in stream #1, codec not currently supported in container");
+
+    TaskEvent done = Ended(2, 2, "/in/b.mkv", "Complete");
+    done.Output = "/out/b.mp4";
+    done.Notes = "Left out: 1 subtitle track.\nLeft out: 1 more audio track (the first is kept).";
+    EXPECT_EQ(JsonEventLine(EventKind::Finished, done),
+              "{\"event\":\"finished\",\"task\":2,\"tasks\":2,\"input\":\"/in/b.mkv\",\"status\":\"Complete\","
+              "\"output\":\"/out/b.mp4\",\"reason\":\"\",\"notes\":\"Left out: 1 subtitle track.\\nLeft out: 1 more "
+              "audio track (the first is kept).\"}");
+    EXPECT_EQ(SummaryTable({done}, {1, 0, 0, 1}),
+              "Task   Status    Output      Reason\n"
+              "b.mkv  Complete  /out/b.mp4  Left out: 1 subtitle track. Left out: 1 more audio track (the first is "
+              "kept).\n"
+              "1 completed, 0 failed, 0 stopped, 1 in all.\n");
+}

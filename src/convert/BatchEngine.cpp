@@ -10,6 +10,7 @@
 #include "convert/AsyncProbe.h"
 #include "convert/DeviceFit.h"
 #include "convert/EncoderRun.h"
+#include "convert/Mp4Index.h"
 #include "convert/OutputMove.h"
 #include "tasks/TaskList.h"
 
@@ -380,11 +381,30 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
         afterTask(index);
         return;
     }
-    // An exit code of 0 is not proof: the output is probed before the task
-    // counts as complete, while the next task's encoder already runs.
-    startCheck(slot.Row, std::move(slot.PartPath));
-    slot.PartPath.clear();
+    // An exit code of 0 is not proof: the output's length is read from its
+    // index where it has one, else probed beside the next task's encoder.
+    if (const std::optional<double> length = Mp4Duration(slot.PartPath)) {
+        concludeCheck(slot.Row, slot.PartPath, *length);
+    } else {
+        startCheck(slot.Row, std::move(slot.PartPath));
+        slot.PartPath.clear();
+    }
     afterTask(index);
+}
+
+void BatchEngine::concludeCheck(int row, std::string& partPath, double length)
+{
+    const QFileInfo output(FromStd(partPath));
+    const double expected = outputs_[static_cast<std::size_t>(row)].Task.DurationSec;
+    std::string problem = OutputShortfall(output.exists(), output.size(), length, expected);
+    if (problem.empty())
+        problem = placeOutput(row, partPath);
+    if (problem.empty()) {
+        setStatus(row, "Complete");
+    } else {
+        failTask(row, FromStd(problem));
+        setAsideOutput(row, partPath);
+    }
 }
 
 void BatchEngine::onChecked(OutputCheck* check, const ProbeResult& result)
@@ -395,18 +415,7 @@ void BatchEngine::onChecked(OutputCheck* check, const ProbeResult& result)
         return;
     const std::unique_ptr<OutputCheck> done = std::move(*found);
     checks_.erase(found);
-    const QFileInfo output(FromStd(done->PartPath));
-    const double length = result.Length.empty() ? -1 : ParseTimeText(result.Length);
-    const double expected = outputs_[static_cast<std::size_t>(done->Row)].Task.DurationSec;
-    std::string problem = OutputShortfall(output.exists(), output.size(), length, expected);
-    if (problem.empty())
-        problem = placeOutput(done->Row, done->PartPath);
-    if (problem.empty()) {
-        setStatus(done->Row, "Complete");
-    } else {
-        failTask(done->Row, FromStd(problem));
-        setAsideOutput(done->Row, done->PartPath);
-    }
+    concludeCheck(done->Row, done->PartPath, result.Length.empty() ? -1 : ParseTimeText(result.Length));
     // The probe ends in its own signal; it is deleted once that has returned.
     done->Probe.release()->deleteLater();
     queueStep(&BatchEngine::fillSlots);

@@ -126,6 +126,9 @@ private:
     void feedProgress(std::size_t slot, const std::vector<std::string>& lines);
     void onFinished(std::size_t slot, int exitCode, bool crashed);
     void onChecked(OutputCheck* check, const ProbeResult& result);
+    // The output of a task whose encoder ended well, of this length: complete
+    // and in place, or failed and set aside.
+    void concludeCheck(int row, std::string& partPath, double length);
     void onFailedToStart(std::size_t slot, const QString& reason);
     void afterTask(std::size_t slot);
     void watch(std::size_t slot);

@@ -116,6 +116,158 @@ void Add(CommandPieces& pieces, const std::string& flag, const std::string& valu
     pieces.Args.push_back(value);
 }
 
+// Gathers the switches the fitting decides into `wanted` and gives the rest
+// in order, a stream MP4 can't hold converted instead of copied.
+void GatherSwitches(const ProfileArguments& profile, const MediaFacts& facts, Wanted& wanted,
+                    FittedArguments& fitted)
+{
+    const bool known = facts.HasVideo() || facts.HasAudio();
+    CommandPieces& out = fitted.Args;
+    for (const ProfileSwitch& piece : profile.Switches) {
+        const Role role = piece.Switch.find(' ') == std::string::npos ? RoleOf(piece.Switch) : Role::Other;
+        switch (role) {
+        case Role::Size: wanted.Size = piece.Value; continue;
+        case Role::FrameRate: wanted.FrameRate = piece.Value; continue;
+        case Role::Aspect: wanted.Aspect = piece.Value; continue;
+        case Role::VideoFilter: wanted.VideoFilters.push_back(piece.Value); continue;
+        case Role::AudioFilter: wanted.AudioFilters.push_back(piece.Value); continue;
+        case Role::PixelFormat: wanted.PixelFormat = piece.Value; continue;
+        case Role::SampleRate: wanted.SampleRate = piece.Value; continue;
+        case Role::Channels: wanted.Channels = piece.Value; continue;
+        case Role::Level:
+            if (!profile.Device.H264Level.empty())
+                continue;   // the device's level decides
+            break;
+        case Role::NoVideo: wanted.NoVideo = true; break;
+        case Role::NoAudio: wanted.NoAudio = true; break;
+        case Role::NoSubtitles: wanted.NoSubtitles = true; break;
+        case Role::VideoCodec: wanted.VideoCodec = piece.Value; break;
+        case Role::AudioCodec: wanted.AudioCodec = piece.Value; break;
+        case Role::Other: break;
+        }
+        CommandPieces given = ProfileArguments{{piece}, {}, profile.Type}.AsGiven();
+        // Copying a stream the container can't hold fails; that stream alone is converted.
+        if (known && IsMp4Family(profile.Type) && piece.Value == "copy") {
+            if (role == Role::VideoCodec && facts.HasVideo() && !Mp4HoldsVideo(facts.VideoCodec)) {
+                given = {};
+                Add(given, piece.Switch, "libx264");
+                wanted.VideoCodec = "libx264";
+                if (wanted.PixelFormat.empty())
+                    wanted.PixelFormat = "yuv420p";
+                fitted.Notes.push_back("The video (" + facts.VideoCodec + ", which " + profile.Type +
+                                       " can't hold) is converted to H.264.");
+            } else if (role == Role::AudioCodec && facts.HasAudio() && !Mp4HoldsAudio(facts.AudioCodec)) {
+                given = {};
+                Add(given, piece.Switch, "aac");
+                wanted.AudioCodec = "aac";
+                fitted.Notes.push_back("The sound (" + facts.AudioCodec + ", which " + profile.Type +
+                                       " can't hold) is converted to AAC.");
+            }
+        }
+        out.Append(given);
+    }
+
+}
+
+// The scale filter that fits the picture into the chosen and the device's
+// boxes; empty when the picture already has its fitted size and square pixels.
+std::string ScaleFilter(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device)
+{
+    PictureSize box;
+    if (!ParseBoxSize(wanted.Size, box.Width, box.Height))
+        box = {};
+    const PictureSize deviceBox{device.MaxWidth, device.MaxHeight};
+    if (facts.Width > 0 && facts.Height > 0) {
+        const PictureSize size = FittedPictureSize(facts, box, deviceBox, wanted.Aspect);
+        const bool rotated = facts.Rotation == 90 || facts.Rotation == 270;
+        const PictureSize shownAsStored = rotated ? PictureSize{facts.Height, facts.Width}
+                                                  : PictureSize{facts.Width, facts.Height};
+        if (size == shownAsStored && facts.SarNum == facts.SarDen)
+            return {};
+        return "scale=" + std::to_string(size.Width) + ":" + std::to_string(size.Height);
+    }
+    if (box.Width > 0 || deviceBox.Width > 0) {
+        // Nothing known of the picture: the encoder fits it into the box.
+        const PictureSize limit = box.Width > 0 ? box : deviceBox;
+        return "scale=w='min(" + std::to_string(limit.Width) + ",iw)':h='min(" + std::to_string(limit.Height) +
+               ",ih)':force_original_aspect_ratio=decrease:force_divisible_by=2";
+    }
+    return "scale=trunc(iw/2)*2:trunc(ih/2)*2";
+}
+
+std::string Joined(const std::vector<std::string>& filters)
+{
+    std::string joined;
+    for (const std::string& filter : filters)
+        joined += (joined.empty() ? "" : ",") + filter;
+    return joined;
+}
+
+// The one filter chain (deinterlace, the profile's own filters, tone map,
+// scale, pixel format), the colour tags, the frame rate and the level.
+void AddVideo(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device, CommandPieces& out)
+{
+    const bool known = facts.HasVideo() || facts.HasAudio();
+    std::vector<std::string> chain;
+    bool deinterlace = false;
+    for (const std::string& filter : wanted.VideoFilters) {
+        if (filter == "auto") {
+            // Without the input's facts the encoder looks at each frame itself.
+            if (!known)
+                chain.push_back("yadif=deint=interlaced");
+            deinterlace = deinterlace || facts.Interlaced();
+        } else if (filter.rfind("yadif", 0) == 0 || filter.rfind("bwdif", 0) == 0) {
+            deinterlace = true;
+        } else {
+            chain.push_back(filter);   // the profile's own filters, after deinterlacing
+        }
+    }
+    if (deinterlace)
+        chain.insert(chain.begin(), "yadif");
+    const bool toneMap = facts.Hdr() && EightBit(wanted.PixelFormat, wanted.VideoCodec);
+    if (toneMap)
+        chain.push_back(ToneMapChain);
+    if (const std::string scale = ScaleFilter(wanted, facts, device); !scale.empty())
+        chain.push_back(scale);
+    chain.push_back("setsar=1");
+    if (!wanted.PixelFormat.empty())
+        chain.push_back("format=" + wanted.PixelFormat);
+    Add(out, "-vf", Joined(chain));
+    if (toneMap)
+        for (const char* flag : {"-color_primaries", "-color_trc", "-colorspace"})
+            Add(out, flag, "bt709");
+
+    const double rate = wanted.FrameRate.empty() ? facts.FrameRate : ParseRate(wanted.FrameRate);
+    if (const std::string fittedRate = FittedFrameRate(rate, device.MaxFrameRate); !fittedRate.empty())
+        Add(out, "-r", fittedRate);
+    else if (!wanted.FrameRate.empty())
+        Add(out, "-r", wanted.FrameRate);
+    if (!device.H264Level.empty() && (wanted.VideoCodec == "libx264" || wanted.VideoCodec == "h264")) {
+        Add(out, "-level:v", device.H264Level);
+        if (device.MaxVideoKbps > 0) {
+            Add(out, "-maxrate", std::to_string(device.MaxVideoKbps) + "k");
+            Add(out, "-bufsize", std::to_string(device.MaxVideoKbps) + "k");
+        }
+    }
+}
+
+// One audio filter chain, and rate and channels within the device's limits.
+void AddAudio(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device, CommandPieces& out)
+{
+    if (!wanted.AudioFilters.empty())
+        Add(out, "-af", Joined(wanted.AudioFilters));
+    const int rate = wanted.SampleRate.empty() ? facts.SampleRate : std::atoi(wanted.SampleRate.c_str());
+    if (const int fittedRate = FittedSampleRate(rate, device.MaxSampleRate); fittedRate > 0)
+        Add(out, "-ar", std::to_string(fittedRate));
+    else if (!wanted.SampleRate.empty())
+        Add(out, "-ar", wanted.SampleRate);
+    const int channels = wanted.Channels.empty() ? facts.Channels : std::atoi(wanted.Channels.c_str());
+    if (device.MaxChannels > 0 && channels > device.MaxChannels)
+        Add(out, "-ac", std::to_string(device.MaxChannels));
+    else if (!wanted.Channels.empty())
+        Add(out, "-ac", wanted.Channels);
+}
+
 }  // namespace
 
 PictureSize FittedPictureSize(const MediaFacts& facts, PictureSize box, PictureSize deviceBox,
@@ -194,143 +346,18 @@ FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& f
     // No profile (its file is gone): nothing asked for, nothing fitted.
     if (profile.Switches.empty())
         return fitted;
-    CommandPieces& out = fitted.Args;
     Wanted wanted;
+    GatherSwitches(profile, facts, wanted, fitted);
+    CommandPieces& out = fitted.Args;
     const bool known = facts.HasVideo() || facts.HasAudio();
-
-    // The switches the fitting decides are gathered; the rest pass in order.
-    for (const ProfileSwitch& piece : profile.Switches) {
-        const Role role = piece.Switch.find(' ') == std::string::npos ? RoleOf(piece.Switch) : Role::Other;
-        switch (role) {
-        case Role::Size: wanted.Size = piece.Value; continue;
-        case Role::FrameRate: wanted.FrameRate = piece.Value; continue;
-        case Role::Aspect: wanted.Aspect = piece.Value; continue;
-        case Role::VideoFilter: wanted.VideoFilters.push_back(piece.Value); continue;
-        case Role::AudioFilter: wanted.AudioFilters.push_back(piece.Value); continue;
-        case Role::PixelFormat: wanted.PixelFormat = piece.Value; continue;
-        case Role::SampleRate: wanted.SampleRate = piece.Value; continue;
-        case Role::Channels: wanted.Channels = piece.Value; continue;
-        case Role::Level:
-            if (!profile.Device.H264Level.empty())
-                continue;   // the device's level decides
-            break;
-        case Role::NoVideo: wanted.NoVideo = true; break;
-        case Role::NoAudio: wanted.NoAudio = true; break;
-        case Role::NoSubtitles: wanted.NoSubtitles = true; break;
-        case Role::VideoCodec: wanted.VideoCodec = piece.Value; break;
-        case Role::AudioCodec: wanted.AudioCodec = piece.Value; break;
-        case Role::Other: break;
-        }
-        CommandPieces given = ProfileArguments{{piece}, {}, profile.Type}.AsGiven();
-        // Copying a stream the container can't hold fails; that stream alone is converted.
-        if (known && IsMp4Family(profile.Type) && piece.Value == "copy") {
-            if (role == Role::VideoCodec && facts.HasVideo() && !Mp4HoldsVideo(facts.VideoCodec)) {
-                given = {};
-                Add(given, piece.Switch, "libx264");
-                wanted.VideoCodec = "libx264";
-                if (wanted.PixelFormat.empty())
-                    wanted.PixelFormat = "yuv420p";
-                fitted.Notes.push_back("The video (" + facts.VideoCodec + ", which " + profile.Type +
-                                       " can't hold) is converted to H.264.");
-            } else if (role == Role::AudioCodec && facts.HasAudio() && !Mp4HoldsAudio(facts.AudioCodec)) {
-                given = {};
-                Add(given, piece.Switch, "aac");
-                wanted.AudioCodec = "aac";
-                fitted.Notes.push_back("The sound (" + facts.AudioCodec + ", which " + profile.Type +
-                                       " can't hold) is converted to AAC.");
-            }
-        }
-        out.Append(given);
-    }
-
-    const DeviceLimits& device = profile.Device;
     const bool videoOut = !wanted.NoVideo && (!known || facts.HasVideo());
-    const bool filtersVideo = videoOut && wanted.VideoCodec != "copy";
-    if (filtersVideo) {
-        std::vector<std::string> chain;
-        bool deinterlace = false;
-        for (const std::string& filter : wanted.VideoFilters) {
-            if (filter == "auto") {
-                // Without the input's facts the encoder looks at each frame itself.
-                if (!known)
-                    chain.push_back("yadif=deint=interlaced");
-                deinterlace = deinterlace || facts.Interlaced();
-            } else if (filter.rfind("yadif", 0) == 0 || filter.rfind("bwdif", 0) == 0) {
-                deinterlace = true;
-            } else {
-                chain.push_back(filter);   // the profile's own filters, after deinterlacing
-            }
-        }
-        if (deinterlace)
-            chain.insert(chain.begin(), "yadif");
-        const bool toneMap = facts.Hdr() && EightBit(wanted.PixelFormat, wanted.VideoCodec);
-        if (toneMap)
-            chain.push_back(ToneMapChain);
-        PictureSize box;
-        if (!ParseBoxSize(wanted.Size, box.Width, box.Height))
-            box = {};
-        const PictureSize deviceBox{device.MaxWidth, device.MaxHeight};
-        if (facts.Width > 0 && facts.Height > 0) {
-            const PictureSize size = FittedPictureSize(facts, box, deviceBox, wanted.Aspect);
-            const bool rotated = facts.Rotation == 90 || facts.Rotation == 270;
-            const PictureSize shownAsStored = rotated ? PictureSize{facts.Height, facts.Width}
-                                                      : PictureSize{facts.Width, facts.Height};
-            if (!(size == shownAsStored) || facts.SarNum != facts.SarDen)
-                chain.push_back("scale=" + std::to_string(size.Width) + ":" + std::to_string(size.Height));
-        } else if (box.Width > 0 || deviceBox.Width > 0) {
-            // Nothing known of the picture: the encoder fits it into the box.
-            const PictureSize limit = box.Width > 0 ? box : deviceBox;
-            chain.push_back("scale=w='min(" + std::to_string(limit.Width) + ",iw)':h='min(" +
-                            std::to_string(limit.Height) +
-                            ",ih)':force_original_aspect_ratio=decrease:force_divisible_by=2");
-        } else {
-            chain.push_back("scale=trunc(iw/2)*2:trunc(ih/2)*2");
-        }
-        chain.push_back("setsar=1");
-        if (!wanted.PixelFormat.empty())
-            chain.push_back("format=" + wanted.PixelFormat);
-        std::string joined;
-        for (const std::string& filter : chain)
-            joined += (joined.empty() ? "" : ",") + filter;
-        Add(out, "-vf", joined);
-        if (toneMap)
-            for (const char* flag : {"-color_primaries", "-color_trc", "-colorspace"})
-                Add(out, flag, "bt709");
-
-        const double rate = wanted.FrameRate.empty() ? facts.FrameRate : ParseRate(wanted.FrameRate);
-        if (const std::string fittedRate = FittedFrameRate(rate, device.MaxFrameRate); !fittedRate.empty())
-            Add(out, "-r", fittedRate);
-        else if (!wanted.FrameRate.empty())
-            Add(out, "-r", wanted.FrameRate);
-        if (!device.H264Level.empty() && (wanted.VideoCodec == "libx264" || wanted.VideoCodec == "h264")) {
-            Add(out, "-level:v", device.H264Level);
-            if (device.MaxVideoKbps > 0) {
-                Add(out, "-maxrate", std::to_string(device.MaxVideoKbps) + "k");
-                Add(out, "-bufsize", std::to_string(device.MaxVideoKbps) + "k");
-            }
-        }
-    } else if (videoOut && !wanted.PixelFormat.empty()) {
+    if (videoOut && wanted.VideoCodec != "copy")
+        AddVideo(wanted, facts, profile.Device, out);
+    else if (videoOut && !wanted.PixelFormat.empty())
         Add(out, "-pix_fmt", wanted.PixelFormat);
-    }
-
     const bool audioOut = !wanted.NoAudio && (!known || facts.HasAudio());
-    if (audioOut && wanted.AudioCodec != "copy") {
-        std::string filters;
-        for (const std::string& filter : wanted.AudioFilters)
-            filters += (filters.empty() ? "" : ",") + filter;
-        if (!filters.empty())
-            Add(out, "-af", filters);
-        const int rate = wanted.SampleRate.empty() ? facts.SampleRate : std::atoi(wanted.SampleRate.c_str());
-        if (const int fittedRate = FittedSampleRate(rate, device.MaxSampleRate); fittedRate > 0)
-            Add(out, "-ar", std::to_string(fittedRate));
-        else if (!wanted.SampleRate.empty())
-            Add(out, "-ar", wanted.SampleRate);
-        const int channels = wanted.Channels.empty() ? facts.Channels : std::atoi(wanted.Channels.c_str());
-        if (device.MaxChannels > 0 && channels > device.MaxChannels)
-            Add(out, "-ac", std::to_string(device.MaxChannels));
-        else if (!wanted.Channels.empty())
-            Add(out, "-ac", wanted.Channels);
-    }
+    if (audioOut && wanted.AudioCodec != "copy")
+        AddAudio(wanted, facts, profile.Device, out);
 
     // Subtitles: text ones become MP4 text where the output is MP4 video; the rest are left out.
     const bool keepsText = videoOut && IsMp4Family(profile.Type) && profile.Type != "m4a" && !wanted.NoSubtitles;

@@ -39,6 +39,18 @@ bool ProcessHasEnded(qint64 pid)
     return after > 0 && text.mid(after + 2, 1) == "Z";
 }
 
+// The signal as the desktop sends it: the window closes, and the signal's
+// own handling is put back for the tests that follow (the exit status it
+// set is the caller's to read and clear).
+bool CloseBySignal(TMainForm& main, int number)
+{
+    CloseOnTerminationSignals(main);
+    std::raise(number);
+    const bool closed = RunEventsUntil([&main] { return !main.isVisible(); });
+    std::signal(number, SIG_DFL);
+    return closed;
+}
+
 }  // namespace
 
 TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
@@ -52,10 +64,7 @@ TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
     const qint64 pid = BatchRun::Of(main).encoderProcessId();
     ASSERT_GT(pid, 0);
 
-    CloseOnTerminationSignals(main);
-    std::raise(SIGTERM);
-    ASSERT_TRUE(RunEventsUntil([&main] { return !main.isVisible(); }));
-    std::signal(SIGTERM, SIG_DFL);
+    ASSERT_TRUE(CloseBySignal(main, SIGTERM));
 
     EXPECT_TRUE(ProcessHasEnded(pid));
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
@@ -75,10 +84,7 @@ TEST(Termination, ASignalKeepsTheTasksLeftToConvertForTheNextStart)
         main.tbtnStartClick();
         ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
 
-        CloseOnTerminationSignals(main);
-        std::raise(number);
-        ASSERT_TRUE(RunEventsUntil([&main] { return !main.isVisible(); }));
-        std::signal(number, SIG_DFL);
+        ASSERT_TRUE(CloseBySignal(main, number));
         SetExitStatus(0);
 
         ASSERT_TRUE(QFile::exists(program.path(TaskJournalName)));
@@ -99,10 +105,7 @@ TEST(Termination, ASignalAfterEveryTaskCompletedLeavesNothingToRestore)
     ASSERT_TRUE(WaitForRunEnd(main));
     ASSERT_EQ(Statuses(main), (QStringList{QStringLiteral("Complete"), QStringLiteral("Complete")}));
 
-    CloseOnTerminationSignals(main);
-    std::raise(SIGTERM);
-    ASSERT_TRUE(RunEventsUntil([&main] { return !main.isVisible(); }));
-    std::signal(SIGTERM, SIG_DFL);
+    ASSERT_TRUE(CloseBySignal(main, SIGTERM));
     SetExitStatus(0);
 
     EXPECT_FALSE(QFile::exists(program.path(TaskJournalName)));

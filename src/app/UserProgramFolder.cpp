@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 namespace fs = std::filesystem;
 
 const char* const OfferedProfilesFile = ".offered";
+const char* const OfferedLimitsFile = ".offered-limits";
 
 namespace {
 
@@ -101,6 +103,44 @@ public:
             writeLines(record, offered);
     }
 
+    // A profile kept from an earlier version lacks the limits of its device
+    // that the update ships: they are added once, so a section the user
+    // removes afterwards stays removed.
+    void offerDeviceLimits()
+    {
+        const std::string record = ProfilesFolder(to_) + OfferedLimitsFile;
+        std::set<std::string> offered = readLines(record);
+        const std::vector<ProfileEntry> own = ListProfiles(to_);
+        bool changed = false;
+        for (const ProfileEntry& shipped : ListProfiles(from_)) {
+            const auto mine = std::find_if(own.begin(), own.end(), [&](const ProfileEntry& entry) {
+                return EqualsNoCase(entry.DisplayName, shipped.DisplayName);
+            });
+            if (mine == own.end() || offered.count(shipped.FileName))
+                continue;
+            const std::string target = ProfilesFolder(to_) + mine->FileName;
+            try {
+                const std::vector<std::pair<std::string, std::string>> limits =
+                    LimitsOf(TNewInifile(ProfilesFolder(from_) + shipped.FileName));
+                if (limits.empty())
+                    continue;   // nothing shipped yet: a later update may bring them
+                TNewInifile profile(target);
+                if (LimitsOf(profile).empty()) {
+                    for (const auto& [key, value] : limits)
+                        profile.WriteString(DeviceLimitsSection, key, value);
+                    profile.SaveAndFree();
+                }
+            } catch (const IniFileError& error) {
+                problems_.push_back({target, error.what()});
+                continue;   // offered again at the next start
+            }
+            offered.insert(shipped.FileName);
+            changed = true;
+        }
+        if (changed)
+            writeLines(record, offered);
+    }
+
     std::vector<FileProblem> problems() const { return problems_; }
 
 private:
@@ -109,6 +149,16 @@ private:
         if (error)
             problems_.push_back({path, error.message()});
         return static_cast<bool>(error);
+    }
+
+    static std::vector<std::pair<std::string, std::string>> LimitsOf(const TNewInifile& profile)
+    {
+        const std::string absent(1, '\n');   // no stored value can hold a line break
+        std::vector<std::pair<std::string, std::string>> limits;
+        for (const char* key : DeviceLimitKeys)
+            if (const std::string value = profile.ReadString(DeviceLimitsSection, key, absent); value != absent)
+                limits.emplace_back(key, value);
+        return limits;
     }
 
     static bool hasProfileNamed(const std::vector<ProfileEntry>& entries, const std::string& name)
@@ -181,6 +231,7 @@ std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder
     layer.linkToInstalled("durodu.dll");
     layer.linkToInstalled("Clipstream.html");
     layer.offerNewProfiles();
+    layer.offerDeviceLimits();
     return layer.problems();
 }
 

@@ -9,6 +9,8 @@
 // The bookkeeping file in Profiles/ that names the shipped profiles already
 // offered, so a profile the user deleted is not brought back.
 extern const char* const OfferedProfilesFile;
+// The same for the device limits added to profiles kept from an earlier version.
+extern const char* const OfferedLimitsFile;
 
 // Makes programFolder from installedFolder (both end with the separator)
 // without ever replacing what the user has: Preferences.ini is copied when
@@ -16,8 +18,10 @@ extern const char* const OfferedProfilesFile;
 // (made again at each start when they lead elsewhere, as after a moved
 // install), unless the user put files of their own there; each shipped profile
 // not offered before is copied in unless the user has a profile of that name
-// (letter case aside). Copies are writable by the user. What could not be
-// done is returned; the rest is still done.
+// (letter case aside); a profile of the user's that lacks the device limits
+// its shipped namesake has gets them added once, nothing else of it changed.
+// Copies are writable by the user. What could not be done is returned; the
+// rest is still done.
 std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
                                               const std::string& programFolder);
 

@@ -16,6 +16,9 @@ struct DeviceLimits {
 };
 
 constexpr const char* DeviceLimitsSection = "Device Limits";
+// Every key the section may hold.
+constexpr const char* DeviceLimitKeys[] = {"Size", "Frame Rate", "H.264 Level", "Video Kbps", "Sample Rate",
+                                           "Channels"};
 
 // Keys: "Size" (1280x720), "Frame Rate", "H.264 Level", "Video Kbps",
 // "Sample Rate", "Channels".

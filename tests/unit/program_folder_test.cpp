@@ -10,6 +10,7 @@
 
 #include "app/ProgramFolderChoice.h"
 #include "app/UserProgramFolder.h"
+#include "profiles/ProfileModel.h"
 
 namespace fs = std::filesystem;
 
@@ -185,4 +186,32 @@ TEST_F(UserProgramFolder, AProfileThatCouldNotBeCopiedIsOfferedAgain)
     fs::permissions(installed_ + "Profiles/Player.apf", fs::perms::owner_read);
     EXPECT_TRUE(lay().empty());
     EXPECT_EQ(read(user_ + "Profiles/Player.apf"), "shipped player");
+}
+
+// A profile kept from an earlier version gets the limits of its device that
+// the update ships, once; the user's own values and choices stay.
+TEST_F(UserProgramFolder, AProfileKeptFromAnEarlierVersionGetsItsDevicesLimitsOnce)
+{
+    write(installed_ + "Profiles/Phone.apf", "[Main]\r\nType=mp4\r\nPara=0\r\n");
+    ASSERT_TRUE(lay().empty());
+    write(user_ + "Profiles/Phone.apf", "[Main]\r\nType=m4v\r\nPara=0\r\n");
+    write(user_ + "Profiles/Player.apf", "[Main]\r\nType=mp4\r\n\r\n[Device Limits]\r\nSize=320x240\r\n");
+
+    // The update ships limits for both.
+    const std::string limits = "\r\n[Device Limits]\r\nSize=1280x720\r\nFrame Rate=30\r\nH.264 Level=3.1\r\n";
+    write(installed_ + "Profiles/Phone.apf", "[Main]\r\nType=mp4\r\nPara=0\r\n" + limits);
+    write(installed_ + "Profiles/Player.apf", "[Main]\r\nType=mp4\r\n" + limits);
+    EXPECT_TRUE(lay().empty());
+
+    const Profile phone = ReadProfile(user_ + "Profiles/Phone.apf");
+    EXPECT_EQ(phone.Type, "m4v");
+    EXPECT_EQ(phone.Device.MaxWidth, 1280);
+    EXPECT_EQ(phone.Device.MaxFrameRate, 30);
+    EXPECT_EQ(phone.Device.H264Level, "3.1");
+    EXPECT_EQ(ReadProfile(user_ + "Profiles/Player.apf").Device.MaxWidth, 320);   // the user's own limits
+
+    // Taken out by the user, they stay out.
+    write(user_ + "Profiles/Phone.apf", "[Main]\r\nType=m4v\r\nPara=0\r\n");
+    EXPECT_TRUE(lay().empty());
+    EXPECT_EQ(ReadProfile(user_ + "Profiles/Phone.apf").Device.MaxWidth, 0);
 }

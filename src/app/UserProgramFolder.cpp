@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,22 +84,11 @@ public:
 
     void offerNewProfiles()
     {
-        const std::string record = ProfilesFolder(to_) + OfferedProfilesFile;
-        std::set<std::string> offered = readLines(record);
-        const std::vector<ProfileEntry> own = ListProfiles(to_);
-        bool changed = false;
-        for (const ProfileEntry& shipped : ListProfiles(from_)) {
-            if (offered.count(shipped.FileName))
-                continue;
+        offerOnce(OfferedProfilesFile, [this](const ProfileEntry& shipped, const std::vector<ProfileEntry>& own) {
             // One that could not be copied is offered again at the next start.
-            if (!hasProfileNamed(own, shipped.DisplayName)
-                && !copyIfMissing(std::string("Profiles") + PathSeparator + shipped.FileName))
-                continue;
-            offered.insert(shipped.FileName);
-            changed = true;
-        }
-        if (changed)
-            writeLines(record, offered);
+            return profileNamed(own, shipped.DisplayName) ||
+                   copyIfMissing(std::string("Profiles") + PathSeparator + shipped.FileName);
+        });
     }
 
     // A profile kept from an earlier version lacks the limits of its device
@@ -108,22 +96,16 @@ public:
     // removes afterwards stays removed.
     void offerDeviceLimits()
     {
-        const std::string record = ProfilesFolder(to_) + OfferedLimitsFile;
-        std::set<std::string> offered = readLines(record);
-        const std::vector<ProfileEntry> own = ListProfiles(to_);
-        bool changed = false;
-        for (const ProfileEntry& shipped : ListProfiles(from_)) {
-            const auto mine = std::find_if(own.begin(), own.end(), [&](const ProfileEntry& entry) {
-                return EqualsNoCase(entry.DisplayName, shipped.DisplayName);
-            });
-            if (mine == own.end() || offered.count(shipped.FileName))
-                continue;
+        offerOnce(OfferedLimitsFile, [this](const ProfileEntry& shipped, const std::vector<ProfileEntry>& own) {
+            const ProfileEntry* mine = profileNamed(own, shipped.DisplayName);
+            if (!mine)
+                return false;
             const std::string target = ProfilesFolder(to_) + mine->FileName;
             try {
                 const std::vector<std::pair<std::string, std::string>> limits =
                     LimitsOf(TNewInifile(ProfilesFolder(from_) + shipped.FileName));
                 if (limits.empty())
-                    continue;   // nothing shipped yet: a later update may bring them
+                    return false;   // nothing shipped yet: a later update may bring them
                 TNewInifile profile(target);
                 if (LimitsOf(profile).empty()) {
                     for (const auto& [key, value] : limits)
@@ -132,13 +114,10 @@ public:
                 }
             } catch (const IniFileError& error) {
                 problems_.push_back({target, error.what()});
-                continue;   // offered again at the next start
+                return false;   // offered again at the next start
             }
-            offered.insert(shipped.FileName);
-            changed = true;
-        }
-        if (changed)
-            writeLines(record, offered);
+            return true;
+        });
     }
 
     std::vector<FileProblem> problems() const { return problems_; }
@@ -161,12 +140,31 @@ private:
         return limits;
     }
 
-    static bool hasProfileNamed(const std::vector<ProfileEntry>& entries, const std::string& name)
+    static const ProfileEntry* profileNamed(const std::vector<ProfileEntry>& entries, const std::string& name)
     {
         for (const ProfileEntry& entry : entries)
             if (EqualsNoCase(entry.DisplayName, name))
-                return true;
-        return false;
+                return &entry;
+        return nullptr;
+    }
+
+    // Offers each shipped profile once: `offer` is asked for every one not
+    // yet in the record file and says whether it is done with it.
+    template <typename Offer>
+    void offerOnce(const char* recordName, Offer offer)
+    {
+        const std::string record = ProfilesFolder(to_) + recordName;
+        std::set<std::string> offered = readLines(record);
+        const std::vector<ProfileEntry> own = ListProfiles(to_);
+        bool changed = false;
+        for (const ProfileEntry& shipped : ListProfiles(from_)) {
+            if (offered.count(shipped.FileName) || !offer(shipped, own))
+                continue;
+            offered.insert(shipped.FileName);
+            changed = true;
+        }
+        if (changed)
+            writeLines(record, offered);
     }
 
     static std::set<std::string> readLines(const std::string& path)

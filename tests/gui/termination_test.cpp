@@ -39,6 +39,18 @@ bool ProcessHasEnded(qint64 pid)
     return after > 0 && text.mid(after + 2, 1) == "Z";
 }
 
+// An encoder that shows 10 % of the first task and then hangs.
+QStringList HangingAtTenPercent()
+{
+    return ProgressScript({QStringLiteral("00:00:10.00")}) << QStringLiteral("hang");
+}
+
+bool StartAndWaitForTenPercent(TMainForm& main)
+{
+    main.tbtnStartClick();
+    return RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; });
+}
+
 // The signal as the desktop sends it: the window closes, and the signal's
 // own handling is put back for the tests that follow (the exit status it
 // set is the caller's to read and clear).
@@ -56,11 +68,8 @@ bool CloseBySignal(TMainForm& main, int number)
 TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
 {
     TestProgram program;
-    QStringList script = ProgressScript({QStringLiteral("00:00:10.00")});
-    script << QStringLiteral("hang");
-    TMainForm& main = StartWithFakeEncoder(program, script, 2);
-    main.tbtnStartClick();
-    ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
+    TMainForm& main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
+    ASSERT_TRUE(StartAndWaitForTenPercent(main));
     const qint64 pid = BatchRun::Of(main).encoderProcessId();
     ASSERT_GT(pid, 0);
 
@@ -78,11 +87,8 @@ TEST(Termination, ASignalKeepsTheTasksLeftToConvertForTheNextStart)
     for (const int number : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(number);
         TestProgram program;
-        QStringList script = ProgressScript({QStringLiteral("00:00:10.00")});
-        script << QStringLiteral("hang");
-        TMainForm& main = StartWithFakeEncoder(program, script, 2);
-        main.tbtnStartClick();
-        ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
+        TMainForm& main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
+        ASSERT_TRUE(StartAndWaitForTenPercent(main));
 
         ASSERT_TRUE(CloseBySignal(main, number));
         SetExitStatus(0);

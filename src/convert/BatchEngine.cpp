@@ -1,6 +1,7 @@
 #include "convert/BatchEngine.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -291,10 +292,10 @@ void BatchEngine::startTask(std::size_t index, int row)
     slot.Stalled = false;
     watch(index);
     const FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts);
-    QString notes;
+    QStringList notes;
     for (const std::string& note : fitted.Notes)
-        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + FromStd(note);
-    notes_[task.InputFile] = notes;
+        notes << FromStd(note);
+    notes_[task.InputFile] = notes.join(QLatin1Char('\n'));
     const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), part.Path);
     slot.EncoderActive = true;
     encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));

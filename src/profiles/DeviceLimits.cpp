@@ -1,18 +1,16 @@
 #include "profiles/DeviceLimits.h"
 
-#include <charconv>
-
 #include "settings/IniFile.h"
+#include "settings/NumberText.h"
 
 namespace {
 
 bool ParsePositive(const std::string& text, int& value)
 {
-    int parsed = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || parsed <= 0)
+    const std::optional<int> parsed = ParseInteger32(text);
+    if (!parsed || *parsed <= 0)
         return false;
-    value = parsed;
+    value = *parsed;
     return true;
 }
 
@@ -35,10 +33,9 @@ DeviceLimits ReadDeviceLimits(const TNewInifile& ini)
     const std::string size = ini.ReadString(DeviceLimitsSection, "Size", "");
     if (!ParseBoxSize(size, limits.MaxWidth, limits.MaxHeight))
         limits.MaxWidth = limits.MaxHeight = 0;
-    const std::string rate = ini.ReadString(DeviceLimitsSection, "Frame Rate", "");
-    double frameRate = 0;
-    if (std::from_chars(rate.data(), rate.data() + rate.size(), frameRate).ec == std::errc() && frameRate > 0)
-        limits.MaxFrameRate = frameRate;
+    if (const std::optional<double> rate = ParseCNumber(ini.ReadString(DeviceLimitsSection, "Frame Rate", ""));
+        rate && *rate > 0)
+        limits.MaxFrameRate = *rate;
     limits.H264Level = ini.ReadString(DeviceLimitsSection, "H.264 Level", "");
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Video Kbps", ""), limits.MaxVideoKbps);
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Sample Rate", ""), limits.MaxSampleRate);

@@ -26,7 +26,7 @@
 #include "window/BatchRun.h"
 #include "convert/DeviceFit.h"
 #include "convert/CommandLine.h"
-#include "convert/EncoderRun.h"
+#include "encoder/EncoderRun.h"
 #include "platform/Platform.h"
 #include "window/IntakeQueue.h"
 #include "ui/SettingForm.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "convert/BatchEngine.h"
-#include "convert/EncoderRun.h"
-#include "convert/Probe.h"
+#include "encoder/EncoderRun.h"
+#include "encoder/Probe.h"
 #include "tasks/TaskList.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <signal.h>
 
-#include "app/TimeText.h"
+#include "base/TimeText.h"
 #include "convert/BatchEngine.h"
-#include "convert/Probe.h"
+#include "encoder/Probe.h"
 #include "tasks/TaskList.h"
 
 namespace {

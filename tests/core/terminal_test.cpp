@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "TerminalProgram.h"
-#include "app/PathText.h"
-#include "app/TimeText.h"
-#include "convert/Probe.h"
+#include "base/PathText.h"
+#include "base/TimeText.h"
+#include "encoder/Probe.h"
 #include "tasks/TaskJournal.h"
 
 namespace {

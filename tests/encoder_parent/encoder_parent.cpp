@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "convert/EncoderRun.h"
+#include "encoder/EncoderRun.h"
 
 int main(int argc, char* argv[])
 {

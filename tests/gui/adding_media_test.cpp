@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "app/FileProblems.h"
+#include "base/FileProblems.h"
 #include "window/MainForm.h"
-#include "convert/Probe.h"
+#include "encoder/Probe.h"
 #include "support/EventWait.h"
 #include "support/IntakeWait.h"
 #include "support/ProfileTestKit.h"

@@ -14,10 +14,10 @@
 #include <QRadioButton>
 
 #include "window/MainForm.h"
-#include "app/TimeText.h"
+#include "base/TimeText.h"
 #include "window/BatchRun.h"
 #include "ui/BatchSummaryForm.h"
-#include "convert/Probe.h"
+#include "encoder/Probe.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"

@@ -13,10 +13,10 @@
 #include <QTreeWidget>
 
 #include "window/MainForm.h"
-#include "app/TimeText.h"
+#include "base/TimeText.h"
 #include "window/BatchRun.h"
 #include "ui/BatchSummaryForm.h"
-#include "convert/Probe.h"
+#include "encoder/Probe.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"

@@ -13,9 +13,9 @@
 
 #include "convert/CommandLine.h"
 #include "convert/DeviceFit.h"
-#include "convert/EncoderRun.h"
+#include "encoder/EncoderRun.h"
 #include "convert/EncoderText.h"
-#include "convert/Probe.h"
+#include "encoder/Probe.h"
 #include "profiles/ProfileModel.h"
 #include "support/TestProgram.h"
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "convert/CommandLine.h"
-#include "convert/EncoderRun.h"
-#include "convert/Probe.h"
+#include "encoder/EncoderRun.h"
+#include "encoder/Probe.h"
 #include "convert/ProgressParser.h"
 #include "tasks/TaskRecord.h"
 #include "support/EventWait.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/FileProblems.h"
+#include "base/FileProblems.h"
 #include "window/MainForm.h"
 #include "profiles/ProfileModel.h"
 #include "support/ProfileTestKit.h"

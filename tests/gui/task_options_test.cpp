@@ -12,7 +12,7 @@
 #include "platform/QtPlatform.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
-#include "ui/BalloonTip.h"
+#include "platform/BalloonTip.h"
 #include "ui/ValueListGrid.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "app/ExitStatus.h"
+#include "base/ExitStatus.h"
 #include "window/MainForm.h"
 #include "window/SessionJournal.h"
 #include "window/WindowSignals.h"

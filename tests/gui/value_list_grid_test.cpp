@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "ui/BalloonTip.h"
+#include "platform/BalloonTip.h"
 #include "ui/CollapsibleSection.h"
 #include "ui/ValueListGrid.h"
-#include "ui/ValueListGridColours.h"
+#include "look/ValueListGridColours.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "convert/DeviceFit.h"
 #include "convert/FailureCause.h"
-#include "convert/MediaFacts.h"
+#include "media/MediaFacts.h"
 
 namespace {
 

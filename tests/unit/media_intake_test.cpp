@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/FileProblems.h"
+#include "base/FileProblems.h"
 #include "tasks/MediaIntake.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FileProblems.h"
-#include "app/PathText.h"
+#include "base/FileProblems.h"
+#include "base/PathText.h"
 
 namespace {
 

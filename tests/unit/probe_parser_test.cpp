@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "convert/ProbeParser.h"
+#include "media/ProbeParser.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ProgramFolderChoice.h"
-#include "app/UserProgramFolder.h"
+#include "programfolder/ProgramFolderChoice.h"
+#include "programfolder/UserProgramFolder.h"
 #include "profiles/ProfileModel.h"
 
 namespace fs = std::filesystem;

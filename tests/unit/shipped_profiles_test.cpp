@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PathText.h"
+#include "base/PathText.h"
 #include "profiles/ProfileCheck.h"
 #include "profiles/ProfileModel.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "app/StartupValues.h"
+#include "settings/StartupValues.h"
 
 TEST(StartupValues, ProgramFolderEndsWithOneSeparator)
 {

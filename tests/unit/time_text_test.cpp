@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "app/Rounding.h"
-#include "app/TimeText.h"
+#include "base/Rounding.h"
+#include "base/TimeText.h"
 
 namespace {
 

@@ -1,0 +1,175 @@
+#include "terminal/TerminalBatch.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "app/TerminationSignals.h"
+#include "programfolder/UserProgramFolder.h"
+#include "convert/BatchEngine.h"
+#include "encoder/EncoderRun.h"
+#include "settings/Preferences.h"
+#include "tasks/TaskList.h"
+#include "terminal/TerminalLines.h"
+#include "terminal/TerminalOptions.h"
+#include "terminal/TerminalReport.h"
+#include "terminal/TerminalSetup.h"
+
+namespace {
+
+constexpr int UsageError = 2;
+
+void Print(std::FILE* stream, const std::string& text)
+{
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+int Usage(const std::string& error)
+{
+    Print(stderr, "lumora: " + error + "\n");
+    return UsageError;
+}
+
+// Why a task's command line can't be one line of the list, or empty. Quoting
+// can't help: GNU Parallel and a Slurm array read the list a line at a time.
+std::string LineBreakProblem(const std::string& input, const std::string& program, const CommandPieces& line)
+{
+    const std::string unusable = " holds a line break or carriage return, and a --dry-run list has one command a line";
+    if (HoldsLineBreak(input))
+        return ShownName(input) + ": its name" + unusable + "; rename it";
+    if (HoldsLineBreak(program))
+        return "the encoder's path " + ShownName(program) + unusable;
+    for (const std::string& arg : line.Args)
+        if (HoldsLineBreak(arg))
+            return "the command line of " + ShownName(input) + unusable + " (see --output and --set)";
+    return {};
+}
+
+// Every task's command line, one a line; nothing at all when one of them can't
+// be a single line.
+int DryRun(const TaskList& tasks, const RunOptions& options)
+{
+    // The encoder as the machines that run the list know it: the link resolved.
+    const QFileInfo encoder(options.EncoderPath);
+    const QString program = encoder.canonicalFilePath().isEmpty() ? options.EncoderPath : encoder.canonicalFilePath();
+    const std::vector<CommandPieces> lines = PlanCommandLines(tasks, options);
+    std::string problems;
+    for (std::size_t row = 0; row < lines.size(); ++row)
+        if (const std::string problem = LineBreakProblem(tasks.At(static_cast<int>(row)).InputFile,
+                                                         program.toStdString(), lines[row]);
+            !problem.empty())
+            problems += "lumora: " + problem + ".\n";
+    if (!problems.empty()) {
+        Print(stderr, problems);
+        return UsageError;
+    }
+    for (const CommandPieces& line : lines) {
+        QStringList words{EncoderRun::shellQuoted(program)};
+        for (const std::string& arg : line.Args)
+            words << EncoderRun::shellQuoted(QString::fromStdString(arg));
+        Print(stdout, words.join(QLatin1Char(' ')).toStdString() + "\n");
+    }
+    return 0;
+}
+
+int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskList& tasks, const RunOptions& run)
+{
+    BatchEngine engine(tasks);
+    const TerminalReport::Mode mode = options.Json                ? TerminalReport::Mode::Json
+                                      : isatty(STDOUT_FILENO) != 0 ? TerminalReport::Mode::Live
+                                                                   : TerminalReport::Mode::Plain;
+    TerminalReport report(mode, inputs.Inputs, tasks, engine);
+    report.refused();
+    if (tasks.Count() == 0) {   // every input was refused
+        report.end();
+        return 1;
+    }
+    std::set<int> running;
+    QObject::connect(&engine, &BatchEngine::taskStarted, [&report, &running](int row, const QString&) {
+        running.insert(row);
+        report.started(row);
+    });
+    QObject::connect(&engine, &BatchEngine::progressChanged, [&report, &running] {
+        for (int row : running)
+            report.progress(row);
+    });
+    QObject::connect(&tasks, &TaskList::changed, [&](int row, int part) {
+        const std::string& status = tasks.At(row).Status;
+        if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop")) {
+            running.erase(row);
+            report.finishing(row);
+            QMetaObject::invokeMethod(&engine, [&report] { report.finishedTasks(); }, Qt::QueuedConnection);
+        }
+    });
+    QObject::connect(&engine, &BatchEngine::encoderNotStarted,
+                     [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });
+    QObject::connect(&engine, &BatchEngine::ended, [] { QCoreApplication::exit(0); });
+
+    int interrupted = 0;
+    // Ctrl+C or SIGTERM: the encoder is stopped, its task marked "Stop", the
+    // summary printed. A second one ends at once.
+    HandleTerminationSignals([&engine, &interrupted](int number) {
+        if (interrupted != 0)
+            std::_Exit(128 + number);
+        interrupted = number;
+        engine.Stop();
+    });
+    engine.Start(run);
+    QCoreApplication::exec();
+    const BatchCounts counts = report.end();
+    if (interrupted != 0)
+        return 128 + interrupted;
+    return counts.Completed == counts.Total ? 0 : 1;
+}
+
+}  // namespace
+
+int RunTerminal(const TerminalContext& context)
+{
+    const TerminalCommand command = ParseTerminalCommand(context.Arguments);
+    if (!command.Error.empty())
+        return Usage(command.Error);
+    const TerminalOptions& options = command.Options;
+    if (options.Help) {
+        Print(stdout, TerminalUsage());
+        return 0;
+    }
+    if (options.Version) {
+        std::string problem;
+        Print(stdout, context.ProgramName.toStdString() + " " +
+                          ProgramVersionText(context.ProgramFolder.toStdString(), problem) + "\n");
+        return 0;
+    }
+    if (options.ListProfiles) {
+        std::string error;
+        const std::string text = ListProfilesText(options, context.ProgramFolder, error);
+        if (!error.empty())
+            return Usage(error);
+        Print(stdout, text);
+        return 0;
+    }
+
+    const TerminalSetup setup = PrepareTerminalRun(options, context.ProgramFolder);
+    if (!setup.Error.empty())
+        return Usage(setup.Error);
+    TaskList tasks;
+    const TerminalInputs inputs = ListTerminalInputs(options, setup.Options, tasks);
+    for (const TerminalInput& input : inputs.Inputs)
+        if (!input.Refusal.empty())
+            Print(stderr, RefusalLine(input));
+    if (!inputs.TimesRefused.empty())
+        return Usage(inputs.TimesRefused);
+    if (inputs.Inputs.empty())
+        return Usage("No input could be used.");
+    if (options.DryRun) {
+        const int status = DryRun(tasks, setup.Options);
+        return status == 0 && inputs.AnyRefused() ? 1 : status;
+    }
+    return Convert(options, inputs, tasks, setup.Options);
+}

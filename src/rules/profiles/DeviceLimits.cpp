@@ -1,0 +1,44 @@
+#include "profiles/DeviceLimits.h"
+
+#include "settings/IniFile.h"
+#include "base/NumberText.h"
+
+namespace {
+
+bool ParsePositive(const std::string& text, int& value)
+{
+    const std::optional<int> parsed = ParseInteger32(text);
+    if (!parsed || *parsed <= 0)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+}  // namespace
+
+bool ParseBoxSize(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParsePositive(text.substr(0, x), w) || !ParsePositive(text.substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+DeviceLimits ReadDeviceLimits(const TNewInifile& ini)
+{
+    DeviceLimits limits;
+    const std::string size = ini.ReadString(DeviceLimitsSection, "Size", "");
+    if (!ParseBoxSize(size, limits.MaxWidth, limits.MaxHeight))
+        limits.MaxWidth = limits.MaxHeight = 0;
+    if (const std::optional<double> rate = ParseCNumber(ini.ReadString(DeviceLimitsSection, "Frame Rate", ""));
+        rate && *rate > 0)
+        limits.MaxFrameRate = *rate;
+    limits.H264Level = ini.ReadString(DeviceLimitsSection, "H.264 Level", "");
+    ParsePositive(ini.ReadString(DeviceLimitsSection, "Video Kbps", ""), limits.MaxVideoKbps);
+    ParsePositive(ini.ReadString(DeviceLimitsSection, "Sample Rate", ""), limits.MaxSampleRate);
+    ParsePositive(ini.ReadString(DeviceLimitsSection, "Channels", ""), limits.MaxChannels);
+    return limits;
+}

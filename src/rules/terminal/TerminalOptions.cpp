@@ -1,0 +1,214 @@
+#include "terminal/TerminalOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "base/TimeText.h"
+
+namespace {
+
+bool IsModeFlag(const std::string& argument)
+{
+    return argument == "--convert" || argument == "--list-profiles" || argument == "--help" ||
+           argument == "--version";
+}
+
+// A whole number from `least` to `most`, digits only.
+std::optional<int> ReadCount(const std::string& text, int least, int most)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+// A time of --start or --end: hh:mm:ss.t, not negative.
+bool ReadsAsTime(const std::string& text)
+{
+    return ParseTimeText(text) >= 0;
+}
+
+}  // namespace
+
+bool WantsTerminal(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
+            return false;
+        if (IsModeFlag(argument))
+            return true;
+    }
+    return false;
+}
+
+TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
+{
+    TerminalCommand command;
+    TerminalOptions& options = command.Options;
+    bool onlyInputs = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (onlyInputs || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.Inputs.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyInputs = true;
+            continue;
+        }
+        std::optional<std::string> attached;
+        if (const std::size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = argument.substr(equals + 1);
+            argument.resize(equals);
+        }
+        const auto value = [&](std::string& into) {
+            if (attached) {
+                into = *attached;
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                command.Error = "The option " + argument + " needs a value.";
+                return false;
+            }
+            into = arguments[++i];
+            return true;
+        };
+        const auto flag = [&](bool& into) {
+            if (attached) {
+                command.Error = "The option " + argument + " takes no value.";
+                return false;
+            }
+            into = true;
+            return true;
+        };
+        std::string text;
+        bool set = false;
+        if (argument == "--convert") {
+            if (!flag(set))
+                return command;
+        } else if (argument == "--help" || argument == "-h") {
+            if (!flag(options.Help))
+                return command;
+        } else if (argument == "--version") {
+            if (!flag(options.Version))
+                return command;
+        } else if (argument == "--list-profiles") {
+            if (!flag(options.ListProfiles))
+                return command;
+        } else if (argument == "--dry-run") {
+            if (!flag(options.DryRun))
+                return command;
+        } else if (argument == "--json") {
+            if (!flag(options.Json))
+                return command;
+        } else if (argument == "--rename" || argument == "--overwrite") {
+            if (!flag(set))
+                return command;
+            options.Rename = argument == "--rename";
+        } else if (argument == "--profile") {
+            if (!value(text))
+                return command;
+            options.Profile = text;
+        } else if (argument == "--output") {
+            if (!value(text))
+                return command;
+            options.OutputFolder = text;
+        } else if (argument == "--start" || argument == "--end") {
+            if (!value(text))
+                return command;
+            if (!ReadsAsTime(text)) {
+                command.Error = argument + " wants a time as hh:mm:ss.t (such as 00:01:30.5), not \"" + text + "\".";
+                return command;
+            }
+            (argument == "--start" ? options.StartTime : options.EndTime) = text;
+        } else if (argument == "--set") {
+            if (!value(text))
+                return command;
+            const std::size_t equals = text.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                command.Error = "--set wants \"Parameter=Value\", not \"" + text + "\".";
+                return command;
+            }
+            options.Settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+        } else if (argument == "--jobs" || argument == "-j") {
+            if (!value(text))
+                return command;
+            const auto jobs = ReadCount(text, 1, std::numeric_limits<int>::max());
+            if (!jobs) {
+                command.Error = "--jobs wants a whole number of at least 1, not \"" + text + "\".";
+                return command;
+            }
+            options.Jobs = *jobs;
+        } else if (argument == "--stall") {
+            if (!value(text))
+                return command;
+            options.StallSeconds = ReadCount(text, 0, MaxStallSeconds);
+            if (!options.StallSeconds) {
+                command.Error = "--stall wants a whole number of seconds from 0 (never) to " +
+                                std::to_string(MaxStallSeconds) + ", not \"" + text + "\".";
+                return command;
+            }
+        } else {
+            command.Error = "Unknown option " + argument + " (see --help).";
+            return command;
+        }
+    }
+    if (options.StartTime && options.EndTime && ParseTimeText(*options.EndTime) <= ParseTimeText(*options.StartTime)) {
+        command.Error = "--end " + *options.EndTime + " is not after --start " + *options.StartTime + ".";
+        return command;
+    }
+    const bool converts = !options.Help && !options.Version && !options.ListProfiles;
+    if (converts && options.Inputs.empty())
+        command.Error = "No input given: name video or audio files, folders or a .tmp list file.";
+    return command;
+}
+
+std::string JobsProblem(int jobs, int cores)
+{
+    cores = std::max(1, cores);
+    if (jobs <= cores)
+        return {};
+    return "--jobs " + std::to_string(jobs) + " is more than the " + std::to_string(cores) +
+           (cores == 1 ? " core" : " cores") + " of this machine; give at most " + std::to_string(cores) + ".";
+}
+
+std::string TerminalUsage()
+{
+    return "Usage: lumora --convert [options] INPUT...\n"
+           "       lumora [FILE|FOLDER|LIST.tmp]...   (the window)\n"
+           "\n"
+           "Converts video and audio files (any the encoder reads, whatever their\n"
+           "extension), the media files of folders, or the paths of a .tmp list\n"
+           "file (one per line) with a profile, without a window. An input that\n"
+           "can't be converted is a failed entry of the summary.\n"
+           "\n"
+           "Options:\n"
+           "  --profile NAME       the profile, as --list-profiles names it\n"
+           "                       (default: the one the preferences hold)\n"
+           "  --output DIR         the output folder, which must exist\n"
+           "                       (default: the preferences')\n"
+           "  --rename             give a new name instead of replacing a file\n"
+           "  --overwrite          replace existing files (default: the preferences')\n"
+           "  --set PARAM=VALUE    set a parameter of the profile for this run;\n"
+           "                       may be given more than once\n"
+           "  --start TIME         start every task at TIME (hh:mm:ss.t); before\n"
+           "                       the end of every task\n"
+           "  --end TIME           end every task at TIME; after its start\n"
+           "  --jobs N             encoders at once, at most one per core (default 1)\n"
+           "  --stall SECONDS      fail a task whose encoder shows no progress this\n"
+           "                       long; 0 never (default: the preferences', 120)\n"
+           "  --dry-run            print each task's encoder command line, one per\n"
+           "                       line, and convert nothing; a name holding a\n"
+           "                       line break is refused\n"
+           "  --json               print one JSON object per event\n"
+           "  --list-profiles      print the profiles and their parameters\n"
+           "  --help               print this text\n"
+           "  --version            print the version\n"
+           "  --                   what follows are inputs, even if they begin with '-'\n"
+           "\n"
+           "Exit status: 0 every task completed, 1 a task failed or was stopped or\n"
+           "an input was refused, 2 the command line can't be used, 130 interrupted\n"
+           "by Ctrl+C.\n";
+}

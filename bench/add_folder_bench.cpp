@@ -126,14 +126,14 @@ Add Measure(TMainForm& main, const std::function<void()>& add)
         sinceTick.restart();
     });
     QEventLoop loop;
-    QObject::connect(&IntakeQueue::of(main), &IntakeQueue::drained, &loop, &QEventLoop::quit);
+    QObject::connect(&main.intakeQueue(), &IntakeQueue::drained, &loop, &QEventLoop::quit);
 
     QElapsedTimer total;
     total.start();
     sinceTick.start();
     ticker.start();
     add();
-    if (IntakeQueue::of(main).busy())
+    if (main.intakeQueue().busy())
         loop.exec();
     result.totalMs = total.nsecsElapsed() / 1e6;
     // The last stretch (listing the last tasks) ends before the next tick.

@@ -124,14 +124,14 @@ int main(int argc, char** argv)
         }
         main.AddTask(path);
     }
-    if (IntakeQueue::of(main).busy()) {   // the probes end in the event loop
+    if (main.intakeQueue().busy()) {   // the probes end in the event loop
         QEventLoop listed;
-        QObject::connect(&IntakeQueue::of(main), &IntakeQueue::drained, &listed, &QEventLoop::quit);
+        QObject::connect(&main.intakeQueue(), &IntakeQueue::drained, &listed, &QEventLoop::quit);
         listed.exec();
     }
 
     // The same argument vectors the program builds, with their own output folder.
-    const std::optional<ProfileArguments> parameters = BatchRun::Of(main).ParameterString();
+    const std::optional<ProfileArguments> parameters = main.batchRun().ParameterString();
     if (!parameters || main.ltvTask->topLevelItemCount() != kClips) {
         std::fprintf(stderr, "the program could not be prepared\n");
         return 1;

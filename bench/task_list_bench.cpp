@@ -16,6 +16,7 @@
 #include <string>
 
 #include "window/MainForm.h"
+#include "session/Session.h"
 #include "platform/QtPlatform.h"
 #include "tasks/JournalWriter.h"
 #include "tasks/TaskList.h"
@@ -184,7 +185,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     QtPlatform desktop;
-    TMainForm main(desktop, folder.path() + QLatin1Char('/'), {});
+    Session session(folder.path() + QLatin1Char('/'));
+    TMainForm main(session, desktop, {});
     main.show();
     QTreeWidget bare;
     bare.setColumnCount(4);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,12 +34,14 @@
 #include "base/FileProblems.h"
 #include "window/MainForm.h"
 #include "encoder/Probe.h"
+#include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
 #include "support/IntakeWait.h"
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "window/IntakeQueue.h"
+#include "session/Session.h"
 #include "tasks/TaskList.h"
 #include "ui/SettingForm.h"
 #include "ui/ValueListGrid.h"
@@ -92,7 +95,7 @@ bool IsProbedLength(const std::string& length)
 
 void RunEventsUntilRows(TMainForm& main, int rows)
 {
-    RunEventsUntil([&] { return main.ltvTask->topLevelItemCount() >= rows || !IntakeQueue::of(main).busy(); });
+    RunEventsUntil([&] { return main.ltvTask->topLevelItemCount() >= rows || !main.intakeQueue().busy(); });
 }
 
 // A name as the program gets it from the desktop or the command line: the
@@ -166,6 +169,30 @@ private:
 // Clips are made once for the suite and copied where a test needs them.
 class AddingMedia : public testing::Test {
 protected:
+    // A batch that runs until ended: the encoder hangs on the list's first
+    // task. The real encoder comes back for the probes as it ends.
+    void HoldABatchRunning(TMainForm& main)
+    {
+        program.installEncoder(Encoder::Fake);
+        WriteEncoderScript(program, {QStringLiteral("hang")});
+        if (main.tasks().Count() == 0)
+            AddTestTask(main, TestTask("held"));
+        main.edtOutputdir->setText(program.folder());
+        // Start waits for a scan under way; the session starts at once.
+        if (main.intakeQueue().busy())
+            main.session().start(main.session().runOptions({}));
+        else
+            main.tbtnStartClick();
+        ASSERT_TRUE(main.session().isRunning());
+    }
+    void EndTheHeldBatch(TMainForm& main)
+    {
+        // Back before the end, so the probes that follow it are real ones.
+        program.installEncoder(Encoder::Real);
+        main.tbtnStopClick();
+        ASSERT_TRUE(WaitForRunEnd(main));
+    }
+
     static void SetUpTestSuite()
     {
         clips_ = std::make_unique<QTemporaryDir>();
@@ -262,7 +289,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         EXPECT_EQ(main.ProbeSize.toStdString(), task.Size);
         EXPECT_EQ(task.Status, "OK");
         EXPECT_EQ(task.OutputName, c.outputName ? std::string(c.outputName) : std::string(60, 'n'));
-        EXPECT_EQ(task.OutputExt, main.OutputExtension.toStdString());
+        EXPECT_EQ(task.OutputExt, main.outputExtension().toStdString());
         EXPECT_EQ(task.SourceStart, "00:00:00.0");
         EXPECT_EQ(task.StartTime, "00:00:00.0");
         EXPECT_EQ(task.SourceEnd, task.Length);
@@ -330,7 +357,7 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
         SCOPED_TRACE(c.fault);
         // Text that arrives one byte at a time reads as if it came whole.
         // The byte-by-byte reply gets the full timeout, so a busy machine can't cut it short.
-        IntakeQueue::of(main).setProbeTimeoutMs(ProbeTimeoutMs);
+        main.intakeQueue().setProbeTimeoutMs(ProbeTimeoutMs);
         UseFakeEncoder(goodProbe);
         main.AddTask(QStringLiteral("/nowhere/good %1.avi").arg(task++));
         WaitForIntake(main);
@@ -341,7 +368,7 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
             program.installEncoder(Encoder::None);
         else
             UseFakeEncoder(c.script);
-        IntakeQueue::of(main).setProbeTimeoutMs(300);   // the hung encoder is ended this soon
+        main.intakeQueue().setProbeTimeoutMs(300);   // the hung encoder is ended this soon
         main.AddTask(QStringLiteral("/nowhere/faulty %1.avi").arg(task++));
         WaitForIntake(main);
         const ltvItemData faulty = ReadTask(main, task - 1);
@@ -392,7 +419,7 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
                    "print Input #0, avi, from '{input}':\\n  Duration: 00:00:03.50, start: 0.000000\\n"
                    "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
     TMainForm& main = program.start();
-    IntakeQueue::of(main).setProbeTimeoutMs(3000);
+    main.intakeQueue().setProbeTimeoutMs(3000);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
@@ -442,7 +469,7 @@ TEST_F(AddingMedia, AddFileSelectsTheOnlyTaskAndShowsItsOptions)
     EXPECT_EQ(main.SelectedTask(), 0);
     const std::string length = ReadTask(main, 0).Length;
     EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("New Filename")),
-              QStringLiteral("first clip") + main.OutputExtension);
+              QStringLiteral("first clip") + main.outputExtension());
     EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("Start Time")), QStringLiteral("00:00:00.0"));
     EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("End Time")).toStdString(), length);
 
@@ -453,7 +480,7 @@ TEST_F(AddingMedia, AddFileSelectsTheOnlyTaskAndShowsItsOptions)
     EXPECT_EQ(main.ltvTask->selectedItems().size(), 1);
     EXPECT_EQ(main.SelectedTask(), 0);
     EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("New Filename")),
-              QStringLiteral("first clip") + main.OutputExtension);
+              QStringLiteral("first clip") + main.outputExtension());
 }
 
 TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
@@ -509,13 +536,15 @@ TEST_F(AddingMedia, DropTakesFoldersAndSupportedFilesOnly)
     const QString capitals = Place(QStringLiteral("CLIP.AVI"));
     const QStringList dropped{media.filePath(QStringLiteral("x.avi")), capitals,
                               Place(QStringLiteral("clip.avi.txt")), Place(QStringLiteral("noext"))};
-    main.ltvTask->setEnabled(false);   // as while a batch runs
+    // While a batch runs a drop adds nothing.
+    HoldABatchRunning(main);
     DropOnWindow(main, dropped);
     WaitForIntake(main);
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 1);
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
+    EndTheHeldBatch(main);
+    main.tasks().Clear();
 
-    main.ltvTask->setEnabled(true);
     QWidget* focusBefore = main.focusWidget();
     DropOnWindow(main, dropped);
     WaitForIntake(main);
@@ -617,13 +646,13 @@ TEST_F(ScanInterrupted, ClearedListGetsTheRestWithWholeRecords)
 
 TEST_F(ScanInterrupted, ScanWaitsWhileABatchRuns)
 {
-    main->ltvTask->setEnabled(false);
+    HoldABatchRunning(*main);
     for (int turn = 0; turn < 30; ++turn) {   // a few hundred milliseconds of events
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
     EXPECT_EQ(main->ltvTask->topLevelItemCount(), rowsBefore);
-    main->ltvTask->setEnabled(true);
+    EndTheHeldBatch(*main);
     WaitForIntake(*main);
     EXPECT_EQ(Lines(RowCaptions(*main)), Lines(names));
 }
@@ -631,7 +660,7 @@ TEST_F(ScanInterrupted, ScanWaitsWhileABatchRuns)
 TEST_F(ScanInterrupted, ClosingTheWindowEndsTheScan)
 {
     program.close();
-    EXPECT_FALSE(IntakeQueue::of(*main).busy());
+    EXPECT_FALSE(main->intakeQueue().busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(main->ltvTask->topLevelItemCount(), rowsBefore);
 }

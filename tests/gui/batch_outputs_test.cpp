@@ -51,7 +51,7 @@ bool RunBatch(TMainForm& main)
 
 QString Output(TMainForm& main, int row)
 {
-    return BatchRun::Of(main).OutputPath(row);
+    return main.batchRun().OutputPath(row);
 }
 
 }  // namespace
@@ -124,15 +124,15 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
 
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(0).contains(QStringLiteral("were expected")))
-        << BatchRun::Of(main).FailureReason(0).toStdString();
+    EXPECT_TRUE(main.batchRun().FailureReason(0).contains(QStringLiteral("were expected")))
+        << main.batchRun().FailureReason(0).toStdString();
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("cut.mp4")));
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("cut.incomplete.mp4")));
     // No success message: the summary tells of the failure.
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-    ASSERT_NE(BatchRun::Of(main).summaryForm(), nullptr);
-    EXPECT_TRUE(BatchRun::Of(main).summaryForm()->isVisible());
-    EXPECT_EQ(BatchRun::Of(main).summaryForm()->labCounts->text(), QStringLiteral("0 completed, 1 failed, 0 stopped."));
+    ASSERT_NE(main.batchRun().summaryForm(), nullptr);
+    EXPECT_TRUE(main.batchRun().summaryForm()->isVisible());
+    EXPECT_EQ(main.batchRun().summaryForm()->labCounts->text(), QStringLiteral("0 completed, 1 failed, 0 stopped."));
 }
 
 TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
@@ -141,7 +141,7 @@ TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
     TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("no-output")}, 1);
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
-    EXPECT_EQ(BatchRun::Of(main).FailureReason(0), QStringLiteral("The output file was not written."));
+    EXPECT_EQ(main.batchRun().FailureReason(0), QStringLiteral("The output file was not written."));
 }
 
 TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
@@ -165,7 +165,7 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     ASSERT_TRUE(QFileInfo(output).suffix().isEmpty()) << output.toStdString();
     const QString kept = output + QStringLiteral(".incomplete");
     EXPECT_EQ(Contents(kept), QByteArray("partial\n"));
-    EXPECT_TRUE(BatchRun::Of(main).StatusToolTip(0).contains(kept));
+    EXPECT_TRUE(main.batchRun().StatusToolTip(0).contains(kept));
 
     // An encoder that fails before it writes leaves the file that was there.
     WriteEncoderScript(program, {QStringLiteral("exit 1")});
@@ -192,7 +192,7 @@ TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhere
     const QString output = program.path(QStringLiteral("clip1_1"));
     EXPECT_EQ(Output(main, 0), output);
     EXPECT_EQ(Contents(output), QByteArray("fake output\n"));
-    const QString tip = BatchRun::Of(main).StatusToolTip(0);
+    const QString tip = main.batchRun().StatusToolTip(0);
     EXPECT_TRUE(tip.contains(QStringLiteral("Output: ") + output)) << tip.toStdString();
     EXPECT_TRUE(tip.contains(program.path(QStringLiteral("clip1")) + QStringLiteral(" appeared while the task ran")))
         << tip.toStdString();

@@ -53,7 +53,7 @@ TMainForm& StartWithOneFailing(TestProgram& program)
 
 TBatchSummaryForm* ShownSummary(TMainForm& main)
 {
-    TBatchSummaryForm* summary = BatchRun::Of(main).summaryForm();
+    TBatchSummaryForm* summary = main.batchRun().summaryForm();
     return summary && summary->isVisible() ? summary : nullptr;
 }
 
@@ -91,9 +91,9 @@ TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
     ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
     const QTreeWidgetItem* failed = summary->ltvFailed->topLevelItem(0);
     EXPECT_EQ(failed->text(0), QStringLiteral("/videos/clip2.avi"));
-    EXPECT_EQ(failed->toolTip(1), BatchRun::Of(main).FailureReason(1));
+    EXPECT_EQ(failed->toolTip(1), main.batchRun().FailureReason(1));
     EXPECT_TRUE(failed->text(1).contains(QStringLiteral("Invalid data found"))) << failed->text(1).toStdString();
-    EXPECT_EQ(failed->text(2), BatchRun::Of(main).OutputPath(1));
+    EXPECT_EQ(failed->text(2), main.batchRun().OutputPath(1));
     EXPECT_TRUE(failed->text(2).startsWith(program.path(QStringLiteral("clip2"))));
     for (QPushButton* button : {summary->btnRetry, summary->btnOpenFolder, summary->btnClose})
         EXPECT_FALSE(button->accessibleName().isEmpty());
@@ -123,7 +123,7 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
     ForgetRuns(program);
     WriteScript(program, false);
     int ends = 0;
-    QObject::connect(&BatchRun::Of(main), &BatchRun::ended, [&ends] { ++ends; });
+    QObject::connect(&main.batchRun(), &BatchRun::ended, [&ends] { ++ends; });
     ShownSummary(main)->btnRetry->click();
     // A run of one short task may begin and end between two looks at the
     // window: its end is what can't be missed.
@@ -152,7 +152,7 @@ TEST(BatchSummary, ARetryThatCannotStartKeepsTheFailures)
     main.edtOutputdir->setText(output);
     main.tbtnStartClick();
     ASSERT_TRUE(WaitForRunEnd(main));
-    const QString reason = BatchRun::Of(main).FailureReason(1);
+    const QString reason = main.batchRun().FailureReason(1);
     ASSERT_FALSE(reason.isEmpty());
 
     // The output folder went away meanwhile: Retry says so and starts nothing.
@@ -162,5 +162,5 @@ TEST(BatchSummary, ARetryThatCannotStartKeepsTheFailures)
     EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Output path does not exist"));
     EXPECT_EQ(main.convertState(), 0);
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
-    EXPECT_EQ(BatchRun::Of(main).FailureReason(1), reason);
+    EXPECT_EQ(main.batchRun().FailureReason(1), reason);
 }

@@ -160,12 +160,12 @@ TEST(ConversionEndToEnd, AnUnreadableInputFailsAndTheBatchGoesOn)
     ASSERT_TRUE(RunBatch(main));
 
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, QStringLiteral("Failed"), kComplete}));
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(1).contains(QStringLiteral("Invalid data found")))
-        << BatchRun::Of(main).FailureReason(1).toStdString();
+    EXPECT_TRUE(main.batchRun().FailureReason(1).contains(QStringLiteral("Invalid data found")))
+        << main.batchRun().FailureReason(1).toStdString();
     EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/third.mp4"))));
     // The summary takes the place of the message; the folder opens once it is closed.
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-    TBatchSummaryForm* summary = BatchRun::Of(main).summaryForm();
+    TBatchSummaryForm* summary = main.batchRun().summaryForm();
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());

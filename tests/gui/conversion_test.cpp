@@ -111,12 +111,12 @@ TEST(ConversionRun, StartWhileAStoppedRunIsStillEndingIsIgnored)
 
     main.imgStartClick();
     ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
-    const qint64 pid = BatchRun::Of(main).encoderProcessId();
+    const qint64 pid = main.batchRun().encoderProcessId();
     main.imgStopClick();
     EXPECT_FALSE(main.imgStart->isHidden());
     main.imgStartClick();   // the Start image is back before the run has ended
     EXPECT_EQ(main.convertState(), 2);
-    EXPECT_EQ(BatchRun::Of(main).encoderProcessId(), pid);
+    EXPECT_EQ(main.batchRun().encoderProcessId(), pid);
     ASSERT_TRUE(WaitForRunEnd(main));
 
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
@@ -142,7 +142,7 @@ TEST(ConversionRun, ClosingTheWindowDuringARunEndsTheEncoderFirst)
 
     main.tbtnStartClick();
     ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
-    const qint64 pid = BatchRun::Of(main).encoderProcessId();
+    const qint64 pid = main.batchRun().encoderProcessId();
     program.close();
 
     EXPECT_TRUE(ProcessIsGone(pid));
@@ -167,7 +167,7 @@ TEST(ConversionRun, AnEncoderThatCannotStartEndsTheBatch)
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Error on CreateProcess()"));
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Failed"), QStringLiteral("OK")}));
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(0).contains(main.encoderPath()));
+    EXPECT_TRUE(main.batchRun().FailureReason(0).contains(main.encoderPath()));
     ExpectRunControls(main, false);
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     EXPECT_EQ(program.Desktop.PowerOffRequests, 0);
@@ -216,10 +216,10 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
         ASSERT_TRUE(WaitForRunEnd(main));
 
         EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Failed")});
-        EXPECT_EQ(BatchRun::Of(main).FailureReason(0), c.reason);
+        EXPECT_EQ(main.batchRun().FailureReason(0), c.reason);
         // The summary takes the place of the end message.
         EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-        TBatchSummaryForm* summary = BatchRun::Of(main).summaryForm();
+        TBatchSummaryForm* summary = main.batchRun().summaryForm();
         ASSERT_NE(summary, nullptr);
         ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
         EXPECT_EQ(summary->ltvFailed->topLevelItem(0)->toolTip(1), c.reason);
@@ -237,19 +237,19 @@ TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
         program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
     main.tbtnStartClick();
     ASSERT_TRUE(WaitForRunEnd(main));
-    ASSERT_TRUE(BatchRun::Of(main).FailureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
+    ASSERT_TRUE(main.batchRun().FailureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
 
     // Moving a task swaps the rows' data; the reason goes with its task.
     const ltvItemData first = ReadTask(main, 0);
     main.SetItemData(0, PartWhole, ReadTask(main, 1));
     main.SetItemData(1, PartWhole, first);
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(1).endsWith(QStringLiteral("/videos/clip1.avi")));
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
+    EXPECT_TRUE(main.batchRun().FailureReason(1).endsWith(QStringLiteral("/videos/clip1.avi")));
+    EXPECT_TRUE(main.batchRun().FailureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
     // A task that has not failed has none.
     ltvItemData notFailed = ReadTask(main, 0);
     notFailed.Status = "OK";
     main.SetItemData(0, PartStatus, notFailed);
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(0).isEmpty());
+    EXPECT_TRUE(main.batchRun().FailureReason(0).isEmpty());
 
     // Hovering over the status cell shows it, with the output the task was given.
     QTreeWidget& list = *main.ltvTask;
@@ -257,7 +257,7 @@ TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
     const QPoint at(list.header()->sectionViewportPosition(3) + 5, cell.center().y());
     QHelpEvent hover(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list.viewport(), &hover);
-    EXPECT_TRUE(QToolTip::text().startsWith(BatchRun::Of(main).FailureReason(1)));
+    EXPECT_TRUE(QToolTip::text().startsWith(main.batchRun().FailureReason(1)));
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Output: ") + main.edtOutputdir->text()))
         << QToolTip::text().toStdString();
     QToolTip::hideText();
@@ -278,8 +278,8 @@ TEST(ConversionRun, OptionsStoredDuringTheRunTakeEffectWhenTheirTaskStarts)
     main.SetItemData(1, PartDuration, trimmed);
     ASSERT_TRUE(WaitForRunEnd(main));
 
-    EXPECT_FALSE(BatchRun::Of(main).FailureReason(0).contains(QStringLiteral("-ss")));
-    EXPECT_TRUE(BatchRun::Of(main).FailureReason(1).contains(QStringLiteral("\n-ss\n00:00:05\n-t\n95\n")));
+    EXPECT_FALSE(main.batchRun().FailureReason(0).contains(QStringLiteral("-ss")));
+    EXPECT_TRUE(main.batchRun().FailureReason(1).contains(QStringLiteral("\n-ss\n00:00:05\n-t\n95\n")));
 }
 
 TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)

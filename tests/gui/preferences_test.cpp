@@ -67,7 +67,7 @@ TEST(Preferences, MomentsOfOneRun)
         EXPECT_EQ(main.cmbProfile->count(), c.profiles);
         EXPECT_EQ(main.cmbProfile->currentIndex(), c.selected);
         // Nothing selected: nothing loaded, the first rows stay.
-        EXPECT_EQ(main.OutputExtension, c.selected >= 0 ? QStringLiteral(".mkv") : QString());
+        EXPECT_EQ(main.outputExtension(), c.selected >= 0 ? QStringLiteral(".mkv") : QString());
         EXPECT_EQ(main.vleVideo->key(0), c.selected >= 0 ? QStringLiteral("Video Size") : QStringLiteral("Video Codec"));
 
         program.close();

@@ -40,7 +40,7 @@ TEST(ProfileGrids, EveryShippedProfileFillsTheGridsOfItsGroups)
         SCOPED_TRACE(file);
         const Profile profile = ReadProfile(file);
         EXPECT_EQ(main.cmbProfile->itemText(position).toStdString(), entries[position].DisplayName);
-        EXPECT_EQ(main.OutputExtension.toStdString(), "." + profile.Type);
+        EXPECT_EQ(main.outputExtension().toStdString(), "." + profile.Type);
 
         int next[4] = {0, 0, 0, 0};
         for (const ProfileParameter& parameter : profile.Parameters) {
@@ -81,7 +81,7 @@ TEST(ProfileGrids, OneProfileSeenAsTheUserSeesIt)
     ASSERT_GE(position, 0);
     PickProfile(main.cmbProfile, position);
 
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".mp4"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mp4"));
     EXPECT_EQ(GridRows(main.vleVideo),
               (QStringList{"Video Codec=H.264 (libx264)", "Video Size=960x640", "Bit Rate=1500 kbps",
                            "Frame Rate=Original", "Aspect=Original", "Disable Video=No"}));
@@ -99,14 +99,14 @@ TEST(ProfileGrids, ProfileWithoutAdvancedParametersLeavesOneBlankRowAndAnotherLo
     TMainForm& main = program.start();
     program.show();   // the stored position 0 loads "a"
 
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".webm"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".webm"));
     EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Only=x"});
     EXPECT_EQ(main.vleAdvanced->rowCount(), 0);
     EXPECT_EQ(main.vleAdvanced->height(), 18);
     EXPECT_EQ(main.vleAudio->height(), 18);
 
     PickProfile(main.cmbProfile, 1);
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".mkv"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mkv"));
     EXPECT_EQ(GridRows(main.vleVideo), (QStringList{"Video Size=Original Size", "Bit Rate=High"}));
     EXPECT_EQ(GridRows(main.vleAdvanced), QStringList{"Title=hello"});
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
@@ -131,7 +131,7 @@ TEST(ProfileGrids, DefectiveProfileKeepsTheRowsBeforeTheDefectAndSaysWhichParame
     EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Codec=B"});
     EXPECT_EQ(main.vleAudio->rowCount(), 0);
     EXPECT_EQ(main.vleVideo->height(), 18);
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".avi"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".avi"));
 }
 
 TEST(ProfileGrids, ProfileDeletedAfterStartChangesNothingWhenPicked)
@@ -147,7 +147,7 @@ TEST(ProfileGrids, ProfileDeletedAfterStartChangesNothingWhenPicked)
     PickProfile(main.cmbProfile, 1);
     EXPECT_EQ(main.cmbProfile->currentText(), QStringLiteral("b"));
     EXPECT_EQ(GridRows(main.vleVideo), before);
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".mkv"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mkv"));
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }
 
@@ -160,7 +160,7 @@ TEST(ProfileGrids, ProfileListedWithUpperCaseExtensionIsOpenedUnderThatName)
     EXPECT_EQ(main.cmbProfile->itemText(0), QStringLiteral("Loud"));
     EXPECT_EQ(main.cmbProfile->currentIndex(), -1);   // none selected until shown
     program.show();
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".mkv"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mkv"));
     EXPECT_EQ(main.vleAdvanced->valueOf(QStringLiteral("Title")), QStringLiteral("hello"));
 }
 
@@ -195,7 +195,7 @@ TEST(ProfileGrids, ProfileClaimingMoreParametersThanItHoldsLoadsThoseItHolds)
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Codec=B"});
     EXPECT_EQ(GridRows(main.vleAudio), QStringList{"Rate=25"});
-    EXPECT_EQ(main.OutputExtension, QStringLiteral(".avi"));
+    EXPECT_EQ(main.outputExtension(), QStringLiteral(".avi"));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const QString text = program.Desktop.Messages[0].Text;
     EXPECT_TRUE(text.contains(QStringLiteral("Profiles/Absurd.apf"))) << text.toStdString();

@@ -163,7 +163,7 @@ TEST(RunSettings, StallTimeEndsASilentEncoder)
     main.tbtnStartClick();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Failed"), kComplete}));
-    EXPECT_EQ(BatchRun::Of(main).FailureReason(0), QStringLiteral("no progress for 1 s"));
+    EXPECT_EQ(main.batchRun().FailureReason(0), QStringLiteral("no progress for 1 s"));
 }
 
 TEST(RunSettings, DesktopNotificationOnlyWhenTicked)

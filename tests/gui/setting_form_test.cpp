@@ -227,7 +227,7 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
 
     // The dialog's load leaves the main window's output extension alone.
     PickProfile(s.cmbProfile, 0);
-    EXPECT_EQ(p.main->OutputExtension, QStringLiteral(".mkv"));
+    EXPECT_EQ(p.main->outputExtension(), QStringLiteral(".mkv"));
     s.close();
     EXPECT_TRUE(p.main->isEnabled());
 

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "window/MainForm.h"
+#include "session/Session.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"
@@ -381,7 +382,7 @@ TEST(TaskList, ClickShowsTheSelectedTaskWithTheCurrentExtension)
     trimmed.EndTime = "00:01:00";
     main.SetItemData(1, PartWhole, trimmed);
 
-    main.OutputExtension = QStringLiteral(".3gp");   // another profile than the tasks were added under
+    main.session().setOutputExtension(QStringLiteral(".3gp"));   // another profile than the tasks were added under
     ClickTaskRow(main, 1);
     EXPECT_EQ(SelectedRows(main), QList<int>({1}));
     EXPECT_EQ(GridValues(main), QStringList({"B.3gp", "00:00:10", "00:01:00"}));

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "window/MainForm.h"
+#include "session/Session.h"
 #include "platform/QtPlatform.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
@@ -192,7 +193,8 @@ TEST(TaskOptions, TheTipIsOneReusableWindow)
 {
     QTemporaryDir folder;
     QtPlatform desktop;
-    TMainForm main(desktop, folder.path() + QLatin1Char('/'), {});
+    Session session(folder.path() + QLatin1Char('/'));
+    TMainForm main(session, desktop, {});
     main.show();
     QCoreApplication::processEvents();
 

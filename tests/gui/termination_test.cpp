@@ -70,7 +70,7 @@ TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
     TestProgram program;
     TMainForm& main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
     ASSERT_TRUE(StartAndWaitForTenPercent(main));
-    const qint64 pid = BatchRun::Of(main).encoderProcessId();
+    const qint64 pid = main.batchRun().encoderProcessId();
     ASSERT_GT(pid, 0);
 
     ASSERT_TRUE(CloseBySignal(main, SIGTERM));

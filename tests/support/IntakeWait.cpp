@@ -6,6 +6,6 @@
 
 void WaitForIntake(TMainForm& main)
 {
-    const IntakeQueue& queue = IntakeQueue::of(main);
+    const IntakeQueue& queue = main.intakeQueue();
     RunEventsUntil([&queue] { return !queue.busy(); });
 }

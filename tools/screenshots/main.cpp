@@ -138,7 +138,7 @@ void fillTheList(TMainForm& main, const QStringList& inputs)
 {
     for (const QString& input : inputs)
         main.AddTask(input);
-    settle(60000, [&] { return !IntakeQueue::of(main).busy(); });
+    settle(60000, [&] { return !main.intakeQueue().busy(); });
     main.EnableCommandsWhenRows();
     main.ltvTask->setCurrentItem(main.ltvTask->topLevelItem(0), 0,
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

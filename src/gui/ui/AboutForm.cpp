@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "window/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "platform/Platform.h"
 #include "ui/Pictures.h"
@@ -28,8 +27,9 @@ void placeAfter(QLabel* link, const QLabel* before, QPoint position)
 
 } // namespace
 
-TAboutForm::TAboutForm(TMainForm& mainForm)
-    : OwnedDialog(&mainForm, QStringLiteral("About"), ClientWidth, ClientHeight), mainForm_(mainForm)
+TAboutForm::TAboutForm(QWidget* owner, Platform& platform, const QString& versionText)
+    : OwnedDialog(owner, QStringLiteral("About"), ClientWidth, ClientHeight), platform_(platform),
+      versionText_(versionText)
 {
     setObjectName(QStringLiteral("TAboutForm"));
     QFont boxFont = font();
@@ -56,7 +56,7 @@ void TAboutForm::BuildContents()
     labProgramName->move(NameRightEdge - labProgramName->width(), 21);
 
     labVersion = makeLabel(Panel1, "labVersion", "", QPoint(400, 48));
-    labVersion->setText(QStringLiteral("Version ") + mainForm_.versionText());
+    labVersion->setText(QStringLiteral("Version ") + versionText_);
     labVersion->adjustSize();
     if (labVersion->geometry().right() > NameRightEdge)
         labVersion->move(NameRightEdge - labVersion->width(), 48);
@@ -107,7 +107,7 @@ void TAboutForm::showEvent(QShowEvent* event)
 
 void TAboutForm::open(const QString& address)
 {
-    mainForm_.platform().openWithDesktop(this, address);
+    platform_.openWithDesktop(this, address);
 }
 
 void TAboutForm::labWebsiteClick()

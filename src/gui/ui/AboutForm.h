@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/OwnedDialog.h"
 
-class TMainForm;
+class Platform;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -14,7 +14,7 @@ class TAboutForm : public OwnedDialog {
     Q_OBJECT
 
 public:
-    explicit TAboutForm(TMainForm& mainForm);
+    TAboutForm(QWidget* owner, Platform& platform, const QString& versionText);
 
     // Each opens the address its label stands for with the desktop.
     void labWebsiteClick();
@@ -44,5 +44,6 @@ protected:
 private:
     void open(const QString& address);
 
-    TMainForm& mainForm_;
+    Platform& platform_;
+    QString versionText_;
 };

@@ -20,10 +20,10 @@
 
 #include <algorithm>
 
-#include "window/MainForm.h"
 #include "base/PathText.h"
 #include "ui/OutputFolderChoice.h"
 #include "platform/Platform.h"
+#include "session/Session.h"
 #include "ui/FormFont.h"
 #include "profiles/ProfileSaving.h"
 #include "ui/ProfileSelector.h"
@@ -90,8 +90,8 @@ std::string DefaultOutputFolder(const QString& programFolder)
 
 } // namespace
 
-TSettingForm::TSettingForm(TMainForm& mainForm)
-    : OwnedDialog(&mainForm, QStringLiteral("Settings"), 391, 498), mainForm_(mainForm)
+TSettingForm::TSettingForm(QWidget* owner, Session& session, Platform& platform)
+    : OwnedDialog(owner, QStringLiteral("Settings"), 391, 498), session_(session), platform_(platform)
 {
     setObjectName(QStringLiteral("TSettingForm"));
     UseFormFont(this);
@@ -246,8 +246,9 @@ void TSettingForm::BuildContents()
 void TSettingForm::FormCreate()
 {
     // Same entries, same order: a position means the same profile in both selectors.
-    CopyProfileEntries(mainForm_.cmbProfile, cmbProfile);
+    FillProfileCombo(cmbProfile, session_.profiles());
     LoadPreferencesIntoDialog();
+    connectRunChoices();
 }
 
 void TSettingForm::showEvent(QShowEvent* event)
@@ -260,7 +261,7 @@ void TSettingForm::showEvent(QShowEvent* event)
 void TSettingForm::FormShow()
 {
     // The main window's folder is the one in use, whatever was stored.
-    edtOutputDir->setText(mainForm_.edtOutputdir->text());
+    edtOutputDir->setText(session_.outputFolder());
 }
 
 void TSettingForm::showGeneralPage()
@@ -312,17 +313,37 @@ void TSettingForm::showPreferenceValues(const PreferenceValues& values)
 
 void TSettingForm::LoadPreferencesIntoDialog()
 {
-    std::string problem;
-    showPreferenceValues(ReadMainPreferences(mainForm_.programFolder().toStdString(), problem));
-    if (!problem.empty())
-        mainForm_.ReportPreferencesProblem(QString::fromStdString(problem));
+    // As the session read them from the preferences at start, the stored
+    // output folder included.
+    showPreferenceValues(session_.storedChoices());
+    // What the controls could not show (a mode outside the list, a count out
+    // of range) is what the session goes by from now on.
+    applyRunChoices();
+}
+
+void TSettingForm::connectRunChoices()
+{
+    for (QCheckBox* box : {chkOpenDir, chkExit, chkTurnoff, chkNotify})
+        connect(box, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
+    connect(rdbOverWrite, &QRadioButton::toggled, this, &TSettingForm::applyRunChoices);
+    connect(cmbSyn, &QComboBox::currentIndexChanged, this, &TSettingForm::applyRunChoices);
+    for (QSpinBox* box : {speJobs, speStall})
+        connect(box, &QSpinBox::valueChanged, this, &TSettingForm::applyRunChoices);
+}
+
+void TSettingForm::applyRunChoices()
+{
+    PreferenceValues choices = preferenceValues();
+    // The accepted inputs change with OK only.
+    choices.EveryMediaFile = session_.settings().EveryMediaFile;
+    session_.setRunChoices(choices);
 }
 
 void TSettingForm::SavePreferencesFromDialog()
 {
-    const std::string problem = WriteDialogPreferences(mainForm_.programFolder().toStdString(), preferenceValues());
+    const std::string problem = WriteDialogPreferences(session_.programFolder().toStdString(), preferenceValues());
     if (!problem.empty())
-        mainForm_.ReportPreferencesProblem(QString::fromStdString(problem));
+        emit preferencesProblem(QString::fromStdString(problem));
 }
 
 ParameterGrids TSettingForm::grids() const
@@ -332,12 +353,12 @@ ParameterGrids TSettingForm::grids() const
 
 std::string TSettingForm::selectedProfileFile() const
 {
-    return SelectedProfileFile(mainForm_.programFolder(), cmbProfile);
+    return SelectedProfileFile(session_.programFolder(), cmbProfile);
 }
 
 void TSettingForm::reportProfileProblem(const QString& text)
 {
-    ReportProfileProblem(mainForm_.platform(), this, text);
+    ReportProfileProblem(platform_, this, text);
 }
 
 bool TSettingForm::SaveGridsToProfile(const std::string& profileFile)
@@ -361,8 +382,8 @@ void TSettingForm::SaveProfileAs(const std::string& source, const std::string& t
 void TSettingForm::btnOKClick()
 {
     ensureBuilt();
-    mainForm_.edtOutputdir->setText(edtOutputDir->text());
-    mainForm_.UseInputExtensions(chkAllMedia->isChecked());
+    session_.setOutputFolder(edtOutputDir->text());
+    session_.setRunChoices(preferenceValues());
     SavePreferencesFromDialog();
     const std::string file = selectedProfileFile();
     if (!file.empty() && ProfileFileExists(file)) {
@@ -374,8 +395,7 @@ void TSettingForm::btnOKClick()
     // main window disabled for as long as it is shown.
     close();
     // The main window shows the new defaults of its own profile.
-    if (mainForm_.cmbProfile->currentText() == cmbProfile->currentText())
-        mainForm_.cmbProfileChange();
+    emit profileSaved(cmbProfile->currentText());
 }
 
 void TSettingForm::btnCancelClick()
@@ -385,35 +405,35 @@ void TSettingForm::btnCancelClick()
 
 void TSettingForm::btnDefaultClick()
 {
-    const MessageAnswer answer = mainForm_.platform().showMessage(
+    const MessageAnswer answer = platform_.showMessage(
         this, QStringLiteral("Load Default"), QStringLiteral("Are you sure to load the default preferences?"),
         MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
     std::string problem;
-    const QString& programFolder = mainForm_.programFolder();
+    const QString& programFolder = session_.programFolder();
     showPreferenceValues(
         ReadDefaultPreferences(programFolder.toStdString(), DefaultOutputFolder(programFolder), problem));
     if (!problem.empty())
-        mainForm_.ReportPreferencesProblem(QString::fromStdString(problem));
+        emit preferencesProblem(QString::fromStdString(problem));
 }
 
 void TSettingForm::sbtnBrowseClick()
 {
-    ChooseOutputFolder(mainForm_.platform(), this, *edtOutputDir);
+    ChooseOutputFolder(platform_, this, *edtOutputDir);
 }
 
 void TSettingForm::cmbProfileChange()
 {
     ensureBuilt();
-    LoadSelectedProfile(mainForm_.platform(), this, mainForm_.programFolder(), cmbProfile, grids(), false);
+    LoadSelectedProfile(platform_, this, session_.programFolder(), cmbProfile, grids(), false);
 }
 
 void TSettingForm::btnSaveAsClick()
 {
     ensureBuilt();
     const QString target =
-        mainForm_.platform().saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
+        platform_.saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
     if (target.isEmpty())
         return;
     SaveProfileAs(selectedProfileFile(), target.toStdString());

@@ -4,7 +4,8 @@
 #include "ui/ProfileGrids.h"
 #include "ui/OwnedDialog.h"
 
-class TMainForm;
+class Platform;
+class Session;
 class CollapsibleSection;
 class QCheckBox;
 class QComboBox;
@@ -21,15 +22,16 @@ class QToolButton;
 struct PreferenceValues;
 
 // The settings dialog: preferences on "General", profile defaults on
-// "Profiles". Created once at start and only hidden; its General-page controls
-// hold the live preferences that the conversion and the save at exit read, so
-// they are built at start with the profile list. The Profiles page's grids are
+// "Profiles". Created once at start and only hidden. Its General-page controls
+// show the session's run choices and hand every change to it at once (Cancel
+// undoes nothing); the output folder and the accepted inputs are a draft that
+// OK hands over. The Profiles page's grids are
 // built the first time the dialog is shown (or ensureBuilt() is called).
 class TSettingForm : public OwnedDialog {
     Q_OBJECT
 
 public:
-    explicit TSettingForm(TMainForm& mainForm);
+    TSettingForm(QWidget* owner, Session& session, Platform& platform);
 
     // Opening from the main window: "Settings" shows the General page;
     // "Detail" shows the Profiles page with the profile at `profilePosition`.
@@ -85,6 +87,12 @@ public:
     ValueListGrid* vleAudio = nullptr;
     ValueListGrid* vleAdvanced = nullptr;
 
+signals:
+    // The preferences file can't be read or written.
+    void preferencesProblem(const QString& reason);
+    // OK wrote the grids into this profile's file.
+    void profileSaved(const QString& profileName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     // The rest of the Profiles page.
@@ -105,5 +113,10 @@ private:
     std::string selectedProfileFile() const;
     void reportProfileProblem(const QString& text);
 
-    TMainForm& mainForm_;
+    // The General page's run choices into the session.
+    void applyRunChoices();
+    void connectRunChoices();
+
+    Session& session_;
+    Platform& platform_;
 };

@@ -4,17 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "window/MainForm.h"
 #include "platform/Platform.h"
 #include "ui/FormFont.h"
 #include "base/NumberText.h"
-#include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
 
 namespace {
-
-const QString VideoSize = QStringLiteral("Video Size");
-const QString CustomSize = QStringLiteral("Custom Size");
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& geometry, QLabel* label)
 {
@@ -28,8 +23,8 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& geometry, QL
 
 } // namespace
 
-TSizeForm::TSizeForm(TMainForm& mainForm)
-    : OwnedDialog(&mainForm, QStringLiteral("Video Size of output files"), 240, 120), mainForm_(mainForm)
+TSizeForm::TSizeForm(QWidget* owner, Platform& platform)
+    : OwnedDialog(owner, QStringLiteral("Video Size of output files"), 240, 120), platform_(platform)
 {
     setObjectName(QStringLiteral("TSizeForm"));
     UseFormFont(this);
@@ -52,7 +47,7 @@ bool TSizeForm::checkWholeNumber(QLineEdit* box, const QString& caption, const Q
 {
     if (ParseInteger32(box->text().toStdString()))
         return true;
-    mainForm_.platform().showMessage(this, caption, text, MessageIcon::Information, MessageButtons::Ok);
+    platform_.showMessage(this, caption, text, MessageIcon::Information, MessageButtons::Ok);
     box->setFocus();
     return false;
 }
@@ -66,7 +61,7 @@ void TSizeForm::btnOKClick()
                           QStringLiteral("Please specify a proper height for output videos.")))
         return;
     // Kept exactly as typed: the encoder gets the size as the user wrote it.
-    mainForm_.vleVideo->setValueOf(VideoSize, edtWidth->text() + QLatin1Char('x') + edtHeight->text());
+    emit sizeChosen(edtWidth->text() + QLatin1Char('x') + edtHeight->text());
     close();
 }
 
@@ -77,8 +72,5 @@ void TSizeForm::btnCancelClick()
 
 void TSizeForm::FormClose()
 {
-    ValueListGrid* grid = mainForm_.vleVideo;
-    const int row = grid->findRow(VideoSize);
-    if (row >= 0 && grid->value(row) == CustomSize)
-        grid->setValue(row, QStringLiteral("Original Size"));
+    emit closed();
 }

@@ -1,18 +1,18 @@
 #pragma once
 #include "ui/OwnedDialog.h"
 
-class TMainForm;
+class Platform;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks for the custom video size when "Custom Size" is picked in the main
-// window's Video grid. The typed texts stay for the next opening.
+// Asks for a custom video size and hands it back as "<width>x<height>", as
+// typed. The typed texts stay for the next opening.
 class TSizeForm : public OwnedDialog {
     Q_OBJECT
 
 public:
-    explicit TSizeForm(TMainForm& mainForm);
+    TSizeForm(QWidget* owner, Platform& platform);
 
     void btnOKClick();
     void btnCancelClick();
@@ -24,15 +24,20 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
+signals:
+    // OK with two whole numbers, before the dialog closes.
+    void sizeChosen(const QString& size);
+    // After OK, Cancel or the close button.
+    void closed();
+
 protected:
     // The boxes and buttons, made for the first showing.
     void BuildContents() override;
-    // A "Custom Size" left behind by Cancel or the close button becomes "Original Size".
     void FormClose() override;
 
 private:
     // False (after telling the user and focusing the box) when the text is not a whole number.
     bool checkWholeNumber(QLineEdit* box, const QString& caption, const QString& text);
 
-    TMainForm& mainForm_;
+    Platform& platform_;
 };

@@ -1,11 +1,12 @@
 #pragma once
-// Creates the program's windows in their fixed order: the main window, then
+// Creates the session, then the program's windows in their fixed order: the main window, then
 // the Process dialog, the About box, the settings dialog and the size dialog.
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class Platform;
+class Session;
 class TMainForm;
 class TProcessForm;
 class TAboutForm;
@@ -13,6 +14,7 @@ class TSettingForm;
 class TSizeForm;
 
 struct AppWindows {
+    std::unique_ptr<Session> State;        // what the windows show; outlives them
     std::unique_ptr<TMainForm> MainForm;   // owns the dialogs as its children
     TProcessForm* ProcessForm = nullptr;
     TAboutForm* AboutForm = nullptr;

@@ -1,16 +1,12 @@
 #include "window/BatchRun.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -26,7 +22,7 @@
 #include "profiles/ProfileModel.h"
 #include "ui/ProfileSelector.h"
 #include "ui/BatchSummaryForm.h"
-#include "ui/SettingForm.h"
+#include "session/Session.h"
 #include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
@@ -56,11 +52,6 @@ QString FromStd(const std::string& text)
 BatchRunState::BatchRunState() = default;
 BatchRunState::~BatchRunState() = default;
 
-BatchRunState& BatchRunState::Of(TMainForm& form)
-{
-    return *form.batch_;
-}
-
 BatchRun::BatchRun(TMainForm& form)
     : form_(form)
 {
@@ -76,25 +67,13 @@ BatchRun::BatchRun(TMainForm& form)
     connect(&run, &BatchEngine::cancelled, this, &BatchRun::onCancelled);
     connect(&run, &BatchEngine::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
     connect(&run, &BatchEngine::finished, this, &BatchRun::onFinished);
-    // The end choices are the user's until the batch ends.
-    if (TSettingForm* settings = form_.settingForm())
-        for (QCheckBox* box : {settings->chkTurnoff, settings->chkExit, settings->chkOpenDir})
-            connect(box, &QCheckBox::toggled, this, [this] { engine().SetEndChoices(endChoices()); });
 }
 
 BatchRun::~BatchRun() = default;
 
-BatchRun& BatchRun::Of(TMainForm& form)
-{
-    BatchRunState& state = BatchRunState::Of(form);
-    if (!state.Run)
-        state.Run = std::make_unique<BatchRun>(form);
-    return *state.Run;
-}
-
 BatchRunState& BatchRun::state() const
 {
-    return BatchRunState::Of(form_);
+    return form_.runState();
 }
 
 BatchEngine& BatchRun::engine() const
@@ -128,31 +107,7 @@ std::optional<ProfileArguments> BatchRun::ParameterString()
 
 EndChoices BatchRun::endChoices() const
 {
-    // The preferences' defaults when there is no dialog.
-    EndChoices choices;
-    if (const TSettingForm* settings = form_.settingForm()) {
-        choices.TurnOff = settings->chkTurnoff->isChecked();
-        choices.Exit = settings->chkExit->isChecked();
-        choices.OpenDir = settings->chkOpenDir->isChecked();
-    }
-    return choices;
-}
-
-RunOptions BatchRun::runOptions(const ProfileArguments& parameters) const
-{
-    RunOptions options;
-    options.EncoderPath = form_.encoderPath();
-    options.OutputFolder = form_.edtOutputdir->text().toStdString();
-    options.OutputExtension = form_.outputExtension().toStdString();
-    options.Parameters = parameters;
-    if (const TSettingForm* settings = form_.settingForm()) {
-        options.Rename = settings->rdbRename->isChecked();
-        options.Jobs = settings->speJobs->value();
-        options.StallSeconds = settings->speStall->value();
-    }
-    options.SkipComplete = retrying_;
-    options.End = endChoices();
-    return options;
+    return form_.session().endChoices();
 }
 
 void BatchRun::ConvertTasks(const ProfileArguments& parameters)
@@ -169,7 +124,9 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
     state().ElapsedSeconds = 0;
     state().RemainingSeconds = 0;
     form_.timerTime->start();
-    engine().Start(runOptions(parameters));
+    RunOptions options = form_.session().runOptions(parameters);
+    options.SkipComplete = retrying_;
+    form_.session().start(options);
     retrying_ = false;
 }
 
@@ -214,7 +171,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
             break;
         message(QStringLiteral("Complete"), FromStd(BatchEndText(failedTasks, allTasks)), false);
         if (endChoices().OpenDir)
-            form_.platform().openWithDesktop(&form_, form_.edtOutputdir->text());
+            form_.platform().openWithDesktop(&form_, form_.session().outputFolder());
         break;
     }
     finishing_ = false;
@@ -239,7 +196,7 @@ void BatchRun::showSummary()
     if (summary_)
         summary_->deleteLater();
     summary_ = new TBatchSummaryForm(&form_, summary);
-    const QString folder = form_.edtOutputdir->text();
+    const QString folder = form_.session().outputFolder();
     summary_->onOpenFolder = [this, folder] { form_.platform().openWithDesktop(summary_, folder); };
     summary_->onRetry = [this] { RetryFailed(); };
     // The user's choice to see the folder holds once the report is dismissed.
@@ -290,7 +247,7 @@ void BatchRun::tellTheDesktop()
     form_.platform().publishProgress(0, false);
     if (form_.isActiveWindow())
         return;
-    if (const TSettingForm* settings = form_.settingForm(); settings && !settings->chkNotify->isChecked())
+    if (!form_.session().settings().DesktopNotify)
         return;
     const BatchCounts counts = CountOutcomes(form_.tasks());
     QPointer<TMainForm> window(&form_);
@@ -324,7 +281,7 @@ void BatchRun::StartWhenListed()
     showRunStrip(true);
     form_.imgStart->hide();
     form_.imgStop->show();
-    connect(&IntakeQueue::of(form_), &IntakeQueue::drained, this, [this] {
+    connect(&form_.intakeQueue(), &IntakeQueue::drained, this, [this] {
         if (!waitingForInputs_)
             return;
         endWaitForInputs();

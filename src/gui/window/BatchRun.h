@@ -25,9 +25,6 @@ public:
     explicit BatchRun(TMainForm& form);
     ~BatchRun() override;
 
-    // The run of a main window, made on first use.
-    static BatchRun& Of(TMainForm& form);
-
     // The profile's part of every task's command line: the profile shown in
     // cmbProfile with the values its grids show now. Empty when the profile
     // file does not exist; nothing (after a message) when it can't be used.
@@ -73,7 +70,6 @@ protected:
 private:
     BatchRunState& state() const;
     BatchEngine& engine() const;
-    RunOptions runOptions(const ProfileArguments& parameters) const;
     EndChoices endChoices() const;
     std::string inputOf(int row) const;
 

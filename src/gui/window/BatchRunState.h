@@ -20,6 +20,4 @@ struct BatchRunState {
     BatchRunState();
     ~BatchRunState();
 
-    // The state of a main window (the window keeps it private).
-    static BatchRunState& Of(TMainForm& form);
 };

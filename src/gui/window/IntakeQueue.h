@@ -2,9 +2,9 @@
 // The main window's side of the intake. Every way of adding (Add File, Add
 // Dir, drops, the command line) queues its paths here; the core intake
 // (TaskIntake) probes several at once without blocking the window and lists
-// the tasks in the order given. This side holds the intake while a batch runs
-// (the list is disabled), drops what is waiting when the main window closes,
-// and leaves each listed task's probe results on the window.
+// the tasks in the order given (the session holds it while a batch runs).
+// This side drops what is waiting when the main window closes and leaves each
+// listed task's probe results on the window.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,8 @@ class TMainForm;
 class IntakeQueue : public QObject {
     Q_OBJECT
 public:
-    // The main window's queue, made on first use as a child of the window.
-    static IntakeQueue& of(TMainForm& main);
+    // A child of the window; the intake is the session's.
+    explicit IntakeQueue(TMainForm& main);
 
     // Queues the paths after those already waiting; a path whose input is
     // listed, waiting or being probed is refused.
@@ -44,11 +44,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit IntakeQueue(TMainForm& main);
-    void followBatch();
     void onDrained();
 
     TMainForm& main_;
-    TaskIntake intake_;
+    TaskIntake& intake_;
     std::vector<std::function<void()>> whenListed_;
 };

@@ -19,28 +19,75 @@
 #include "preview/PreviewPlayer.h"
 #include "settings/Preferences.h"
 #include "tasks/TaskList.h"
+#include "session/Session.h"
+#include "window/BatchRun.h"
+#include "window/IntakeQueue.h"
+#include "ui/SettingForm.h"
+#include "ui/SizeForm.h"
 #include "window/SessionJournal.h"
 #include "window/TaskListView.h"
 
-TMainForm::TMainForm(Platform& platform, const QString& programFolder, const QStringList& arguments,
-                     QWidget* parent)
-    : QWidget(parent), platform_(platform), programFolder_(programFolder)
+TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& arguments, QWidget* parent)
+    : QWidget(parent), session_(session), platform_(platform)
 {
     setObjectName(QStringLiteral("TMainForm"));
     batch_ = std::make_unique<BatchRunState>();
-    tasks_ = new TaskList(this);
-    engine_ = new BatchEngine(*tasks_, this);
     BuildLayout();
-    ShowTaskList(*tasks_, *ltvTask);
+    ShowTaskList(tasks(), *ltvTask);
     // The empty list's cover gives way to the first task, however it came
     // (an input added, or the tasks of the last session restored).
-    connect(tasks_, &TaskList::appended, panbg, &QWidget::hide);
+    connect(&tasks(), &TaskList::appended, panbg, &QWidget::hide);
+    // The output folder box shows the session's folder and edits it.
+    connect(edtOutputdir, &QLineEdit::textChanged, &session_, &Session::setOutputFolder);
+    connect(&session_, &Session::outputFolderChanged, edtOutputdir, [this](const QString& folder) {
+        if (edtOutputdir->text() != folder)
+            edtOutputdir->setText(folder);
+    });
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);
 }
 
 TMainForm::~TMainForm() = default;
+
+const QString& TMainForm::programFolder() const
+{
+    return session_.programFolder();
+}
+
+const QString& TMainForm::encoderPath() const
+{
+    return session_.encoderPath();
+}
+
+const QString& TMainForm::outputExtension() const
+{
+    return session_.outputExtension();
+}
+
+IntakeQueue& TMainForm::intakeQueue()
+{
+    if (!intakeQueue_)
+        intakeQueue_ = new IntakeQueue(*this);
+    return *intakeQueue_;
+}
+
+BatchRun& TMainForm::batchRun()
+{
+    if (!batch_->Run)
+        batch_->Run = std::make_unique<BatchRun>(*this);
+    return *batch_->Run;
+}
+
+TaskList& TMainForm::tasks() const
+{
+    return session_.tasks();
+}
+
+BatchEngine& TMainForm::engine() const
+{
+    return session_.engine();
+}
 
 void TMainForm::attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting,
                               TSizeForm* size)
@@ -49,6 +96,14 @@ void TMainForm::attachDialogs(TProcessForm* process, TAboutForm* about, TSetting
     aboutForm_ = about;
     settingForm_ = setting;
     sizeForm_ = size;
+    if (size) {
+        connect(size, &TSizeForm::sizeChosen, this, &TMainForm::ShowCustomSize);
+        connect(size, &TSizeForm::closed, this, &TMainForm::DropUnchosenCustomSize);
+    }
+    if (setting) {
+        connect(setting, &TSettingForm::preferencesProblem, this, &TMainForm::ReportPreferencesProblem);
+        connect(setting, &TSettingForm::profileSaved, this, &TMainForm::ReloadSavedProfile);
+    }
 }
 
 QString TMainForm::openDialogQtFilter() const
@@ -66,12 +121,10 @@ void TMainForm::UseInputExtensions(bool everyMediaFile)
 
 void TMainForm::FormCreate(const QStringList& arguments)
 {
-    // 1. The program folder always ends with one separator.
-    programFolder_ = QString::fromStdString(AddTrailingBackslash(programFolder_.toStdString()));
-    // 2. Overwritten by the stored output folder when the window is shown.
-    edtOutputdir->setText(programFolder_);
-    // 3.
-    encoderPath_ = QString::fromStdString(EncoderPathOf(programFolder_.toStdString()));
+    // 1.-3. The session knows the program folder (with one separator at its
+    // end), the encoder beside it and, until the stored one is restored when
+    // the window is shown, the program folder as the output folder.
+    edtOutputdir->setText(programFolder());
     // 4. Header colour of the task list.
     ltvTask->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
@@ -79,12 +132,13 @@ void TMainForm::FormCreate(const QStringList& arguments)
     ReadVersion();
     // 6. The identity: title, caption, program-name label, help file.
     ShowProgramIdentity();
-    // 7. The accepted inputs, as the preferences choose them (the settings
-    // dialog that shows the choice is made later).
-    std::string problem;
-    UseInputExtensions(ReadMainPreferences(programFolder_.toStdString(), problem).EveryMediaFile);
-    if (!problem.empty())
+    // 7. The run choices and accepted inputs, as the preferences choose them
+    // (the settings dialog that shows them is made later).
+    if (const std::string problem = session_.readRunChoices(); !problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
+    UseInputExtensions(session_.settings().EveryMediaFile);
+    connect(&session_, &Session::runChoicesChanged, this,
+            [this] { UseInputExtensions(session_.settings().EveryMediaFile); });
     // 8. Profiles.
     FillProfileSelector();
     // 9. The tasks of a session that ended in a crash, if wanted, then the
@@ -119,7 +173,7 @@ void TMainForm::ReadVersion()
     if (!ProgramFolderProblem().empty())
         ReportPreferencesProblem(QString::fromStdString(ProgramFolderProblem()));
     std::string problem;
-    versionText_ = QString::fromStdString(ProgramVersionText(programFolder_.toStdString(), problem));
+    versionText_ = QString::fromStdString(ProgramVersionText(programFolder().toStdString(), problem));
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
 }
@@ -140,7 +194,7 @@ void TMainForm::ReportPreferencesProblem(const QString& reason)
 
 int TMainForm::convertState() const
 {
-    return engine_->ConvertState();
+    return engine().ConvertState();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -38,23 +38,26 @@ struct BatchRunState;
 class PreviewPlayer;
 class TaskList;
 class BatchEngine;
+class BatchRun;
+class IntakeQueue;
+class Session;
 
 class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
-    // programFolder ends with the separator; arguments are the command-line
-    // inputs (without the program's own name).
-    TMainForm(Platform& platform, const QString& programFolder, const QStringList& arguments,
-              QWidget* parent = nullptr);
+    // Shows and edits the session; arguments are the command-line inputs
+    // (without the program's own name).
+    TMainForm(Session& session, Platform& platform, const QStringList& arguments, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // The dialogs created after the main window.
     void attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting, TSizeForm* size);
 
     Platform& platform() { return platform_; }
-    const QString& programFolder() const { return programFolder_; }
-    const QString& encoderPath() const { return encoderPath_; }
+    Session& session() const { return session_; }
+    const QString& programFolder() const;
+    const QString& encoderPath() const;
     const QString& versionText() const { return versionText_; }
     const std::vector<std::string>& inputExtensions() const { return inputExtensions_; }
     const QString& supportedPatterns() const { return supportedPatterns_; }
@@ -64,14 +67,18 @@ public:
     // cameras and the web use as well: what Add File's filter, drops, folder
     // scans and the command line take from now on.
     void UseInputExtensions(bool everyMediaFile);
-    QString outputExtension() const { return OutputExtension; }
+    const QString& outputExtension() const;
     TSettingForm* settingForm() const { return settingForm_; }
     TSizeForm* sizeForm() const { return sizeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     int convertState() const;
     // The core the window shows: the tasks and the engine that converts them.
-    TaskList& tasks() const { return *tasks_; }
-    BatchEngine& engine() const { return *engine_; }
+    TaskList& tasks() const;
+    BatchEngine& engine() const;
+    // The window's side of adding media and of the batch run, made on first use.
+    IntakeQueue& intakeQueue();
+    BatchRun& batchRun();
+    BatchRunState& runState() { return *batch_; }
 
     // ---- start-up and lifecycle ----
     void FormShow();
@@ -87,6 +94,13 @@ public:
     void FillProfileSelector();
     void cmbProfileChange();
     void vleVideoStringsChange();
+    // The size dialog's answer into the Video grid; a "Custom Size" left
+    // behind by its Cancel or close button becomes "Original Size".
+    void ShowCustomSize(const QString& size);
+    void DropUnchosenCustomSize();
+    // The settings dialog saved the grids into this profile: the window shows
+    // its new defaults when it is the one in use.
+    void ReloadSavedProfile(const QString& profileName);
     void parameterGridMouseDown();   // repaints the four grids
     void RestorePreferences();
     void SavePreferences();
@@ -150,7 +164,6 @@ public:
 
     // Shared values set at start-up or by a profile load.
     QString HelpFile;
-    QString OutputExtension;
     QString ProbeLength;
     QString ProbeSize;
 
@@ -266,9 +279,8 @@ private:
     void ReadVersion();
     void ShowProgramIdentity();
 
+    Session& session_;
     Platform& platform_;
-    QString programFolder_;
-    QString encoderPath_;
     QString versionText_;
     std::vector<std::string> inputExtensions_;
     QString supportedPatterns_;
@@ -283,10 +295,7 @@ private:
     TSettingForm* settingForm_ = nullptr;
     TSizeForm* sizeForm_ = nullptr;
 
-    TaskList* tasks_ = nullptr;       // children of the window
-    BatchEngine* engine_ = nullptr;
     std::unique_ptr<BatchRunState> batch_;
     std::unique_ptr<PreviewPlayer> preview_;
-
-    friend struct BatchRunState;
+    IntakeQueue* intakeQueue_ = nullptr;   // a child of the window
 };

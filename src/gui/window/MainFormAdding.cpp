@@ -1,6 +1,7 @@
 // The four ways of adding media: the Add File dialog, the Add Dir picker,
 // items dropped on the window and the command line at start-up.
 #include "window/MainForm.h"
+#include "session/Session.h"
 
 #include <QTreeWidget>
 
@@ -35,7 +36,7 @@ void ScanFolder(TMainForm& main, const std::string& folder, IntakeReport& report
         if (report.acceptBytes(path))
             paths << QString::fromStdString(path);
     }
-    IntakeQueue::of(main).enqueue(paths);
+    main.intakeQueue().enqueue(paths);
 }
 
 // The dialog reports the file clicked last first; it is added last.
@@ -68,7 +69,7 @@ QString ListFileMessage(const QString& listFile, const std::string& error)
 void TMainForm::AddTask(const QString& path)
 {
     // Listed once probed, after everything queued before it.
-    IntakeQueue::of(*this).enqueue({path});
+    intakeQueue().enqueue({path});
 }
 
 void TMainForm::AddFolder(const QString& folder)
@@ -87,7 +88,7 @@ void TMainForm::tbtnAddFileClick()
     for (const QString& file : InAddFileOrder(files))
         if (report.acceptText(file))
             accepted << file;
-    IntakeQueue& intake = IntakeQueue::of(*this);
+    IntakeQueue& intake = intakeQueue();
     intake.enqueue(accepted);
     intake.whenListed([this] {
         if (ltvTask->topLevelItemCount() != 1)
@@ -112,7 +113,7 @@ void TMainForm::tbtnAddDirClick()
 
 void TMainForm::DropItems(const QStringList& paths)
 {
-    if (!ltvTask->isEnabledTo(this))   // a batch is running
+    if (session_.isRunning())
         return;
     IntakeReport report;
     for (const QString& path : paths) {
@@ -122,7 +123,7 @@ void TMainForm::DropItems(const QStringList& paths)
         if (KindOfPath(item) == PathKind::Folder)
             ScanFolder(*this, item, report);
         else if (IsSupportedFile(item, inputExtensions()))
-            IntakeQueue::of(*this).enqueue({path});
+            intakeQueue().enqueue({path});
     }
     EnableCommandsWhenRows();
     report.show(platform(), this, AddCaption);
@@ -146,7 +147,7 @@ void TMainForm::AddCommandLineInputs(const QStringList& arguments)
         if (kind == PathKind::Folder)
             ScanFolder(*this, candidate, report);
         else if (kind == PathKind::File && IsSupportedFile(candidate, inputExtensions()))
-            IntakeQueue::of(*this).enqueue({QString::fromStdString(candidate)});
+            intakeQueue().enqueue({QString::fromStdString(candidate)});
     }
     EnableCommandsWhenRows();
     report.show(platform(), this, CommandLineCaption);

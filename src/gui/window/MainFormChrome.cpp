@@ -1,5 +1,6 @@
 // Sections, output-folder buttons, About and Help.
 #include "window/MainForm.h"
+#include "session/Session.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ void TMainForm::bbtnBrowserClick()
 
 void TMainForm::bbtnOpenClick()
 {
-    const QString folder = edtOutputdir->text();
+    const QString folder = session_.outputFolder();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         platform().openWithDesktop(this, folder);
 }
@@ -44,7 +45,7 @@ void TMainForm::bbtnOpenClick()
 void TMainForm::tbtnAboutClick()
 {
     if (!aboutForm_)
-        aboutForm_ = new TAboutForm(*this);
+        aboutForm_ = new TAboutForm(this, platform(), versionText());
     aboutForm_->showOwned();
 }
 

@@ -27,7 +27,7 @@ void TMainForm::tbtnStartClick()
 {
     ltvTask->setFocus();
     // A stopped run may still be ending: a second run never starts on top of it.
-    if (engine_->ConvertState() != BatchEngine::Idle)
+    if (engine().ConvertState() != BatchEngine::Idle)
         return;
     if (!QFileInfo(edtOutputdir->text()).isDir()) {
         platform_.showMessage(this, QStringLiteral("Output path does not exist"),
@@ -37,14 +37,14 @@ void TMainForm::tbtnStartClick()
         return;
     }
     // Inputs still being listed belong to the batch: the run waits for them.
-    if (IntakeQueue::of(*this).busy()) {
-        BatchRun::Of(*this).StartWhenListed();
+    if (intakeQueue().busy()) {
+        batchRun().StartWhenListed();
         return;
     }
     if (ltvTask->topLevelItemCount() == 0)
         return;
     DisableForRun();
-    BatchRun& run = BatchRun::Of(*this);
+    BatchRun& run = batchRun();
     const std::optional<ProfileArguments> parameters = run.ParameterString();
     if (!parameters) {
         EnableAfterRun();
@@ -55,12 +55,12 @@ void TMainForm::tbtnStartClick()
 
 void TMainForm::tbtnStopClick()
 {
-    BatchRun::Of(*this).Stop();
+    batchRun().Stop();
 }
 
 void TMainForm::imgStartClick()
 {
-    if (ltvTask->topLevelItemCount() > 0 || IntakeQueue::of(*this).busy())
+    if (ltvTask->topLevelItemCount() > 0 || intakeQueue().busy())
         tbtnStartClick();
 }
 

@@ -9,27 +9,51 @@
 #include "ui/SizeForm.h"
 #include "settings/Preferences.h"
 #include "ui/ValueListGrid.h"
+#include "session/Session.h"
+
+namespace {
+
+const QString VideoSize = QStringLiteral("Video Size");
+const QString CustomSize = QStringLiteral("Custom Size");
+
+}  // namespace
 
 void TMainForm::FillProfileSelector()
 {
-    std::vector<std::string> refused;
-    FillProfileCombo(cmbProfile, ListProfiles(programFolder_.toStdString(), &refused));
+    const std::vector<std::string> refused = session_.listProfiles();
+    FillProfileCombo(cmbProfile, session_.profiles());
     ReportUnlistedProfiles(platform_, this, refused);
 }
 
 void TMainForm::cmbProfileChange()
 {
     const ProfileLoadResult result =
-        LoadSelectedProfile(platform_, this, programFolder_, cmbProfile, {vleVideo, vleAudio, vleAdvanced}, true);
+        LoadSelectedProfile(platform_, this, programFolder(), cmbProfile, {vleVideo, vleAudio, vleAdvanced}, true);
     if (result.Loaded)
-        OutputExtension = QStringLiteral(".") + QString::fromStdString(result.Type);
+        session_.setOutputExtension(QStringLiteral(".") + QString::fromStdString(result.Type));
+}
+
+void TMainForm::ReloadSavedProfile(const QString& profileName)
+{
+    if (cmbProfile->currentText() == profileName)
+        cmbProfileChange();
+}
+
+void TMainForm::ShowCustomSize(const QString& size)
+{
+    vleVideo->setValueOf(VideoSize, size);
+}
+
+void TMainForm::DropUnchosenCustomSize()
+{
+    const int row = vleVideo->findRow(VideoSize);
+    if (row >= 0 && vleVideo->value(row) == CustomSize)
+        vleVideo->setValue(row, QStringLiteral("Original Size"));
 }
 
 void TMainForm::vleVideoStringsChange()
 {
-    const QString videoSize = QStringLiteral("Video Size");
-    if (sizeForm_ && vleVideo->currentKey() == videoSize
-        && vleVideo->valueOf(videoSize) == QStringLiteral("Custom Size"))
+    if (sizeForm_ && vleVideo->currentKey() == VideoSize && vleVideo->valueOf(VideoSize) == CustomSize)
         sizeForm_->showOwned();
 }
 
@@ -45,7 +69,7 @@ void TMainForm::RestorePreferences()
 {
     const bool hasProfiles = cmbProfile->count() > 0;
     std::string problem;
-    const ShownPreferences stored = ReadShownPreferences(programFolder_.toStdString(), hasProfiles, problem);
+    const ShownPreferences stored = ReadShownPreferences(programFolder().toStdString(), hasProfiles, problem);
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
     edtOutputdir->setText(QString::fromStdString(stored.OutputPath));
@@ -58,13 +82,8 @@ void TMainForm::RestorePreferences()
 
 void TMainForm::SavePreferences()
 {
-    PreferenceValues values;
-    if (settingForm_)
-        values = settingForm_->preferenceValues();
     // The output folder in use is the main window's, whatever the dialog shows.
-    values.OutputPath = edtOutputdir->text().toStdString();
-    const std::string problem =
-        WriteClosingPreferences(programFolder_.toStdString(), cmbProfile->currentIndex(), values);
+    const std::string problem = session_.savePreferences(cmbProfile->currentIndex());
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
 }

@@ -48,12 +48,12 @@ void EmptyOptionsGrid(TMainForm& main)
 
 void TMainForm::GetItemData(int row, int part, ltvItemData& record) const
 {
-    tasks_->Read(row, part, record);
+    tasks().Read(row, part, record);
 }
 
 void TMainForm::SetItemData(int row, int part, ltvItemData record)
 {
-    tasks_->Write(row, part, record);
+    tasks().Write(row, part, record);
 }
 
 int TMainForm::SelectedTask() const
@@ -75,7 +75,7 @@ void TMainForm::tbtnRemoveClick()
         if (!selected[row])
             kept.push_back(static_cast<int>(row));
     if (kept.size() != selected.size())
-        tasks_->Arrange(kept);
+        tasks().Arrange(kept);
 
     EmptyOptionsGrid(*this);
     if (ltvTask->topLevelItemCount() == 0)
@@ -84,19 +84,19 @@ void TMainForm::tbtnRemoveClick()
 
 void TMainForm::tbtnClearClick()
 {
-    tasks_->Clear();
+    tasks().Clear();
     EmptyOptionsGrid(*this);
     SetCommandState(false);
 }
 
 void TMainForm::tbtnUpClick()
 {
-    ApplyMove(*tasks_, *ltvTask, MoveSelectedUp(SelectedRowFlags(*ltvTask)));
+    ApplyMove(tasks(), *ltvTask, MoveSelectedUp(SelectedRowFlags(*ltvTask)));
 }
 
 void TMainForm::tbtnDownClick()
 {
-    ApplyMove(*tasks_, *ltvTask, MoveSelectedDown(SelectedRowFlags(*ltvTask)));
+    ApplyMove(tasks(), *ltvTask, MoveSelectedDown(SelectedRowFlags(*ltvTask)));
 }
 
 void TMainForm::ppmTaskPopup()
@@ -153,7 +153,7 @@ void TMainForm::ShowTaskOptions()
     ltvItemData task;
     GetItemData(row, PartWhole, task);
     // The extension shown is the profile's of now, not the one stored with the task.
-    SetGridValue(0, NewFilenameKey, Text(task.OutputName) + OutputExtension);
+    SetGridValue(0, NewFilenameKey, Text(task.OutputName) + outputExtension());
     SetGridValue(0, StartTimeKey, Text(task.StartTime));
     SetGridValue(0, EndTimeKey, Text(task.EndTime));
 }

@@ -1,0 +1,98 @@
+#include "session/Session.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+#include "settings/StartupValues.h"
+
+Session::Session(const QString& programFolder, QObject* parent)
+    : QObject(parent),
+      programFolder_(programFolder),
+      encoderPath_(QString::fromStdString(EncoderPathOf(programFolder.toStdString()))),
+      intake_(tasks_),
+      engine_(tasks_)
+{
+    settings_.OutputPath = programFolder.toStdString();
+    intake_.setEncoderPath(encoderPath_);
+    intake_.setOutputExtension([this] { return outputExtension_.toStdString(); });
+    connect(&engine_, &BatchEngine::ended, this, [this] {
+        intake_.setPaused(false);
+        emit runningChanged(false);
+    });
+}
+
+Session::~Session() = default;
+
+void Session::setRunChoices(const PreferenceValues& choices)
+{
+    const std::string folder = settings_.OutputPath;
+    settings_ = choices;
+    settings_.OutputPath = folder;
+    // More encoders than cores only makes each of them slower; a stall time
+    // past a day is a typing slip.
+    settings_.Jobs = std::clamp(settings_.Jobs, 1, std::max(1, QThread::idealThreadCount()));
+    settings_.StallSeconds = std::clamp(settings_.StallSeconds, 0, 86400);
+    // The end choices are the user's until the batch ends.
+    if (isRunning())
+        engine_.SetEndChoices(endChoices());
+    emit runChoicesChanged();
+}
+
+void Session::setOutputFolder(const QString& folder)
+{
+    if (folder.toStdString() == settings_.OutputPath)
+        return;
+    settings_.OutputPath = folder.toStdString();
+    emit outputFolderChanged(folder);
+}
+
+std::vector<std::string> Session::listProfiles()
+{
+    std::vector<std::string> refused;
+    profiles_ = ListProfiles(programFolder_.toStdString(), &refused);
+    return refused;
+}
+
+EndChoices Session::endChoices() const
+{
+    return {settings_.AutoTurnOff, settings_.AutoExit, settings_.AutoOpenDir};
+}
+
+RunOptions Session::runOptions(const ProfileArguments& parameters) const
+{
+    RunOptions options;
+    options.EncoderPath = encoderPath_;
+    options.OutputFolder = settings_.OutputPath;
+    options.OutputExtension = outputExtension_.toStdString();
+    options.Parameters = parameters;
+    options.Rename = !settings_.Overwrite;
+    options.Jobs = settings_.Jobs;
+    options.StallSeconds = settings_.StallSeconds;
+    options.End = endChoices();
+    return options;
+}
+
+std::string Session::readRunChoices()
+{
+    std::string problem;
+    stored_ = ReadMainPreferences(programFolder_.toStdString(), problem);
+    setRunChoices(stored_);
+    return problem;
+}
+
+std::string Session::savePreferences(int profilePosition) const
+{
+    return WriteClosingPreferences(programFolder_.toStdString(), profilePosition, settings_);
+}
+
+bool Session::start(const RunOptions& options)
+{
+    if (isRunning())
+        return false;
+    // A batch walks the rows; no probe lists a task meanwhile.
+    intake_.setPaused(true);
+    emit runningChanged(true);
+    engine_.Start(options);
+    return true;
+}

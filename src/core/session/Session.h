@@ -1,0 +1,88 @@
+#pragma once
+// One session of the converter: the task list, the intake that fills it, the
+// engine that converts it and the settings a run goes by. The window and the
+// terminal are views of it: they show what it says changed and call its verbs;
+// neither keeps a copy of its state.
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "convert/BatchEngine.h"
+#include "convert/RunOptions.h"
+#include "profiles/ProfileModel.h"
+#include "settings/Preferences.h"
+#include "tasks/TaskIntake.h"
+#include "tasks/TaskList.h"
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    // programFolder ends with the separator.
+    explicit Session(const QString& programFolder, QObject* parent = nullptr);
+    ~Session() override;
+
+    const QString& programFolder() const { return programFolder_; }
+    const QString& encoderPath() const { return encoderPath_; }
+
+    TaskList& tasks() { return tasks_; }
+    const TaskList& tasks() const { return tasks_; }
+    TaskIntake& intake() { return intake_; }
+    BatchEngine& engine() { return engine_; }
+    const BatchEngine& engine() const { return engine_; }
+
+    // The profiles of the program folder in selector order: listed anew,
+    // returning the files left out (names that are not UTF-8).
+    std::vector<std::string> listProfiles();
+    const std::vector<ProfileEntry>& profiles() const { return profiles_; }
+
+    // ---- what a run goes by ----
+    // The run choices of the preferences (Overwrite/Rename, encoders at once,
+    // stall time, end choices, notification, the accepted inputs) and, as
+    // OutputPath, the output folder in use.
+    const PreferenceValues& settings() const { return settings_; }
+    // Takes every value but the output folder.
+    void setRunChoices(const PreferenceValues& choices);
+    QString outputFolder() const { return QString::fromStdString(settings_.OutputPath); }
+    void setOutputFolder(const QString& folder);
+    EndChoices endChoices() const;
+    // The output extension of the profile in use, with its dot.
+    const QString& outputExtension() const { return outputExtension_; }
+    void setOutputExtension(const QString& extension) { outputExtension_ = extension; }
+    // The options a run starts with: these settings and the profile's part.
+    RunOptions runOptions(const ProfileArguments& parameters) const;
+
+    // "Main" of the preferences into the run choices; the reason when the
+    // file can't be read ("" when it could).
+    std::string readRunChoices();
+    // "Main" as read, its stored output folder included.
+    const PreferenceValues& storedChoices() const { return stored_; }
+    // The save at close: the profile position and every setting.
+    std::string savePreferences(int profilePosition) const;
+
+    // ---- the run ----
+    // Converts the tasks; false when a run is under way already.
+    bool start(const RunOptions& options);
+    void stop() { engine_.Stop(); }
+    // Ends the run at once (the program is closing).
+    void abort() { engine_.Abort(); }
+    // From Start until the engine has ended; the intake lists nothing meanwhile.
+    bool isRunning() const { return engine_.ConvertState() != BatchEngine::Idle; }
+
+signals:
+    void outputFolderChanged(const QString& folder);
+    void runChoicesChanged();
+    void runningChanged(bool running);
+
+private:
+    QString programFolder_;
+    QString encoderPath_;
+    QString outputExtension_;
+    std::vector<ProfileEntry> profiles_;
+    PreferenceValues settings_;
+    PreferenceValues stored_;
+    TaskList tasks_;
+    TaskIntake intake_;
+    BatchEngine engine_;
+};

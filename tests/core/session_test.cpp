@@ -1,0 +1,105 @@
+// The session without a window: what a run goes by, and the intake held while
+// a batch runs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+#include "session/Session.h"
+#include "support/EventWait.h"
+#include "tasks/TaskRecord.h"
+
+namespace {
+
+class SessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::link(QStringLiteral(LUMORA_FAKE_ENCODER), folder_.filePath(QStringLiteral("durodu.dll"))));
+        session_ = std::make_unique<Session>(folder_.path() + QLatin1Char('/'));
+    }
+    void script(const QByteArray& text)
+    {
+        QFile file(folder_.filePath(QStringLiteral("durodu.dll.script")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString place(const char* name)
+    {
+        const QString path = folder_.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<Session> session_;
+};
+
+TEST_F(SessionTest, RunChoicesMakeTheRunOptionsWithinRange)
+{
+    const int cores = std::max(1, QThread::idealThreadCount());
+    struct Case {
+        int jobs, stall;
+        bool overwrite;
+        int expectedJobs, expectedStall;
+    } cases[] = {{1, 120, true, 1, 120}, {0, -5, false, 1, 0}, {999, 100000, true, cores, 86400}};
+    for (const Case& c : cases) {
+        PreferenceValues choices;
+        choices.OutputPath = "/elsewhere/";   // the folder is set on its own
+        choices.Jobs = c.jobs;
+        choices.StallSeconds = c.stall;
+        choices.Overwrite = c.overwrite;
+        choices.AutoOpenDir = false;
+        choices.AutoExit = true;
+        session_->setRunChoices(choices);
+        const RunOptions options = session_->runOptions({});
+        EXPECT_EQ(options.Jobs, c.expectedJobs) << c.jobs;
+        EXPECT_EQ(options.StallSeconds, c.expectedStall) << c.stall;
+        EXPECT_EQ(options.Rename, !c.overwrite);
+        EXPECT_FALSE(options.End.OpenDir);
+        EXPECT_TRUE(options.End.Exit);
+        EXPECT_EQ(options.OutputFolder, folder_.path().toStdString() + "/");
+    }
+
+    int folderChanges = 0;
+    QObject::connect(session_.get(), &Session::outputFolderChanged, [&folderChanges] { ++folderChanges; });
+    session_->setOutputFolder(QStringLiteral("/videos/"));
+    session_->setOutputFolder(QStringLiteral("/videos/"));
+    EXPECT_EQ(folderChanges, 1);
+    EXPECT_EQ(session_->runOptions({}).OutputFolder, "/videos/");
+}
+
+TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
+{
+    script("when held hang\n"
+           "when later print Input #0, avi, from '{input}':\\n  Duration: 00:00:05.00, start: 0.000000\\n"
+           "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
+    session_->tasks().Append(NewTaskRecord(place("held.avi").toStdString(), "00:00:05.00", " 320x240", ".mp4"));
+    std::vector<bool> running;
+    QObject::connect(session_.get(), &Session::runningChanged, [&running](bool now) { running.push_back(now); });
+    ASSERT_TRUE(session_->start(session_->runOptions({})));
+    EXPECT_FALSE(session_->start(session_->runOptions({})));   // one run at a time
+    ASSERT_TRUE(session_->isRunning());
+
+    ASSERT_TRUE(session_->intake().enqueue(place("later.avi").toStdString()));
+    for (int turn = 0; turn < 30; ++turn) {   // a few hundred milliseconds of events
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(session_->tasks().Count(), 1);
+
+    session_->stop();
+    ASSERT_TRUE(RunEventsUntil([this] { return !session_->isRunning() && !session_->intake().busy(); }));
+    ASSERT_EQ(session_->tasks().Count(), 2);
+    EXPECT_EQ(session_->tasks().At(1).Length, "00:00:05.00");
+    EXPECT_EQ(running, std::vector<bool>({true, false}));
+}
+
+}  // namespace

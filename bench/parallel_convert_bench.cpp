@@ -62,7 +62,7 @@ double WithEngine(TaskList& tasks, const RunOptions& options)
 {
     for (int row = 0; row < tasks.Count(); ++row) {
         ltvItemData task = tasks.At(row);
-        task.Status = "OK";
+        task.Status = TaskState::Ok;
         tasks.Write(row, PartStatus, task);
     }
     BatchEngine engine(tasks);

@@ -50,8 +50,24 @@ std::vector<std::string> Statuses(const TaskList& tasks)
 {
     std::vector<std::string> statuses;
     for (int row = 0; row < tasks.Count(); ++row)
-        statuses.push_back(tasks.At(row).Status);
+        statuses.push_back(StatusText(tasks.At(row).Status));
     return statuses;
+}
+
+// What the last run of a row left on its task.
+QString FailureOf(const TaskList& tasks, int row)
+{
+    return QString::fromStdString(tasks.At(row).Outcome.FailureReason);
+}
+
+QString OutputOf(const TaskList& tasks, int row)
+{
+    return QString::fromStdString(tasks.At(row).Outcome.Output);
+}
+
+QString LeftoverOf(const TaskList& tasks, int row)
+{
+    return QString::fromStdString(tasks.At(row).Outcome.Leftover);
 }
 
 // The fake encoder's banner; a probe ends after it.
@@ -134,9 +150,8 @@ TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure
 
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Complete", "Failed", "Complete"}));
     EXPECT_EQ(failed, 1);
-    EXPECT_TRUE(engine.FailureReason(tasks.At(1).InputFile).contains(QStringLiteral("Invalid data")))
-        << engine.FailureReason(tasks.At(1).InputFile).toStdString();
-    EXPECT_EQ(engine.OutputPath(tasks.At(2).InputFile), out + QStringLiteral("two_3.mp4"));
+    EXPECT_TRUE(FailureOf(tasks, 1).contains(QStringLiteral("Invalid data"))) << FailureOf(tasks, 1).toStdString();
+    EXPECT_EQ(OutputOf(tasks, 2), out + QStringLiteral("two_3.mp4"));
     EXPECT_NEAR(ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("two_3.mp4")).toStdString()).Length),
                 2, 0.2);
     EXPECT_NEAR(ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("one.mp4")).toStdString()).Length),
@@ -159,14 +174,20 @@ TEST_F(FakeEncoderBatch, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
         if (engine.CurrentBar() == 50)
             engine.Stop();
     });
+    // The task's end is told once its status and outcome are in the list.
+    std::vector<std::string> finished;
+    QObject::connect(&engine, &BatchEngine::taskFinished, [&](int row) {
+        finished.push_back(StatusText(tasks.At(row).Status) + " " + tasks.At(row).Outcome.Leftover);
+    });
     engine.Start(options());
     ASSERT_TRUE(RunToEnd(engine));
 
     EXPECT_TRUE(cancelled);
+    EXPECT_EQ(finished, std::vector<std::string>{"Stop " + dir.filePath(QStringLiteral("a.incomplete.mp4")).toStdString()});
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Stop", "OK"}));
     EXPECT_EQ(engine.EncoderProcessId(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.mp4"))));
-    EXPECT_EQ(engine.Leftover("/videos/a.avi"), dir.filePath(QStringLiteral("a.incomplete.mp4")));
+    EXPECT_EQ(LeftoverOf(tasks, 0), dir.filePath(QStringLiteral("a.incomplete.mp4")));
 }
 
 TEST_F(FakeEncoderBatch, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPercentage)
@@ -184,9 +205,9 @@ TEST_F(FakeEncoderBatch, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsIts
         int running = 0;
         for (int row = 0; row < tasks.Count(); ++row) {
             // A row at 100% is only having its output checked, beside the next encoder.
-            const std::string& status = tasks.At(row).Status;
-            running += status.rfind("Converting", 0) == 0 && status != "Converting 100%";
-            ownPercentage = ownPercentage || tasks.At(row).Status == "Converting 50%";
+            const TaskStatus& status = tasks.At(row).Status;
+            running += status.State == TaskState::Converting && status != TaskStatus::ConvertingAt(100);
+            ownPercentage = ownPercentage || status == TaskStatus::ConvertingAt(50);
         }
         mostAtOnce = std::max(mostAtOnce, running);
     });
@@ -224,7 +245,7 @@ TEST_F(FakeEncoderBatch, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOne
     ASSERT_TRUE(RunToEnd(engine));
 
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Failed", "Complete"}));
-    EXPECT_EQ(engine.FailureReason("/videos/silent.avi"), QStringLiteral("no progress for 2 s"));
+    EXPECT_EQ(FailureOf(tasks, 0), QStringLiteral("no progress for 2 s"));
     EXPECT_EQ(failed, 1) << "the batch ran to its end";
 }
 
@@ -237,8 +258,8 @@ TEST_F(FakeEncoderBatch, StopWithSeveralEncodersEndsThemAll)
     std::vector<qint64> encoders;
     QObject::connect(&tasks, &TaskList::changed, &engine, [&] {
         // Both slots report progress: note their encoders, then stop.
-        if (engine.ConvertState() != BatchEngine::Converting || tasks.At(0).Status != "Converting 50%" ||
-            tasks.At(1).Status != "Converting 50%")
+        if (engine.ConvertState() != BatchEngine::Converting || tasks.At(0).Status != TaskStatus::ConvertingAt(50) ||
+            tasks.At(1).Status != TaskStatus::ConvertingAt(50))
             return;
         encoders.push_back(engine.EncoderProcessId());
         engine.Stop();
@@ -251,7 +272,7 @@ TEST_F(FakeEncoderBatch, StopWithSeveralEncodersEndsThemAll)
     EXPECT_EQ(engine.EncoderProcessId(), 0);
     EXPECT_EQ(::kill(static_cast<pid_t>(encoders[0]), 0), -1) << "an encoder is still running";
     // Output names are unique: one per task.
-    EXPECT_NE(engine.OutputPath("/videos/a.avi"), engine.OutputPath("/videos/b.avi"));
+    EXPECT_NE(OutputOf(tasks, 0), OutputOf(tasks, 1));
 }
 
 namespace {
@@ -304,7 +325,7 @@ TEST(BatchEngine, ARetryNeverWritesOverAnotherTasksFinishedOutput)
     engine.Start(overwrite);
     ASSERT_TRUE(RunToEnd(engine));
     ASSERT_EQ(Statuses(batch.tasks), (std::vector<std::string>{"Complete", "Failed"}));
-    ASSERT_EQ(engine.OutputPath(batch.tasks.At(0).InputFile), batch.out + QStringLiteral("clip.mp4"));
+    ASSERT_EQ(OutputOf(batch.tasks, 0), batch.out + QStringLiteral("clip.mp4"));
 
     ASSERT_TRUE(QFile::remove(d2) && QFile::rename(d2 + QStringLiteral(".good"), d2));
     overwrite.SkipComplete = true;
@@ -312,7 +333,7 @@ TEST(BatchEngine, ARetryNeverWritesOverAnotherTasksFinishedOutput)
     ASSERT_TRUE(RunToEnd(engine));
 
     EXPECT_EQ(Statuses(batch.tasks), (std::vector<std::string>{"Complete", "Complete"}));
-    const QString retried = engine.OutputPath(batch.tasks.At(1).InputFile);
+    const QString retried = OutputOf(batch.tasks, 1);
     EXPECT_NE(retried, batch.out + QStringLiteral("clip.mp4"));
     EXPECT_NEAR(LengthOf(batch.out + QStringLiteral("clip.mp4")), 1, 0.2) << "the finished output was written over";
     EXPECT_NEAR(LengthOf(retried), 2, 0.2) << retried.toStdString();
@@ -343,10 +364,10 @@ TEST(BatchEngine, WithRenameAFileThatTakesTheNameWhileATaskRunsIsKept)
     QFile other(planned);
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("made meanwhile"));
-    const QString output = engine.OutputPath(batch.tasks.At(0).InputFile);
+    const QString output = OutputOf(batch.tasks, 0);
     EXPECT_EQ(output, batch.out + QStringLiteral("clip_1.mp4"));
     EXPECT_NEAR(LengthOf(output), 1, 0.2);
-    EXPECT_TRUE(engine.OutputNote(batch.tasks.At(0).InputFile).contains(planned));
+    EXPECT_TRUE(QString::fromStdString(batch.tasks.At(0).Outcome.OutputNote).contains(planned));
     EXPECT_TRUE(PartFiles(batch.out).isEmpty());
 }
 
@@ -368,8 +389,8 @@ TEST(BatchEngine, TwoRenameRunsIntoOneFolderKeepBothOutputs)
 
     EXPECT_EQ(Statuses(first.tasks), std::vector<std::string>{"Complete"});
     EXPECT_EQ(Statuses(second.tasks), std::vector<std::string>{"Complete"});
-    const QString a = one.OutputPath(first.tasks.At(0).InputFile);
-    const QString b = two.OutputPath(second.tasks.At(0).InputFile);
+    const QString a = OutputOf(first.tasks, 0);
+    const QString b = OutputOf(second.tasks, 0);
     EXPECT_NE(a, b);
     EXPECT_NEAR(LengthOf(a), 1, 0.2) << a.toStdString();
     EXPECT_NEAR(LengthOf(b), 2, 0.2) << b.toStdString();
@@ -397,10 +418,9 @@ TEST(BatchEngine, AnOutputThatEndedWellButIsNoVideoFailsAndIsSetAside)
         ASSERT_TRUE(RunToEnd(engine));
 
         EXPECT_EQ(Statuses(batch.tasks), std::vector<std::string>{"Failed"});
-        const std::string input = batch.tasks.At(0).InputFile;
-        EXPECT_EQ(engine.FailureReason(input), QStringLiteral("The output cannot be read as a video."));
+        EXPECT_EQ(FailureOf(batch.tasks, 0), QStringLiteral("The output cannot be read as a video."));
         EXPECT_FALSE(QFile::exists(batch.out + QStringLiteral("clip.mp4")));
-        EXPECT_EQ(engine.Leftover(input), batch.out + QStringLiteral("clip.incomplete.mp4"));
+        EXPECT_EQ(LeftoverOf(batch.tasks, 0), batch.out + QStringLiteral("clip.incomplete.mp4"));
         EXPECT_TRUE(PartFiles(batch.out).isEmpty());
     }
 }

@@ -33,7 +33,7 @@ std::vector<std::string> JournalInputs(const QString& path)
     EXPECT_TRUE(content.Valid) << content.Problem;
     std::vector<std::string> inputs;
     for (const ltvItemData& task : content.Tasks)
-        inputs.push_back(task.InputFile + " | " + task.Status + " | " + task.OutputName);
+        inputs.push_back(task.InputFile + " | " + StatusText(task.Status) + " | " + task.OutputName);
     return inputs;
 }
 
@@ -41,7 +41,7 @@ std::vector<std::string> ListInputs(const TaskList& tasks)
 {
     std::vector<std::string> inputs;
     for (int row = 0; row < tasks.Count(); ++row)
-        inputs.push_back(tasks.At(row).InputFile + " | " + tasks.At(row).Status + " | " + tasks.At(row).OutputName);
+        inputs.push_back(tasks.At(row).InputFile + " | " + StatusText(tasks.At(row).Status) + " | " + tasks.At(row).OutputName);
     return inputs;
 }
 
@@ -55,7 +55,7 @@ TEST(JournalWriter, ManyChangesInOneTurnAreOneWriteOfTheWholeList)
     for (int i = 0; i < 1000; ++i)
         tasks.Append(Task(i));
     ltvItemData edit = tasks.At(3);
-    edit.Status = "Converting 12%";
+    edit.Status = TaskStatus::ConvertingAt(12);
     edit.OutputName = "renamed\tname";
     tasks.Write(3, PartWhole, edit);
     tasks.Arrange({3, 0, 1, 2});
@@ -67,23 +67,28 @@ TEST(JournalWriter, ManyChangesInOneTurnAreOneWriteOfTheWholeList)
     EXPECT_EQ(JournalInputs(path), ListInputs(tasks));
 
     // Each later turn with a change writes again; a turn without one does not.
-    edit.Status = "Complete";
+    edit.Status = TaskState::Complete;
     tasks.Write(0, PartStatus, edit);
     Settle(writer);
     Settle(writer);
     EXPECT_EQ(writer.writes(), 2);
     EXPECT_EQ(JournalInputs(path), ListInputs(tasks));
-    // A running task's percentage comes back as its "Converting" would: it
-    // writes nothing, while the "Converting" it follows does.
-    edit.Status = "Converting";
+    // A running task's percentage comes back as its plain converting would:
+    // it writes nothing, while the converting it follows does.
+    edit.Status = TaskState::Converting;
     tasks.Write(1, PartStatus, edit);
     Settle(writer);
     EXPECT_EQ(writer.writes(), 3);
-    for (const char* percent : {"Converting 10%", "Converting 20%"}) {
-        edit.Status = percent;
+    for (int percent : {10, 20}) {
+        edit.Status = TaskStatus::ConvertingAt(percent);
         tasks.Write(1, PartStatus, edit);
         Settle(writer);
     }
+    EXPECT_EQ(writer.writes(), 3);
+    // Nor does what a run left on a task: the journal does not keep it.
+    edit.Outcome.Output = "/out/clip.mp4";
+    tasks.Write(1, PartOutcome, edit);
+    Settle(writer);
     EXPECT_EQ(writer.writes(), 3);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tasks.journal")});

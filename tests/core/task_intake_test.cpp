@@ -90,7 +90,7 @@ TEST_F(Intake, ListsInTheOrderGivenThoughLaterProbesEndFirst)
     for (int row = 0; row < tasks_.Count(); ++row) {
         EXPECT_EQ(tasks_.At(row).Size, " 320x240");
         EXPECT_EQ(tasks_.At(row).OutputExt, ".mp4");
-        EXPECT_EQ(tasks_.At(row).Status, "OK");
+        EXPECT_EQ(tasks_.At(row).Status, TaskState::Ok);
     }
     EXPECT_EQ(drained_, 1);
 }

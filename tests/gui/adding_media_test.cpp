@@ -287,7 +287,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         EXPECT_EQ(task.Size.rfind(" 160x120", 0), 0u) << task.Size;
         EXPECT_EQ(main.ProbeLength.toStdString(), task.Length);
         EXPECT_EQ(main.ProbeSize.toStdString(), task.Size);
-        EXPECT_EQ(task.Status, "OK");
+        EXPECT_EQ(task.Status, TaskState::Ok);
         EXPECT_EQ(task.OutputName, c.outputName ? std::string(c.outputName) : std::string(60, 'n'));
         EXPECT_EQ(task.OutputExt, main.outputExtension().toStdString());
         EXPECT_EQ(task.SourceStart, "00:00:00.0");
@@ -323,7 +323,7 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
         WaitForIntake(main);
         const ltvItemData task = ReadTask(main, main.ltvTask->topLevelItemCount() - 1);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
-        EXPECT_EQ(task.Status, "OK");
+        EXPECT_EQ(task.Status, TaskState::Ok);
         EXPECT_EQ(task.Size, "");
         EXPECT_EQ(main.ProbeSize, QString());
         if (c.hasLength) {

@@ -171,7 +171,7 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     WriteEncoderScript(program, {QStringLiteral("exit 1")});
     program.writeFile(QFileInfo(output).fileName(), "the user's");
     ltvItemData task = ReadTask(main, 0);
-    task.Status = "OK";
+    task.Status = TaskState::Ok;
     main.SetItemData(0, PartStatus, task);
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});

@@ -247,7 +247,7 @@ TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
     EXPECT_TRUE(main.batchRun().FailureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
     // A task that has not failed has none.
     ltvItemData notFailed = ReadTask(main, 0);
-    notFailed.Status = "OK";
+    notFailed.Status = TaskState::Ok;
     main.SetItemData(0, PartStatus, notFailed);
     EXPECT_TRUE(main.batchRun().FailureReason(0).isEmpty());
 

@@ -31,7 +31,7 @@ void Settle(TMainForm& main)
     QCoreApplication::processEvents();
 }
 
-void SetStatus(TMainForm& main, int row, const std::string& status)
+void SetStatus(TMainForm& main, int row, TaskStatus status)
 {
     ltvItemData task;
     task.Status = status;
@@ -42,7 +42,7 @@ std::vector<std::string> Statuses(const TMainForm& main)
 {
     std::vector<std::string> statuses;
     for (int row = 0; row < main.tasks().Count(); ++row)
-        statuses.push_back(main.tasks().At(row).Status);
+        statuses.push_back(StatusText(main.tasks().At(row).Status));
     return statuses;
 }
 
@@ -62,10 +62,10 @@ void LeaveASessionBehind(TestProgram& program)
     main.SetItemData(2, PartWhole, options);
     SelectRows(main, {3});
     main.tbtnUpClick();   // d before c
-    SetStatus(main, 0, "Complete");
-    SetStatus(main, 1, "Converting 40%");
-    SetStatus(main, 2, "Converting");
-    SetStatus(main, 3, "Stop");
+    SetStatus(main, 0, TaskState::Complete);
+    SetStatus(main, 1, TaskStatus::ConvertingAt(40));
+    SetStatus(main, 2, TaskState::Converting);
+    SetStatus(main, 3, TaskState::Stopped);
     Settle(main);
 }
 
@@ -107,7 +107,7 @@ TEST(SessionJournal, YesListsTheLastSessionAgainBeforeTheCommandLineInputs)
     const TaskJournalContent journal = ParseTaskJournal(ReadFileBytes(JournalPath(program).toStdString()));
     ASSERT_TRUE(journal.Valid);
     ASSERT_EQ(journal.Tasks.size(), 5u);
-    EXPECT_EQ(journal.Tasks[1].Status, "OK");
+    EXPECT_EQ(journal.Tasks[1].Status, TaskState::Ok);
     EXPECT_EQ(journal.Tasks[4].InputFile, clip.toStdString());
 }
 

@@ -60,7 +60,11 @@ ltvItemData Distinct(const std::string& tag)
     ltvItemData task;
     task.InputFile = "/in/" + tag + ".avi";
     for (int part = 0; part < SubItemCount; ++part)
-        *SubItemField(task, part) = tag + "-" + std::to_string(part);
+        if (std::string* field = SubItemField(task, part))
+            *field = tag + "-" + std::to_string(part);
+    // Tags are digits: each task shows its own percentage.
+    task.Status = TaskStatus::ConvertingAt(std::stoi(tag));
+    task.Outcome.Output = "/out/" + tag + ".mp4";
     task.Length = "00:00:1" + tag.substr(0, 1);
     task.SourceStart = "00:00:0" + tag.substr(0, 1);
     task.SourceEnd = "00:01:0" + tag.substr(0, 1);
@@ -75,7 +79,8 @@ void ExpectSameTask(const ltvItemData& actual, const ltvItemData& expected)
 {
     EXPECT_EQ(actual.InputFile, expected.InputFile);
     for (int part = 0; part < SubItemCount; ++part)
-        EXPECT_EQ(*SubItemField(actual, part), *SubItemField(expected, part)) << "part " << part;
+        EXPECT_EQ(SubItemText(actual, part), SubItemText(expected, part)) << "part " << part;
+    EXPECT_EQ(actual.Outcome, expected.Outcome);
 }
 
 TEST(TaskList, RowShowsCaptionAndThreeSubItemsAndHidesTheOtherSeven)
@@ -90,7 +95,7 @@ TEST(TaskList, RowShowsCaptionAndThreeSubItemsAndHidesTheOtherSeven)
     EXPECT_EQ(row->text(0), QStringLiteral("/in/1.avi"));
     EXPECT_EQ(row->text(1), QString::fromStdString(task.Length));
     EXPECT_EQ(row->text(2), QString::fromStdString(task.Size));
-    EXPECT_EQ(row->text(3), QString::fromStdString(task.Status));
+    EXPECT_EQ(row->text(3), QStringLiteral("Converting 1%"));
     ExpectSameTask(ReadTask(main, 0), task);
     EXPECT_EQ(main.ltvTask->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(main.ltvTask->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -113,9 +118,10 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
             expected = inRow;
         } else if (part == PartInputFile) {
             expected.InputFile = inRow.InputFile;
-        } else if (SubItemField(expected, part)) {
-            *SubItemField(expected, part) = *SubItemField(inRow, part);
-            RecomputeSeconds(expected, part);
+        } else if (part == PartOutcome) {
+            expected.Outcome = inRow.Outcome;
+        } else {
+            CopySubItem(inRow, expected, part);
         }
         ExpectSameTask(read, expected);
         EXPECT_EQ(read.LengthSec, expected.LengthSec) << part;
@@ -133,8 +139,10 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
             expected = other;
         else if (part == PartInputFile)
             expected.InputFile = other.InputFile;
-        else if (SubItemField(expected, part))
-            *SubItemField(expected, part) = *SubItemField(other, part);
+        else if (part == PartOutcome)
+            expected.Outcome = other.Outcome;
+        else
+            CopySubItem(other, expected, part);
         ExpectSameTask(ReadTask(main, 0), expected);
         main.SetItemData(0, PartWhole, inRow);
     }

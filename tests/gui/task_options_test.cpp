@@ -82,7 +82,7 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
         TMainForm& main = program.start();
         AddTestTasks(main, {"first", "second"});
         ltvItemData before = ReadTask(main, 1);
-        before.Status = "Complete";   // a slot the grid never writes
+        before.Status = TaskState::Complete;   // a slot the grid never writes
         main.SetItemData(1, PartWhole, before);
         SelectRows(main, {1});
 
@@ -97,7 +97,7 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
         expected.Duration = c.duration;
         const ltvItemData stored = ReadTask(main, 1);
         for (int part = 0; part < SubItemCount; ++part)
-            EXPECT_EQ(*SubItemField(stored, part), *SubItemField(expected, part))
+            EXPECT_EQ(SubItemText(stored, part), SubItemText(expected, part))
                 << c.name << " part " << part;
         EXPECT_EQ(stored.InputFile, expected.InputFile);
         // The grid keeps the values as typed; the other task is untouched.
@@ -160,7 +160,7 @@ TEST(TaskOptions, NothingIsStoredWithoutASelectedTask)
     main.StoreTaskOptions();
     const ltvItemData after = ReadTask(main, 0);
     for (int part = 0; part < SubItemCount; ++part)
-        EXPECT_EQ(*SubItemField(after, part), *SubItemField(before, part)) << part;
+        EXPECT_EQ(SubItemText(after, part), SubItemText(before, part)) << part;
 }
 
 TEST(TaskOptions, PressWithoutATaskShowsTheTipInsteadOfAnEditor)

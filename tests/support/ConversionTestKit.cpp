@@ -74,6 +74,6 @@ QStringList Statuses(const TMainForm& main)
 {
     QStringList statuses;
     for (int row = 0; row < main.ltvTask->topLevelItemCount(); ++row)
-        statuses << QString::fromStdString(ReadTask(main, row).Status);
+        statuses << QString::fromStdString(StatusText(ReadTask(main, row).Status));
     return statuses;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-ltvItemData Task(const std::string& input, const std::string& status)
+ltvItemData Task(const std::string& input, TaskStatus status)
 {
     ltvItemData task = NewTaskRecord(input, "00:01:00.0", "640x480", ".mp4");
     task.Status = status;
@@ -18,7 +18,7 @@ void ExpectSameTexts(const ltvItemData& a, const ltvItemData& b)
 {
     EXPECT_EQ(a.InputFile, b.InputFile);
     for (int part = 0; part < SubItemCount; ++part)
-        EXPECT_EQ(*SubItemField(a, part), *SubItemField(b, part)) << "part " << part;
+        EXPECT_EQ(SubItemText(a, part), SubItemText(b, part)) << "part " << part;
 }
 
 TEST(TaskJournal, RoundTripsAwkwardTexts)
@@ -26,19 +26,21 @@ TEST(TaskJournal, RoundTripsAwkwardTexts)
     std::string everyByte;
     for (int c = 1; c < 256; ++c)
         everyByte += static_cast<char>(c);
-    ltvItemData edited = Task("/v/clip.avi", "Converting 42%");
+    ltvItemData edited = Task("/v/clip.avi", TaskStatus::ConvertingAt(42));
     edited.OutputName = "new\\name\\t";
     edited.StartTime = "00:00:05.0";
     edited.EndTime = "00:00:30.5";
     edited.Duration = "00:00:25.5";
     ltvItemData empty;   // every text empty
+    ltvItemData endLike = Task(" /v/ lead and trail ", TaskState::Stopped);
+    endLike.OutputName = "end\t0";
     const std::vector<std::vector<ltvItemData>> lists = {
         {},
-        {Task("/v/plain.mp4", "OK")},
-        {Task("/v/line\nbreak.mp4", "Complete"), Task("/v/cr\rret.avi", "Stop")},
-        {Task("/v/tab\there\\back\\\\slash.mov", "Converting"), edited, empty},
-        {Task("/v/" + everyByte + ".mp4", "Failed: exit 1"), Task("/v/trailing\\", "OK")},
-        {Task("/v/\xff\xfe not UTF-8 \xc3.wmv", "OK"), Task(" /v/ lead and trail ", "end\t0")},
+        {Task("/v/plain.mp4", TaskState::Ok)},
+        {Task("/v/line\nbreak.mp4", TaskState::Complete), Task("/v/cr\rret.avi", TaskState::Stopped)},
+        {Task("/v/tab\there\\back\\\\slash.mov", TaskState::Converting), edited, empty},
+        {Task("/v/" + everyByte + ".mp4", TaskState::Failed), Task("/v/trailing\\", TaskState::Ok)},
+        {Task("/v/\xff\xfe not UTF-8 \xc3.wmv", TaskState::Ok), endLike},
     };
     for (const auto& tasks : lists) {
         const std::string text = FormatTaskJournal(tasks);
@@ -56,7 +58,7 @@ TEST(TaskJournal, RoundTripsAwkwardTexts)
 
 TEST(TaskJournal, DamagedTextsAreRefusedWithAReason)
 {
-    const std::string good = FormatTaskJournal({Task("/v/a.mp4", "OK"), Task("/v/b.mp4", "Complete")});
+    const std::string good = FormatTaskJournal({Task("/v/a.mp4", TaskState::Ok), Task("/v/b.mp4", TaskState::Complete)});
     const std::string header = good.substr(0, good.find('\n') + 1);
     const std::string firstTask = good.substr(header.size(), good.find('\n', header.size()) + 1 - header.size());
     const struct {
@@ -87,20 +89,33 @@ TEST(TaskJournal, DamagedTextsAreRefusedWithAReason)
 TEST(TaskJournal, TasksBeingConvertedComeBackToBeConvertedAgain)
 {
     const struct {
-        std::string before;
-        std::string after;
+        TaskStatus before;
+        TaskStatus after;
     } cases[] = {
-        {"Converting", "OK"},
-        {"Converting 0%", "OK"},
-        {"Converting 99%", "OK"},
-        {"Complete", "Complete"},
-        {"OK", "OK"},
-        {"Stop", "Stop"},
-        {"Failed: no progress for 120 s", "Failed: no progress for 120 s"},
-        {"Convertingly", "Convertingly"},
+        {TaskState::Converting, TaskState::Ok},
+        {TaskStatus::ConvertingAt(0), TaskState::Ok},
+        {TaskStatus::ConvertingAt(99), TaskState::Ok},
+        {TaskState::Complete, TaskState::Complete},
+        {TaskState::Ok, TaskState::Ok},
+        {TaskState::Stopped, TaskState::Stopped},
+        {TaskState::Failed, TaskState::Failed},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RestoredTask(Task("/v/a.mp4", c.before)).Status, c.after) << c.before;
+        EXPECT_EQ(RestoredTask(Task("/v/a.mp4", c.before)).Status, c.after) << StatusText(c.before);
+}
+
+// A journal edited by hand may hold a status no version shows: the task
+// is kept, to be converted.
+TEST(TaskJournal, AStatusNoVersionShowsReadsAsNotConverted)
+{
+    for (const std::string odd : {"Convertingly", "Failed: exit 1", "Converting 101%", ""}) {
+        std::string text = FormatTaskJournal({Task("/v/a.mp4", TaskState::Complete)});
+        text.replace(text.find("Complete"), 8, odd);
+        const TaskJournalContent read = ParseTaskJournal(text);
+        ASSERT_TRUE(read.Valid) << odd;
+        EXPECT_EQ(read.Tasks.at(0).Status, TaskState::Ok) << odd;
+        EXPECT_EQ(read.Tasks.at(0).InputFile, "/v/a.mp4") << odd;
+    }
 }
 
 }  // namespace
@@ -111,7 +126,7 @@ namespace {
 // before it was kept still reads.
 TEST(TaskJournal, KeepsWhatTheProbeLearnt)
 {
-    ltvItemData task = Task("/v/phone.mov", "OK");
+    ltvItemData task = Task("/v/phone.mov", TaskState::Ok);
     task.Facts.VideoStreams = 1;
     task.Facts.Width = 1920;
     task.Facts.Height = 1080;
@@ -124,7 +139,7 @@ TEST(TaskJournal, KeepsWhatTheProbeLearnt)
     ASSERT_EQ(back.Tasks.size(), 1u);
     EXPECT_EQ(MediaFactsText(back.Tasks[0].Facts), MediaFactsText(task.Facts));
 
-    std::string older = FormatTaskJournal({Task("/v/old.avi", "OK")});
+    std::string older = FormatTaskJournal({Task("/v/old.avi", TaskState::Ok)});
     const std::size_t factsField = older.rfind('\t', older.find("\nend"));
     older.erase(factsField, older.find("\nend") - factsField);
     const TaskJournalContent old = ParseTaskJournal(older);

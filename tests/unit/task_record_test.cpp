@@ -12,7 +12,7 @@ TEST(TaskRecord, NewRecordFromProbe)
     EXPECT_EQ(record.InputFile, "/videos/My.Holiday.AVI");
     EXPECT_EQ(record.Length, "00:01:23.45");
     EXPECT_EQ(record.Size, "640x480");
-    EXPECT_EQ(record.Status, "OK");
+    EXPECT_EQ(record.Status, TaskState::Ok);
     EXPECT_EQ(record.OutputName, "My.Holiday");
     EXPECT_EQ(record.OutputExt, ".mp4");
     EXPECT_EQ(record.SourceStart, "00:00:00.0");
@@ -38,11 +38,11 @@ TEST(TaskRecord, EmptyProbeGivesUnreadableSeconds)
     EXPECT_EQ(record.StartSec, 0);
 }
 
-TEST(TaskRecord, SubItemPartsAddressTheTenTexts)
+TEST(TaskRecord, SubItemPartsAddressTheNineTexts)
 {
     ltvItemData record;
     std::string* const expected[SubItemCount] = {
-        &record.Length, &record.Size, &record.Status, &record.OutputName, &record.OutputExt,
+        &record.Length, &record.Size, nullptr, &record.OutputName, &record.OutputExt,
         &record.SourceStart, &record.SourceEnd, &record.Duration, &record.StartTime, &record.EndTime,
     };
     const ltvItemData& constant = record;
@@ -54,13 +54,24 @@ TEST(TaskRecord, SubItemPartsAddressTheTenTexts)
         EXPECT_EQ(SubItemField(record, part), nullptr) << part;
         EXPECT_EQ(SubItemField(constant, part), nullptr) << part;
     }
+    // The status is no text field, but shows as one.
+    record.Status = TaskState::Failed;
+    record.Size = "640x480";
+    EXPECT_EQ(SubItemText(record, PartStatus), "Failed");
+    EXPECT_EQ(SubItemText(record, PartSize), "640x480");
+    EXPECT_EQ(SubItemText(record, PartOutcome), "");
+    ltvItemData copy;
+    CopySubItem(record, copy, PartStatus);
+    EXPECT_EQ(copy.Status, TaskState::Failed);
+    EXPECT_EQ(copy.Size, "");
 }
 
 TEST(TaskRecord, RecomputesOnlyTheSecondsOfItsPart)
 {
     ltvItemData record;
     for (int part = 0; part < SubItemCount; ++part)
-        *SubItemField(record, part) = "0:0:" + std::to_string(part + 1);
+        if (part != PartStatus)
+            *SubItemField(record, part) = "0:0:" + std::to_string(part + 1);
     for (int part = PartWhole; part <= SubItemCount; ++part) {
         ltvItemData changed = record;
         RecomputeSeconds(changed, part);

@@ -156,7 +156,7 @@ TEST(ProfileSettings, ShowsTheLoadedValuesAndTakesTheRunsSettings)
     }
 }
 
-TaskEvent Ended(int number, int count, const std::string& input, const std::string& status)
+TaskEvent Ended(int number, int count, const std::string& input, TaskStatus status)
 {
     TaskEvent event;
     event.Number = number;
@@ -169,7 +169,7 @@ TaskEvent Ended(int number, int count, const std::string& input, const std::stri
 
 TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
 {
-    TaskEvent event = Ended(2, 3, "/in/a \"b\"\n.mp4", "Failed");
+    TaskEvent event = Ended(2, 3, "/in/a \"b\"\n.mp4", TaskState::Failed);
     event.Reason = "The encoder ended with code 1.\nline\nInvalid data found";
     EXPECT_EQ(JsonEventLine(EventKind::Finished, event),
               "{\"event\":\"finished\",\"task\":2,\"tasks\":3,\"input\":\"/in/a \\\"b\\\"\\n.mp4\","
@@ -187,7 +187,7 @@ TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
     EXPECT_EQ(PlainEventLine(EventKind::Progress, event), "progress 2/3 42% 2.5x 00:01:15 left");
 
     TaskEvent done = event;
-    done.Status = "Complete";
+    done.Status = TaskState::Complete;
     done.Reason.clear();
     EXPECT_EQ(SummaryTable({done, event}, {1, 1, 0, 2}),
               "Task   Status    Output      Reason\n"
@@ -199,7 +199,7 @@ TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
 
 TEST(TerminalLines, AStoppedTaskNamesItsOutputAndWhatWasSetAside)
 {
-    TaskEvent event = Ended(1, 1, "/in/a.avi", "Stop");
+    TaskEvent event = Ended(1, 1, "/in/a.avi", TaskState::Stopped);
     event.Leftover = "/out/a.incomplete.mp4";
     EXPECT_EQ(JsonEventLine(EventKind::Finished, event),
               "{\"event\":\"finished\",\"task\":1,\"tasks\":1,\"input\":\"/in/a.avi\",\"status\":\"Stop\","
@@ -214,7 +214,7 @@ TEST(TerminalLines, AStoppedTaskNamesItsOutputAndWhatWasSetAside)
 
 TEST(TerminalLines, ARefusedInputIsAFailedEntryNamedByItsInput)
 {
-    TaskEvent event = Ended(2, 2, "/in/notes\xff.mp4", "Failed");
+    TaskEvent event = Ended(2, 2, "/in/notes\xff.mp4", TaskState::Failed);
     event.Output.clear();
     event.Reason = "not a video or audio file the encoder can read";
     EXPECT_EQ(PlainEventLine(EventKind::Finished, event),
@@ -240,7 +240,7 @@ TEST(TerminalLines, TextsThatAreNotUtf8AreShownWithReplacements)
 
 TEST(TerminalLines, AFailureNamesItsCauseAndAnOutputWhatItLeftOut)
 {
-    TaskEvent failed = Ended(1, 2, "/in/a.mkv", "Failed");
+    TaskEvent failed = Ended(1, 2, "/in/a.mkv", TaskState::Failed);
     failed.Reason = "The output file type can't hold one of the input's streams.\nThe encoder ended with code 1.\n"
                     "[mp4 @ 0x1] Could not find tag for codec pcm_s16le in stream #1, codec not currently supported "
                     "in container\nConversion failed!";
@@ -248,7 +248,7 @@ TEST(TerminalLines, AFailureNamesItsCauseAndAnOutputWhatItLeftOut)
               "finished 1/2 Failed /out/a.mp4: The output file type can't hold one of the input's streams. Could not "
               "find tag for codec pcm_s16le in stream #1, codec not currently supported in container");
 
-    TaskEvent done = Ended(2, 2, "/in/b.mkv", "Complete");
+    TaskEvent done = Ended(2, 2, "/in/b.mkv", TaskState::Complete);
     done.Output = "/out/b.mp4";
     done.Notes = "Left out: 1 subtitle track.\nLeft out: 1 more audio track (the first is kept).";
     EXPECT_EQ(JsonEventLine(EventKind::Finished, done),

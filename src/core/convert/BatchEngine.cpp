@@ -1,7 +1,6 @@
 #include "convert/BatchEngine.h"
 
 #include <QFileInfo>
-#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,12 +19,6 @@ namespace {
 QString FromStd(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-QString Found(const std::map<std::string, QString>& texts, const std::string& key)
-{
-    const auto found = texts.find(key);
-    return found == texts.end() ? QString() : found->second;
 }
 
 OutputPlanner PlannerFor(const TaskList& tasks, const RunOptions& options)
@@ -193,9 +186,9 @@ void BatchEngine::planOutputs()
         PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
         if (!skipped(row))
             continue;
-        const QString finished = OutputPath(planned.Task.InputFile);
+        const std::string& finished = planned.Task.Outcome.Output;
         // Finished in an earlier session: where this batch would have put it.
-        planned.Path = finished.isEmpty() ? planner_->Decide(planned.Task, row + 1) : finished.toStdString();
+        planned.Path = finished.empty() ? planner_->Decide(planned.Task, row + 1) : finished;
         planner_->Reserve(planned.Path);
     }
     for (int row = 0; row < rowCount_; ++row) {
@@ -203,7 +196,9 @@ void BatchEngine::planOutputs()
         if (skipped(row))
             continue;
         planned.Path = planner_->Decide(planned.Task, row + 1);
-        outputPaths_[planned.Task.InputFile] = FromStd(planned.Path);
+        TaskOutcome outcome = tasks_.At(row).Outcome;
+        outcome.Output = planned.Path;
+        setOutcome(row, outcome);
     }
 }
 
@@ -216,14 +211,11 @@ std::string BatchEngine::outputFor(int row)
     // A name given while the run went on is decided now, against the whole plan.
     if (renamed) {
         planned.Path = planner_->Decide(task, row + 1);
-        outputPaths_[task.InputFile] = FromStd(planned.Path);
+        TaskOutcome outcome = task.Outcome;
+        outcome.Output = planned.Path;
+        setOutcome(row, outcome);
     }
     return planned.Path;
-}
-
-const std::string& BatchEngine::inputOf(int row) const
-{
-    return outputs_[static_cast<std::size_t>(row)].Task.InputFile;
 }
 
 const std::string& BatchEngine::outputOf(int row) const
@@ -252,7 +244,7 @@ void BatchEngine::fillSlots()
 
 bool BatchEngine::skipped(int row) const
 {
-    return options_.SkipComplete && outputs_[static_cast<std::size_t>(row)].Task.Status == "Complete";
+    return options_.SkipComplete && outputs_[static_cast<std::size_t>(row)].Task.Status == TaskState::Complete;
 }
 
 void BatchEngine::skipDoneRows()
@@ -271,10 +263,12 @@ void BatchEngine::startTask(std::size_t index, int row)
     // Read at its start, so options stored while the run goes on take effect.
     const std::string output = outputFor(row);
     const ltvItemData& task = outputs_[static_cast<std::size_t>(row)].Task;
-    setStatus(row, "Converting");
-    failureReasons_.erase(task.InputFile);
-    leftovers_.erase(task.InputFile);
-    outputNotes_.erase(task.InputFile);
+    TaskOutcome outcome = tasks_.At(row).Outcome;
+    outcome.FailureReason.clear();
+    outcome.Leftover.clear();
+    outcome.OutputNote.clear();
+    setOutcome(row, outcome);
+    setStatus(row, TaskState::Converting);
     emit taskStarted(row, FromStd(ExtractFileName(task.InputFile)));
 
     slot.Progress.StartTask(task.DurationSec);
@@ -285,17 +279,15 @@ void BatchEngine::startTask(std::size_t index, int row)
     const PartFile part = MakePartFile(output);
     slot.PartPath = part.Path;
     if (part.Path.empty()) {
-        failTask(row, FromStd(part.Error));
+        endTask(row, TaskState::Failed, slot.PartPath, part.Error);
         afterTask(index);
         return;
     }
     slot.Stalled = false;
     watch(index);
     const FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts);
-    QStringList notes;
-    for (const std::string& note : fitted.Notes)
-        notes << FromStd(note);
-    notes_[task.InputFile] = notes.join(QLatin1Char('\n'));
+    outcome.Notes = fitted.Notes;
+    setOutcome(row, outcome);
     const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), part.Path);
     slot.EncoderActive = true;
     encoder(index).start(options_.EncoderPath, EncoderRun::toArguments(args.Args));
@@ -347,7 +339,7 @@ void BatchEngine::feedProgress(std::size_t index, const std::vector<std::string>
     // With several at once, each running row shows its own percentage.
     if (slots_.size() > 1 && slot.Row >= 0 && slot.Progress.CurrentBar() != slot.ShownPercent) {
         slot.ShownPercent = slot.Progress.CurrentBar();
-        setStatus(slot.Row, "Converting " + std::to_string(slot.ShownPercent) + "%");
+        setStatus(slot.Row, TaskStatus::ConvertingAt(slot.ShownPercent));
     }
     emit progressChanged();
 }
@@ -363,22 +355,20 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
     if (std::string rest = slot.Lines.Flush(); !rest.empty())
         feedProgress(index, {rest});
     if (slot.Stalled) {
-        failTask(slot.Row, QStringLiteral("no progress for %1 s").arg(options_.StallSeconds));
-        setAsideOutput(slot.Row, slot.PartPath);
+        endTask(slot.Row, TaskState::Failed, slot.PartPath,
+                QStringLiteral("no progress for %1 s").arg(options_.StallSeconds).toStdString());
         afterTask(index);
         return;
     }
     if (state_ == StopRequested) {
         // Ended by our Stop: neither complete nor failed.
-        setStatus(slot.Row, "Stop");
-        setAsideOutput(slot.Row, slot.PartPath);
+        endTask(slot.Row, TaskState::Stopped, slot.PartPath);
         freeSlot(index);
         queueStep(&BatchEngine::fillSlots);
         return;
     }
     if (crashed || exitCode != 0) {
-        failTask(slot.Row, FromStd(EncoderFailureText(exitCode, crashed, slot.Tail.Text())));
-        setAsideOutput(slot.Row, slot.PartPath);
+        endTask(slot.Row, TaskState::Failed, slot.PartPath, EncoderFailureText(exitCode, crashed, slot.Tail.Text()));
         afterTask(index);
         return;
     }
@@ -400,12 +390,10 @@ void BatchEngine::concludeCheck(int row, std::string& partPath, double length)
     std::string problem = OutputShortfall(output.exists(), output.size(), length, expected);
     if (problem.empty())
         problem = placeOutput(row, partPath);
-    if (problem.empty()) {
-        setStatus(row, "Complete");
-    } else {
-        failTask(row, FromStd(problem));
-        setAsideOutput(row, partPath);
-    }
+    if (problem.empty())
+        endTask(row, TaskState::Complete, partPath);
+    else
+        endTask(row, TaskState::Failed, partPath, problem);
 }
 
 void BatchEngine::onChecked(OutputCheck* check, const ProbeResult& result)
@@ -428,8 +416,8 @@ void BatchEngine::onFailedToStart(std::size_t index, const QString& reason)
     if (!slot.EncoderActive)
         return;
     slot.EncoderActive = false;
-    failTask(slot.Row, QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason));
-    setAsideOutput(slot.Row, slot.PartPath);
+    endTask(slot.Row, TaskState::Failed, slot.PartPath,
+            QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason).toStdString());
     freeSlot(index);
     // The batch ends: the others are stopped and nothing more starts.
     startFailed_ = true;
@@ -511,45 +499,17 @@ void BatchEngine::Abort()
         if (slot.EncoderActive) {
             slot.EncoderActive = false;
             slot.Encoder.reset();   // ends the encoder and waits until it is gone
-            setStatus(slot.Row, "Stop");
-            setAsideOutput(slot.Row, slot.PartPath);
+            endTask(slot.Row, TaskState::Stopped, slot.PartPath);
         }
         slot.Row = -1;
     }
     // An encoder that ended well, but an output never checked does not count
     // as finished: it is kept aside like a stopped one.
-    for (const std::unique_ptr<OutputCheck>& check : checks_) {
-        setStatus(check->Row, "Stop");
-        setAsideOutput(check->Row, check->PartPath);
-    }
+    for (const std::unique_ptr<OutputCheck>& check : checks_)
+        endTask(check->Row, TaskState::Stopped, check->PartPath);
     checks_.clear();
     endRun();
     emit ended();
-}
-
-QString BatchEngine::FailureReason(const std::string& inputFile) const
-{
-    return Found(failureReasons_, inputFile);
-}
-
-QString BatchEngine::OutputPath(const std::string& inputFile) const
-{
-    return Found(outputPaths_, inputFile);
-}
-
-QString BatchEngine::Leftover(const std::string& inputFile) const
-{
-    return Found(leftovers_, inputFile);
-}
-
-QString BatchEngine::Notes(const std::string& inputFile) const
-{
-    return Found(notes_, inputFile);
-}
-
-QString BatchEngine::OutputNote(const std::string& inputFile) const
-{
-    return Found(outputNotes_, inputFile);
 }
 
 std::vector<QString> BatchEngine::FailureLines() const
@@ -557,36 +517,45 @@ std::vector<QString> BatchEngine::FailureLines() const
     std::vector<QString> lines;
     for (int row = 0; row < tasks_.Count(); ++row) {
         const ltvItemData& task = tasks_.At(row);
-        if (task.Status != "Failed")
+        if (task.Status != TaskState::Failed)
             continue;
         lines.push_back(QStringLiteral("Failed: %1: %2")
-                            .arg(FromStd(task.InputFile), FailureReason(task.InputFile).simplified()));
+                            .arg(FromStd(task.InputFile), FromStd(task.Outcome.FailureReason).simplified()));
     }
     return lines;
 }
 
-void BatchEngine::setStatus(int row, const std::string& status)
+void BatchEngine::setStatus(int row, const TaskStatus& status)
 {
     ltvItemData task;
     task.Status = status;
     tasks_.Write(row, PartStatus, task);
 }
 
-void BatchEngine::failTask(int row, const QString& reason)
+void BatchEngine::setOutcome(int row, const TaskOutcome& outcome)
 {
-    failureReasons_[inputOf(row)] = reason;
-    ++failed_;
-    setStatus(row, "Failed");
+    ltvItemData task;
+    task.Outcome = outcome;
+    tasks_.Write(row, PartOutcome, task);
 }
 
-void BatchEngine::setAsideOutput(int row, std::string& partPath)
+void BatchEngine::endTask(int row, TaskState state, std::string& partPath, const std::string& reason)
 {
-    if (partPath.empty())
-        return;
-    const std::string kept = SetAsideIncomplete(partPath, outputOf(row));
-    partPath.clear();
-    if (!kept.empty())
-        leftovers_[inputOf(row)] = FromStd(kept);
+    TaskOutcome outcome = tasks_.At(row).Outcome;
+    if (state == TaskState::Failed) {
+        outcome.FailureReason = reason;
+        ++failed_;
+    }
+    if (!partPath.empty()) {
+        const std::string kept = SetAsideIncomplete(partPath, outputOf(row));
+        partPath.clear();
+        if (!kept.empty())
+            outcome.Leftover = kept;
+    }
+    // The outcome first, so whoever follows the status finds it complete.
+    setOutcome(row, outcome);
+    setStatus(row, state);
+    emit taskFinished(row);
 }
 
 std::string BatchEngine::placeOutput(int row, std::string& partPath)
@@ -614,11 +583,11 @@ std::string BatchEngine::placeOutput(int row, std::string& partPath)
     }
     partPath.clear();
     if (target != planned.Path) {
-        outputNotes_[planned.Task.InputFile] =
-            QStringLiteral("%1 appeared while the task ran, so the output took the next free name.")
-                .arg(FromStd(planned.Path));
+        TaskOutcome outcome = tasks_.At(row).Outcome;
+        outcome.OutputNote = planned.Path + " appeared while the task ran, so the output took the next free name.";
+        outcome.Output = target;
+        setOutcome(row, outcome);
         planned.Path = target;
-        outputPaths_[planned.Task.InputFile] = FromStd(target);
     }
     return {};
 }

@@ -2,12 +2,11 @@
 // The batch run: every task of the list converted, in list order, by one
 // encoder at a time or by several at once, driven by the encoders' signals and
 // queued steps (no nested event loop), so whatever shows it stays responsive.
-// It knows no window: it sets the tasks' statuses in the list and reports what
-// happened through signals.
+// It knows no window: it sets the tasks' statuses and outcomes in the list and
+// reports what happened through signals.
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "media/ProbeParser.h"
 #include "convert/ProgressParser.h"
 #include "convert/RunOptions.h"
+#include "tasks/TaskStatus.h"
 
 class AsyncProbe;
 class EncoderRun;
@@ -49,7 +49,8 @@ public:
     // Stop: only while converting; every running encoder is asked to end.
     void Stop();
     // Ends at once (the program is closing): running encoders are ended and
-    // waited for, their tasks become "Stop". No signal but ended().
+    // waited for, their tasks become stopped. No signal but taskFinished()
+    // of those tasks and ended().
     void Abort();
 
     int ConvertState() const { return state_; }
@@ -62,19 +63,14 @@ public:
     // The earliest running encoder's process id, 0 when none runs.
     qint64 EncoderProcessId() const;
 
-    // By input path, so they move with their task when rows are reordered.
-    QString FailureReason(const std::string& inputFile) const;
-    QString OutputPath(const std::string& inputFile) const;
-    QString Leftover(const std::string& inputFile) const;   // where an unfinished output went
-    // What the output leaves out or converts beyond the profile, one line each.
-    QString Notes(const std::string& inputFile) const;
-    // Why a finished output has another name than the one decided at Start.
-    QString OutputNote(const std::string& inputFile) const;
     // "Failed: <input>: <reason>" for every failed task of the list.
     std::vector<QString> FailureLines() const;
 
 signals:
     void taskStarted(int row, const QString& fileName);
+    // The task of a row has ended (complete, failed or stopped); its status
+    // and outcome are in the list.
+    void taskFinished(int row);
     void progressChanged();
     // The task the current bar follows starts from 0.
     void currentReset();
@@ -139,11 +135,12 @@ private:
     void finishBatch();
     void endRun();
 
-    const std::string& inputOf(int row) const;
     const std::string& outputOf(int row) const;
-    void setStatus(int row, const std::string& status);
-    void failTask(int row, const QString& reason);
-    void setAsideOutput(int row, std::string& partPath);
+    void setStatus(int row, const TaskStatus& status);
+    void setOutcome(int row, const TaskOutcome& outcome);
+    // Ends the task of a row: a failure keeps its reason, an unfinished
+    // output is set aside; then its status, and taskFinished().
+    void endTask(int row, TaskState state, std::string& partPath, const std::string& reason = {});
     std::string placeOutput(int row, std::string& partPath);
 
     TaskList& tasks_;
@@ -167,9 +164,4 @@ private:
     };
     std::vector<PlannedOutput> outputs_;
     std::unique_ptr<OutputPlanner> planner_;
-    std::map<std::string, QString> failureReasons_;
-    std::map<std::string, QString> outputPaths_;
-    std::map<std::string, QString> leftovers_;
-    std::map<std::string, QString> notes_;
-    std::map<std::string, QString> outputNotes_;
 };

@@ -39,9 +39,10 @@ JournalWriter::JournalWriter(TaskList& tasks, const QString& path, QObject* pare
     connect(&timer_, &QTimer::timeout, this, &JournalWriter::handOver);
     connect(&tasks_, &TaskList::appended, this, &JournalWriter::schedule);
     connect(&tasks_, &TaskList::changed, this, [this](int row, int part) {
-        // A running task's percentage restores as its "Converting" did: no
-        // need to write the whole list again for each step of it.
-        if (part == PartStatus && IsConversionPercent(tasks_.At(row).Status))
+        // A running task's percentage restores as its plain converting did:
+        // no need to write the whole list again for each step of it. The
+        // outcome of a run is not kept at all.
+        if (part == PartOutcome || (part == PartStatus && tasks_.At(row).Status.Percent >= 0))
             return;
         schedule();
     });

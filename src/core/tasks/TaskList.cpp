@@ -6,7 +6,7 @@ namespace {
 
 bool IsPart(int part)
 {
-    return part == PartWhole || part == PartInputFile || (part >= 0 && part < SubItemCount);
+    return part == PartWhole || part == PartInputFile || (part >= 0 && part < SubItemCount) || part == PartOutcome;
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ void TaskList::Read(int row, int part, ltvItemData& record) const
         record.InputFile = task.InputFile;
         return;
     }
-    if (const std::string* field = SubItemField(task, part)) {
-        *SubItemField(record, part) = *field;
-        RecomputeSeconds(record, part);
-    }
+    if (part == PartOutcome)
+        record.Outcome = task.Outcome;
+    else
+        CopySubItem(task, record, part);
 }
 
 void TaskList::Write(int row, int part, const ltvItemData& record)
@@ -49,12 +49,11 @@ void TaskList::Write(int row, int part, const ltvItemData& record)
     }
     if (part == PartWhole)
         task.Facts = record.Facts;
-    for (int subItem = 0; subItem < SubItemCount; ++subItem) {
-        if (part != PartWhole && part != subItem)
-            continue;
-        *SubItemField(task, subItem) = *SubItemField(record, subItem);
-        RecomputeSeconds(task, subItem);
-    }
+    if (part == PartWhole || part == PartOutcome)
+        task.Outcome = record.Outcome;
+    for (int subItem = 0; subItem < SubItemCount; ++subItem)
+        if (part == PartWhole || part == subItem)
+            CopySubItem(record, task, subItem);
     emit changed(row, part);
 }
 

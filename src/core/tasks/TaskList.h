@@ -1,6 +1,6 @@
 #pragma once
-// The task list itself: every task's record (its ten texts, their seconds and
-// its status) in list order, with the list commands as operations. Views (the
+// The task list itself: every task's record (its texts, their seconds, its
+// status and the outcome of its last run) in list order, with the list commands as operations. Views (the
 // window's list, a terminal) follow its signals; nothing else holds tasks.
 #include <QObject>
 
@@ -17,7 +17,7 @@ public:
 
     int Count() const { return static_cast<int>(tasks_.size()); }
     const ltvItemData& At(int row) const { return tasks_[static_cast<std::size_t>(row)]; }
-    // Copies one part of a task (PartWhole, PartInputFile or a sub-item) into
+    // Copies one part of a task (PartWhole, PartInputFile, a sub-item or PartOutcome) into
     // record, with the seconds that belong to it. A row that does not exist
     // leaves record as it is.
     void Read(int row, int part, ltvItemData& record) const;

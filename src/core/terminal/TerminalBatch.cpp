@@ -99,20 +99,16 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskLi
         for (int row : running)
             report.progress(row);
     });
-    QObject::connect(&tasks, &TaskList::changed, [&](int row, int part) {
-        const std::string& status = tasks.At(row).Status;
-        if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop")) {
-            running.erase(row);
-            report.finishing(row);
-            QMetaObject::invokeMethod(&engine, [&report] { report.finishedTasks(); }, Qt::QueuedConnection);
-        }
+    QObject::connect(&engine, &BatchEngine::taskFinished, [&report, &running](int row) {
+        running.erase(row);
+        report.finished(row);
     });
     QObject::connect(&engine, &BatchEngine::encoderNotStarted,
                      [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });
     QObject::connect(&engine, &BatchEngine::ended, [] { QCoreApplication::exit(0); });
 
     int interrupted = 0;
-    // Ctrl+C or SIGTERM: the encoder is stopped, its task marked "Stop", the
+    // Ctrl+C or SIGTERM: the encoder is stopped, its task marked stopped, the
     // summary printed. A second one ends at once.
     HandleTerminationSignals([&engine, &interrupted](int number) {
         if (interrupted != 0)

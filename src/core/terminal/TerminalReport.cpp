@@ -68,25 +68,16 @@ void TerminalReport::progress(int row)
     emitLine(EventKind::Progress, now);
 }
 
-void TerminalReport::finishing(int row)
+void TerminalReport::finished(int row)
 {
     live_.erase(row);
-    finishing_.push_back(row);
-}
-
-void TerminalReport::finishedTasks()
-{
-    for (int row : finishing_) {
-        if (mode_ == Mode::Live)
-            Print("\r\033[K");
-        emitLine(EventKind::Finished, event(row));
-    }
-    finishing_.clear();
+    if (mode_ == Mode::Live)
+        Print("\r\033[K");
+    emitLine(EventKind::Finished, event(row));
 }
 
 BatchCounts TerminalReport::end()
 {
-    finishedTasks();
     BatchCounts counts = CountOutcomes(tasks_);
     std::vector<TaskEvent> rows;
     int row = 0;
@@ -112,11 +103,11 @@ TaskEvent TerminalReport::event(int row) const
     event.Number = numbers_[static_cast<std::size_t>(row)];
     event.Count = static_cast<int>(inputs_.size());
     event.Input = task.InputFile;
-    event.Output = engine_.OutputPath(task.InputFile).toStdString();
+    event.Output = task.Outcome.Output;
     event.Status = task.Status;
-    event.Reason = engine_.FailureReason(task.InputFile).toStdString();
-    event.Leftover = engine_.Leftover(task.InputFile).toStdString();
-    event.Notes = engine_.Notes(task.InputFile).toStdString();
+    event.Reason = task.Outcome.FailureReason;
+    event.Leftover = task.Outcome.Leftover;
+    event.Notes = task.Outcome.NotesText();
     return event;
 }
 
@@ -126,7 +117,7 @@ TaskEvent TerminalReport::refusal(std::size_t input) const
     event.Number = static_cast<int>(input) + 1;
     event.Count = static_cast<int>(inputs_.size());
     event.Input = inputs_[input].Path;
-    event.Status = "Failed";
+    event.Status = TaskState::Failed;
     event.Reason = inputs_[input].Refusal;
     return event;
 }

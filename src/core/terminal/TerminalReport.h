@@ -27,10 +27,8 @@ public:
     void refused();
     void started(int row);
     void progress(int row);
-    // A task has ended. The engine sets its unfinished output aside only
-    // after it set the status, so the event waits for finishedTasks().
-    void finishing(int row);
-    void finishedTasks();
+    // A task has ended; its status and outcome are in the list.
+    void finished(int row);
     // The summary; the counts hold the refused inputs as failed.
     BatchCounts end();
 
@@ -47,5 +45,4 @@ private:
     std::vector<QElapsedTimer> clocks_;   // since each task started
     std::vector<int> lastPercent_;
     std::map<int, std::string> live_;     // the live line of each running task
-    std::vector<int> finishing_;          // ended, not yet reported
 };

@@ -33,6 +33,8 @@ namespace {
 
 // The task list's column that shows the status.
 constexpr int StatusColumn = PartStatus + 1;
+// The caption of the message a batch that ran to its end shows.
+const QString CompleteCaption = QStringLiteral("Complete");
 
 // A bar's label shows the position the bar holds; the label grows with its
 // text, so "100%" is not cut off.
@@ -169,7 +171,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
     case BatchEndAction::Report:
         if (summary)   // after the run has ended, so the window is free for a retry
             break;
-        message(QStringLiteral("Complete"), FromStd(BatchEndText(failedTasks, allTasks)), false);
+        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks)), false);
         if (endChoices().OpenDir)
             form_.platform().openWithDesktop(&form_, form_.session().outputFolder());
         break;
@@ -188,10 +190,10 @@ void BatchRun::showSummary()
     summary.Counts = CountOutcomes(tasks);
     for (int row = 0; row < tasks.Count(); ++row) {
         const ltvItemData& task = tasks.At(row);
-        if (task.Status != "Failed")
+        if (task.Status != TaskState::Failed)
             continue;
-        summary.FailedTasks.push_back({FromStd(task.InputFile), engine().FailureReason(task.InputFile),
-                                       engine().OutputPath(task.InputFile)});
+        summary.FailedTasks.push_back(
+            {FromStd(task.InputFile), FromStd(task.Outcome.FailureReason), FromStd(task.Outcome.Output)});
     }
     if (summary_)
         summary_->deleteLater();
@@ -223,9 +225,9 @@ void BatchRun::RetryFailed()
         return;
     // The engine has taken the tasks but starts none before the next turn.
     ltvItemData reset;
-    reset.Status = "OK";
+    reset.Status = TaskState::Ok;
     for (int row = 0; row < form_.tasks().Count(); ++row)
-        if (form_.tasks().At(row).Status == "Failed")
+        if (form_.tasks().At(row).Status == TaskState::Failed)
             form_.SetItemData(row, PartStatus, reset);
 }
 
@@ -315,25 +317,25 @@ void BatchRun::StopRunForClose()
     endRun(true);
 }
 
-std::string BatchRun::inputOf(int row) const
+TaskOutcome BatchRun::outcomeOf(int row) const
 {
     ltvItemData task;
-    form_.GetItemData(row, PartInputFile, task);
-    return task.InputFile;
+    form_.GetItemData(row, PartOutcome, task);
+    return task.Outcome;
 }
 
 QString BatchRun::FailureReason(int row) const
 {
     ltvItemData task;
     form_.GetItemData(row, PartStatus, task);
-    if (task.Status != "Failed")
+    if (task.Status != TaskState::Failed)
         return {};
-    return engine().FailureReason(inputOf(row));
+    return FromStd(outcomeOf(row).FailureReason);
 }
 
 QString BatchRun::OutputPath(int row) const
 {
-    return engine().OutputPath(inputOf(row));
+    return FromStd(outcomeOf(row).Output);
 }
 
 QString BatchRun::StatusToolTip(int row) const
@@ -343,12 +345,13 @@ QString BatchRun::StatusToolTip(int row) const
         parts << reason;
     if (const QString output = OutputPath(row); !output.isEmpty())
         parts << QStringLiteral("Output: %1").arg(output);
-    if (const QString note = engine().OutputNote(inputOf(row)); !note.isEmpty())
-        parts << note;
-    if (const QString kept = engine().Leftover(inputOf(row)); !kept.isEmpty())
-        parts << QStringLiteral("The unfinished output was kept as %1").arg(kept);
-    if (const QString notes = engine().Notes(inputOf(row)); !notes.isEmpty())
-        parts << notes;
+    const TaskOutcome outcome = outcomeOf(row);
+    if (!outcome.OutputNote.empty())
+        parts << FromStd(outcome.OutputNote);
+    if (!outcome.Leftover.empty())
+        parts << QStringLiteral("The unfinished output was kept as %1").arg(FromStd(outcome.Leftover));
+    if (!outcome.Notes.empty())
+        parts << FromStd(outcome.NotesText());
     return parts.join(QStringLiteral("\n\n"));
 }
 

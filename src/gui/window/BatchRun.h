@@ -11,6 +11,7 @@
 #include "convert/BatchOutcome.h"
 #include "convert/CommandLine.h"
 #include "convert/RunOptions.h"
+#include "tasks/TaskRecord.h"
 
 class BatchEngine;
 class QHelpEvent;
@@ -41,11 +42,11 @@ public:
     // Stop: only while converting (or waiting); the running encoder is asked to end.
     void Stop();
     // The window is closing: a running encoder is ended before the window
-    // goes (its task becomes "Stop"); no message, no completion action.
+    // goes (its task is stopped); no message, no completion action.
     void StopRunForClose();
 
-    // Why the task of a row failed ("" when its status is not "Failed");
-    // kept by input path, so it moves with its task when rows are reordered.
+    // Why the task of a row failed ("" when it has not failed); kept with
+    // the task, so it moves with it when rows are reordered.
     QString FailureReason(int row) const;
     // What the status column's tool tip shows: the failure reason, the output
     // the task was given in its last run, and where an unfinished output went.
@@ -57,8 +58,8 @@ public:
     // The summary of the last batch that ended with failed tasks; nullptr before one.
     TBatchSummaryForm* summaryForm() const;
     // Start runs again with the same settings, converting only the tasks not
-    // "Complete"; once it has begun the failed tasks show "OK" again. One that
-    // can't begin leaves them "Failed", with their reasons.
+    // complete; once it has begun the failed tasks show "OK" again. One that
+    // can't begin leaves them failed, with their reasons.
     void RetryFailed();
 
 signals:
@@ -71,7 +72,7 @@ private:
     BatchRunState& state() const;
     BatchEngine& engine() const;
     EndChoices endChoices() const;
-    std::string inputOf(int row) const;
+    TaskOutcome outcomeOf(int row) const;
 
     void onTaskStarted(int row, const QString& fileName);
     void onCancelled();

@@ -98,7 +98,7 @@ void KeepJournal(TMainForm& main, const QString& path)
 bool HasTasksLeft(const TaskList& tasks)
 {
     for (int row = 0; row < tasks.Count(); ++row)
-        if (tasks.At(row).Status != "Complete")
+        if (tasks.At(row).Status != TaskState::Complete)
             return true;
     return false;
 }

@@ -18,7 +18,7 @@ void ShowPart(const TaskList& tasks, QTreeWidget& view, int row, int part)
         item->setText(0, QString::fromStdString(task.InputFile));
     for (int subItem = 0; subItem < SubItemCount; ++subItem)
         if (part == PartWhole || part == subItem)
-            SetRowSubItem(*item, subItem, QString::fromStdString(*SubItemField(task, subItem)));
+            SetRowSubItem(*item, subItem, QString::fromStdString(SubItemText(task, subItem)));
 }
 
 }  // namespace

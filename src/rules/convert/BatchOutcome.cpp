@@ -39,10 +39,10 @@ std::string EncoderFailureText(int exitCode, bool crashed, std::string_view enco
     return text;
 }
 
-void BatchCounts::Add(const std::string& status)
+void BatchCounts::Add(const TaskStatus& status)
 {
-    Completed += status == "Complete";
-    Failed += status == "Failed";
-    Stopped += status == "Stop";
+    Completed += status.State == TaskState::Complete;
+    Failed += status.State == TaskState::Failed;
+    Stopped += status.State == TaskState::Stopped;
     ++Total;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tasks/TaskStatus.h"
+
 // The end of a batch that ran to its last task: the first matching choice
 // wins, so turning the computer off beats exiting, which beats the report.
 enum class BatchEndAction { TurnOff, Exit, Report };
@@ -20,7 +22,7 @@ struct BatchCounts {
     int Total = 0;
 
     // Counts one task of this status.
-    void Add(const std::string& status);
+    void Add(const TaskStatus& status);
 };
 
 // Why a conversion failed: how the encoder ended and its last lines.

@@ -44,10 +44,21 @@ bool Unescape(const std::string& text, std::string& out)
     return true;
 }
 
-template <typename Record>
-auto& FieldAt(Record& task, int index)
+std::string FieldText(const ltvItemData& task, int index)
 {
-    return index == 0 ? task.InputFile : *SubItemField(task, index - 1);
+    return index == 0 ? task.InputFile : SubItemText(task, index - 1);
+}
+
+// A status this version does not show (a journal edited by hand) is a task
+// not converted yet: it is kept, and converted again.
+void SetField(ltvItemData& task, int index, std::string text)
+{
+    if (index == 0)
+        task.InputFile = std::move(text);
+    else if (index - 1 == PartStatus)
+        task.Status = ParseStatusText(text).value_or(TaskState::Ok);
+    else
+        *SubItemField(task, index - 1) = std::move(text);
 }
 
 TaskJournalContent Damaged(std::string problem)
@@ -68,8 +79,10 @@ bool ParseTask(const std::string& line, ltvItemData& task)
         if (tab == std::string::npos && !last)
             return false;   // too few fields
         const std::size_t end = tab == std::string::npos ? line.size() : tab;
-        if (!Unescape(line.substr(start, end - start), FieldAt(task, index)))
+        std::string text;
+        if (!Unescape(line.substr(start, end - start), text))
             return false;
+        SetField(task, index, std::move(text));
         start = end + 1;
     }
     if (start <= line.size()) {
@@ -94,7 +107,7 @@ void TaskJournalText::Add(const ltvItemData& task)
     for (int index = 0; index < FieldCount; ++index) {
         if (index > 0)
             text_ += '\t';
-        AppendEscaped(text_, FieldAt(task, index));
+        AppendEscaped(text_, FieldText(task, index));
     }
     text_ += '\t';
     AppendEscaped(text_, MediaFactsText(task.Facts));
@@ -148,12 +161,7 @@ TaskJournalContent ParseTaskJournal(const std::string& bytes)
 
 ltvItemData RestoredTask(ltvItemData task)
 {
-    if (task.Status == "Converting" || IsConversionPercent(task.Status))
-        task.Status = "OK";
+    if (task.Status.State == TaskState::Converting)
+        task.Status = TaskState::Ok;
     return task;
-}
-
-bool IsConversionPercent(const std::string& status)
-{
-    return status.rfind("Converting ", 0) == 0;
 }

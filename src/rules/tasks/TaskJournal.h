@@ -36,8 +36,5 @@ struct TaskJournalContent {
 TaskJournalContent ParseTaskJournal(const std::string& bytes);
 
 // A task as it comes back after a crash: one that was being converted is
-// converted again; every other status is kept.
+// converted again, whatever percentage it showed; every other status is kept.
 ltvItemData RestoredTask(ltvItemData task);
-// True for the percentage a running task shows ("Converting 42%"): it only
-// follows "Converting" and comes back as the same "OK".
-bool IsConversionPercent(const std::string& status);

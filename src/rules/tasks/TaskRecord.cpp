@@ -11,7 +11,6 @@ Field* FieldOf(Record& record, int part)
     switch (part) {
     case PartLength: return &record.Length;
     case PartSize: return &record.Size;
-    case PartStatus: return &record.Status;
     case PartOutputName: return &record.OutputName;
     case PartOutputExt: return &record.OutputExt;
     case PartSourceStart: return &record.SourceStart;
@@ -48,6 +47,34 @@ const std::string* SubItemField(const ltvItemData& record, int part)
     return FieldOf<const ltvItemData, const std::string>(record, part);
 }
 
+std::string TaskOutcome::NotesText() const
+{
+    std::string text;
+    for (const std::string& note : Notes)
+        text += (text.empty() ? "" : "\n") + note;
+    return text;
+}
+
+std::string SubItemText(const ltvItemData& record, int part)
+{
+    if (part == PartStatus)
+        return StatusText(record.Status);
+    const std::string* field = SubItemField(record, part);
+    return field ? *field : std::string();
+}
+
+void CopySubItem(const ltvItemData& from, ltvItemData& to, int part)
+{
+    if (part == PartStatus) {
+        to.Status = from.Status;
+        return;
+    }
+    if (const std::string* field = SubItemField(from, part)) {
+        *SubItemField(to, part) = *field;
+        RecomputeSeconds(to, part);
+    }
+}
+
 void RecomputeSeconds(ltvItemData& record, int part)
 {
     if (double* seconds = SecondsOf(record, part))
@@ -69,7 +96,7 @@ ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probe
     record.InputFile = inputFile;
     record.Length = probeLength;
     record.Size = probeSize;
-    record.Status = "OK";
+    record.Status = TaskState::Ok;
     record.OutputName = RemoveExtension(ExtractFileName(inputFile));
     record.OutputExt = outputExtension;
     record.SourceStart = untrimmedStart;

@@ -1,15 +1,31 @@
 #pragma once
-// The record of one task: eleven texts and six seconds values derived from
-// the time texts with ParseTimeText.
+// The record of one task: its input, its status, nine texts and six seconds
+// values derived from the time texts with ParseTimeText; what its last run
+// left beside them.
 #include <string>
+#include <vector>
 
 #include "media/MediaFacts.h"
+#include "tasks/TaskStatus.h"
+
+// What the last run of a task left to tell; none of it is a sub-item of the row.
+struct TaskOutcome {
+    std::string FailureReason;   // why it failed, when it did
+    std::string Output;          // the output it was given
+    std::string OutputNote;      // why the output has another name than the one decided at the start
+    std::string Leftover;        // where an unfinished output was set aside
+    std::vector<std::string> Notes;   // what the output leaves out or converts beyond the profile
+
+    // The notes one a line.
+    std::string NotesText() const;
+    bool operator==(const TaskOutcome&) const = default;
+};
 
 struct ltvItemData {
     std::string InputFile;
     std::string Length;
     std::string Size;
-    std::string Status;
+    TaskStatus Status;
     std::string OutputName;
     std::string OutputExt;
     std::string SourceStart;
@@ -25,9 +41,11 @@ struct ltvItemData {
     double EndSec = 0;
     // What the probe learnt beyond the texts; not a sub-item of the row.
     MediaFacts Facts;
+    TaskOutcome Outcome;
 };
 
-// Part numbers of GetItemData / SetItemData: -2 whole, -1 input file, 0..9 sub-items.
+// Part numbers of GetItemData / SetItemData: -2 whole, -1 input file, 0..9
+// sub-items; the outcome is a part of its own, never shown in a row.
 constexpr int PartWhole = -2;
 constexpr int PartInputFile = -1;
 constexpr int PartLength = 0;
@@ -41,10 +59,15 @@ constexpr int PartDuration = 7;
 constexpr int PartStartTime = 8;
 constexpr int PartEndTime = 9;
 constexpr int SubItemCount = 10;
+constexpr int PartOutcome = SubItemCount;
 
-// The text field of a sub-item part (0..9); nullptr for any other part.
+// The text field of a sub-item part (0..9 but the status); nullptr for any other part.
 std::string* SubItemField(ltvItemData& record, int part);
 const std::string* SubItemField(const ltvItemData& record, int part);
+// The text a sub-item part (0..9) shows; "" for any other part.
+std::string SubItemText(const ltvItemData& record, int part);
+// Copies one sub-item part (0..9) from one record to another, with its seconds.
+void CopySubItem(const ltvItemData& from, ltvItemData& to, int part);
 // Recomputes the seconds value that belongs to a part (0, 5..9); no-op otherwise.
 void RecomputeSeconds(ltvItemData& record, int part);
 void RecomputeAllSeconds(ltvItemData& record);

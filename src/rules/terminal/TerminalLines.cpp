@@ -144,7 +144,7 @@ std::string PlainEventLine(EventKind kind, const TaskEvent& event)
         const std::string reason = ReasonLine(event);
         // A refused input has no output: the line names the input instead.
         const std::string& file = event.Output.empty() ? event.Input : event.Output;
-        return "finished " + Position(event) + " " + event.Status + " " + ShownName(file) +
+        return "finished " + Position(event) + " " + StatusText(event.Status) + " " + ShownName(file) +
                (reason.empty() ? "" : ": " + reason);
     }
     }
@@ -164,7 +164,7 @@ std::string JsonEventLine(EventKind kind, const TaskEvent& event)
                ",\"speed\":" + Fixed(event.Speed, 2) + ",\"seconds_left\":" + std::to_string(event.SecondsLeft) + "}";
     case EventKind::Finished:
         return head + "\"finished\"," + task + ",\"input\":" + JsonString(event.Input) +
-               ",\"status\":" + JsonString(event.Status) + ",\"output\":" + JsonString(event.Output) +
+               ",\"status\":" + JsonString(StatusText(event.Status)) + ",\"output\":" + JsonString(event.Output) +
                ",\"reason\":" + JsonString(event.Reason) +
                (event.Leftover.empty() ? "" : ",\"leftover\":" + JsonString(event.Leftover)) +
                (event.Notes.empty() ? "" : ",\"notes\":" + JsonString(event.Notes)) + "}";
@@ -192,13 +192,13 @@ std::string SummaryTable(const std::vector<TaskEvent>& tasks, const BatchCounts&
     std::size_t outputWidth = 6;
     for (const TaskEvent& task : tasks) {
         nameWidth = std::max(nameWidth, TaskName(task).size());
-        statusWidth = std::max(statusWidth, task.Status.size());
+        statusWidth = std::max(statusWidth, StatusText(task.Status).size());
         outputWidth = std::max(outputWidth, task.Output.size());
     }
     std::string table = Padded("Task", nameWidth) + "  " + Padded("Status", statusWidth) + "  " +
                         Padded("Output", outputWidth) + "  Reason\n";
     for (const TaskEvent& task : tasks) {
-        std::string line = Padded(TaskName(task), nameWidth) + "  " + Padded(task.Status, statusWidth) +
+        std::string line = Padded(TaskName(task), nameWidth) + "  " + Padded(StatusText(task.Status), statusWidth) +
                            "  " + Padded(task.Output, outputWidth) + "  " + ReasonLine(task);
         line.erase(line.find_last_not_of(' ') + 1);
         table += line + "\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/BatchOutcome.h"
+#include "tasks/TaskStatus.h"
 
 // The text with every byte that is not part of well-formed UTF-8 replaced by
 // U+FFFD, so whatever reads the output can decode it.
@@ -23,7 +24,7 @@ struct TaskEvent {
     int Count = 0;
     std::string Input;
     std::string Output;
-    std::string Status;
+    TaskStatus Status;
     std::string Reason;
     std::string Leftover;   // where the unfinished output of a stopped or failed task was set aside
     std::string Notes;      // what the output leaves out or converts beyond the profile, a line each

@@ -91,15 +91,15 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskLi
         return 1;
     }
     std::set<int> running;
-    QObject::connect(&engine, &BatchEngine::taskStarted, [&report, &running](int row, const QString&) {
+    QObject::connect(&engine, &BatchEngine::taskStarted, &engine, [&report, &running](int row, const QString&) {
         running.insert(row);
         report.started(row);
     });
-    QObject::connect(&engine, &BatchEngine::progressChanged, [&report, &running] {
+    QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&report, &running] {
         for (int row : running)
             report.progress(row);
     });
-    QObject::connect(&tasks, &TaskList::changed, [&](int row, int part) {
+    QObject::connect(&tasks, &TaskList::changed, &engine, [&](int row, int part) {
         const std::string& status = tasks.At(row).Status;
         if (part == PartStatus && (status == "Complete" || status == "Failed" || status == "Stop")) {
             running.erase(row);
@@ -107,9 +107,9 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskLi
             QMetaObject::invokeMethod(&engine, [&report] { report.finishedTasks(); }, Qt::QueuedConnection);
         }
     });
-    QObject::connect(&engine, &BatchEngine::encoderNotStarted,
+    QObject::connect(&engine, &BatchEngine::encoderNotStarted, &engine,
                      [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });
-    QObject::connect(&engine, &BatchEngine::ended, [] { QCoreApplication::exit(0); });
+    QObject::connect(&engine, &BatchEngine::ended, &engine, [] { QCoreApplication::exit(0); });
 
     int interrupted = 0;
     // Ctrl+C or SIGTERM: the encoder is stopped, its task marked "Stop", the

@@ -120,7 +120,7 @@ Add Measure(TMainForm& main, const std::function<void()>& add)
     QElapsedTimer sinceTick;
     QTimer ticker;
     ticker.setInterval(TickMs);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         // Anything beyond the timer's own period is time the loop could not answer.
         result.longestBlockMs = std::max(result.longestBlockMs, sinceTick.nsecsElapsed() / 1e6 - TickMs);
         sinceTick.restart();

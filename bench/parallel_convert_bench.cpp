@@ -68,7 +68,7 @@ double WithEngine(TaskList& tasks, const RunOptions& options)
     BatchEngine engine(tasks);
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(&engine, &BatchEngine::ended, [] { QCoreApplication::exit(0); });
+    QObject::connect(&engine, &BatchEngine::ended, &engine, [] { QCoreApplication::exit(0); });
     engine.Start(options);
     QCoreApplication::exec();
     return clock.elapsed() / 1000.0;

@@ -26,7 +26,7 @@ void reportWhenShown(QWidget& window)
 {
     window.show();
     auto* poll = new QTimer(&window);
-    QObject::connect(poll, &QTimer::timeout, [&window] {
+    QObject::connect(poll, &QTimer::timeout, &window, [&window] {
         if (window.windowHandle() && window.windowHandle()->isExposed()) {
             std::puts("shown");
             std::fflush(stdout);

@@ -3,5 +3,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# LUMORA_WERROR=1 makes every compiler warning an error (CI sets it).
+werror=OFF
+if [ "${LUMORA_WERROR:-0}" = 1 ]; then
+  werror=ON
+fi
+cmake -S "$root" -B "$root/build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_WERROR="$werror" >/dev/null
 cmake --build "$root/build" -j"$(nproc)"

@@ -39,7 +39,8 @@ void AddTask(TaskList& tasks, const QString& path)
 bool RunToEnd(BatchEngine& engine)
 {
     bool ended = false;
-    QObject::connect(&engine, &BatchEngine::ended, [&ended] { ended = true; });
+    const QObject waiting;   // the engine outlives this wait
+    QObject::connect(&engine, &BatchEngine::ended, &waiting, [&ended] { ended = true; });
     const QDeadlineTimer guard(600000);   // only keeps a broken test from hanging the suite
     while (!ended && !guard.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -143,7 +144,7 @@ TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure
         AddTask(tasks, in + QLatin1String(name));
     BatchEngine engine(tasks);
     int failed = -1;
-    QObject::connect(&engine, &BatchEngine::finished,
+    QObject::connect(&engine, &BatchEngine::finished, &engine,
                      [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
     engine.Start(Options(kFfmpeg, out, true));
     ASSERT_TRUE(RunToEnd(engine));
@@ -169,14 +170,14 @@ TEST_F(FakeEncoderBatch, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
     addTasks({"/videos/a.avi", "/videos/b.avi"});
     BatchEngine engine(tasks);
     bool cancelled = false;
-    QObject::connect(&engine, &BatchEngine::cancelled, [&cancelled] { cancelled = true; });
+    QObject::connect(&engine, &BatchEngine::cancelled, &engine, [&cancelled] { cancelled = true; });
     QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&engine] {
         if (engine.CurrentBar() == 50)
             engine.Stop();
     });
     // The task's end is told once its status and outcome are in the list.
     std::vector<std::string> finished;
-    QObject::connect(&engine, &BatchEngine::taskFinished, [&](int row) {
+    QObject::connect(&engine, &BatchEngine::taskFinished, &engine, [&](int row) {
         finished.push_back(StatusText(tasks.At(row).Status) + " " + tasks.At(row).Outcome.Leftover);
     });
     engine.Start(options());
@@ -200,8 +201,9 @@ TEST_F(FakeEncoderBatch, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsIts
     std::vector<int> started;
     int mostAtOnce = 0;
     bool ownPercentage = false;
-    QObject::connect(&engine, &BatchEngine::taskStarted, [&started](int row, const QString&) { started.push_back(row); });
-    QObject::connect(&tasks, &TaskList::changed, [&] {
+    QObject::connect(&engine, &BatchEngine::taskStarted, &engine,
+                     [&started](int row, const QString&) { started.push_back(row); });
+    QObject::connect(&tasks, &TaskList::changed, &engine, [&] {
         int running = 0;
         for (int row = 0; row < tasks.Count(); ++row) {
             // A row at 100% is only having its output checked, beside the next encoder.
@@ -235,12 +237,13 @@ TEST_F(FakeEncoderBatch, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOne
     addTasks({"/videos/slow.avi"}, "00:00:06.00");
     BatchEngine engine(tasks);
     // The script of each run depends on its input: the silent one hangs.
-    QObject::connect(&engine, &BatchEngine::taskStarted,
+    QObject::connect(&engine, &BatchEngine::taskStarted, &engine,
                      [&](int row, const QString&) { useScript(row == 0 ? silent : slow); });
     RunOptions stalls = options();
     stalls.StallSeconds = 2;
     int failed = -1;
-    QObject::connect(&engine, &BatchEngine::finished, [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
+    QObject::connect(&engine, &BatchEngine::finished, &engine,
+                     [&failed](BatchEndAction, int failedTasks, int) { failed = failedTasks; });
     engine.Start(stalls);
     ASSERT_TRUE(RunToEnd(engine));
 
@@ -346,13 +349,13 @@ TEST(BatchEngine, WithRenameAFileThatTakesTheNameWhileATaskRunsIsKept)
     BatchEngine engine(batch.tasks);
     const QString planned = batch.out + QStringLiteral("clip.mp4");
     bool hidden = true;
-    QObject::connect(&engine, &BatchEngine::taskStarted, [&] {
+    QObject::connect(&engine, &BatchEngine::taskStarted, &engine, [&] {
         // Another program makes a file of that name as the encoder starts.
         QFile other(planned);
         other.open(QIODevice::WriteOnly);
         other.write("made meanwhile");
     });
-    QObject::connect(&engine, &BatchEngine::progressChanged, [&] {
+    QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&] {
         // While the encoder works, what it writes has a hidden name of its own.
         hidden = hidden && PartFiles(batch.out).size() == 1;
     });

@@ -123,7 +123,7 @@ TEST(JournalWriter, AFailingWriteIsReportedOnceUntilAWriteWorks)
     TaskList tasks;
     JournalWriter writer(tasks, path);
     QStringList reasons;
-    QObject::connect(&writer, &JournalWriter::failed, [&](const QString& reason) { reasons << reason; });
+    QObject::connect(&writer, &JournalWriter::failed, &writer, [&](const QString& reason) { reasons << reason; });
     for (int i = 0; i < 3; ++i) {
         tasks.Append(Task(i));
         Settle(writer);

@@ -32,12 +32,12 @@ protected:
         ASSERT_TRUE(QFile::link(QStringLiteral(LUMORA_FAKE_ENCODER), encoder_));
         intake_.setEncoderPath(encoder_);
         intake_.setOutputExtension([] { return std::string(".mp4"); });
-        QObject::connect(&intake_, &TaskIntake::listed, [this](int row, const ProbeResult& probe) {
+        QObject::connect(&intake_, &TaskIntake::listed, &intake_, [this](int row, const ProbeResult& probe) {
             listed_.push_back(tasks_.At(row).InputFile);
             EXPECT_EQ(probe.Length, tasks_.At(row).Length);
             EXPECT_EQ(probe.Size, tasks_.At(row).Size);
         });
-        QObject::connect(&intake_, &TaskIntake::drained, [this] { ++drained_; });
+        QObject::connect(&intake_, &TaskIntake::drained, &intake_, [this] { ++drained_; });
     }
 
     void script(const QByteArray& text)
@@ -101,13 +101,14 @@ TEST_F(Intake, HungProbeHoldsUpOnlyItsOwnTaskAndOnlyUntilItsTimeout)
     intake_.setProbeTimeoutMs(3000);
     int ticks = 0, ticksWhenHungListed = -1, ticksWhenDrained = -1;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
     ticker.start(10);
-    QObject::connect(&intake_, &TaskIntake::listed, [&](int row, const ProbeResult&) {
+    const QObject watching;   // the fixture's intake outlives these counts
+    QObject::connect(&intake_, &TaskIntake::listed, &watching, [&](int row, const ProbeResult&) {
         if (row == 1)
             ticksWhenHungListed = ticks;
     });
-    QObject::connect(&intake_, &TaskIntake::drained, [&] { ticksWhenDrained = ticks; });
+    QObject::connect(&intake_, &TaskIntake::drained, &watching, [&] { ticksWhenDrained = ticks; });
 
     enqueueAll({"/v/good 1.avi", "/v/hung.avi", "/v/good 2.avi", "/v/good 3.avi"});
     EXPECT_EQ(tasks_.Count(), 0);   // queueing waits for no probe

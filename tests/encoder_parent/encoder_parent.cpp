@@ -18,11 +18,11 @@ int main(int argc, char* argv[])
         return 2;
     const QString encoder = args.takeFirst();
     EncoderRun run;
-    QObject::connect(&run, &EncoderRun::started, [&run] {
+    QObject::connect(&run, &EncoderRun::started, &run, [&run] {
         std::printf("%lld\n", static_cast<long long>(run.processId()));
         std::fflush(stdout);
     });
-    QObject::connect(&run, &EncoderRun::failedToStart, [] { QCoreApplication::exit(3); });
+    QObject::connect(&run, &EncoderRun::failedToStart, &run, [] { QCoreApplication::exit(3); });
     run.start(encoder, args);
     return QCoreApplication::exec();
 }

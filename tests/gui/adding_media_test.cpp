@@ -422,7 +422,7 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
     main.intakeQueue().setProbeTimeoutMs(3000);
     int ticks = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
     ticker.start(10);
     const QString good1 = QStringLiteral("/nowhere/good 1.avi"), hung = QStringLiteral("/nowhere/hung.avi"),
                   good2 = QStringLiteral("/nowhere/good 2.avi");
@@ -486,9 +486,9 @@ TEST_F(AddingMedia, AddFileSelectsTheOnlyTaskAndShowsItsOptions)
 TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
 {
     for (const bool trailingSeparator : {false, true}) {
-        TestProgram program;
-        program.installEncoder(Encoder::Real);
-        TMainForm& main = program.start();
+        TestProgram fresh;
+        fresh.installEncoder(Encoder::Real);
+        TMainForm& main = fresh.start();
         QTemporaryDir folder;
         const QString base = folder.path() + QLatin1Char('/');
         for (const char* name : {"b.avi", "A.mp4", "C.MOV", ".hidden.avi", "sub/d.avi", "e.avi/inner.mp4"}) {
@@ -498,11 +498,11 @@ TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
         for (const char* name : {"notes.txt", "b.avi.txt", "noext"})
             QFile(base + QLatin1String(name)).open(QIODevice::WriteOnly);
 
-        program.Desktop.NextFolders = {trailingSeparator ? base : folder.path()};
+        fresh.Desktop.NextFolders = {trailingSeparator ? base : folder.path()};
         main.tbtnAddDirClick();
         WaitForIntake(main);
 
-        EXPECT_EQ(program.Desktop.FolderTitles, QStringList{AddDirTitle});
+        EXPECT_EQ(fresh.Desktop.FolderTitles, QStringList{AddDirTitle});
         EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({base + QStringLiteral("A.mp4"), base + QStringLiteral("b.avi"),
                                                base + QStringLiteral("C.MOV")})));
         EXPECT_TRUE(IsProbedLength(ReadTask(main, 2).Length));
@@ -834,13 +834,13 @@ TEST_F(AddingMedia, CommandLineNamesEveryInputItCannotTake)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
-        TestProgram program;
-        program.installEncoder(Encoder::Real);
-        TMainForm& main = program.start(c.arguments);
+        TestProgram fresh;
+        fresh.installEncoder(Encoder::Real);
+        TMainForm& main = fresh.start(c.arguments);
         WaitForIntake(main);
         EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
-        ASSERT_EQ(program.Desktop.Messages.size(), 1);
-        const RecordedMessage& message = program.Desktop.Messages[0];
+        ASSERT_EQ(fresh.Desktop.Messages.size(), 1);
+        const RecordedMessage& message = fresh.Desktop.Messages[0];
         EXPECT_EQ(message.Caption, QStringLiteral("Command Line"));
         EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason))
             << message.Text.toStdString();
@@ -865,15 +865,15 @@ TEST_F(AddingMedia, ListFileThatIsNoRegularFileOfASaneSizeIsNotRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listFile.toStdString());
-        TestProgram program;
-        TMainForm& main = program.start({c.listFile});
+        TestProgram fresh;
+        TMainForm& main = fresh.start({c.listFile});
         WaitForIntake(main);
-        program.show();
+        fresh.show();
         EXPECT_TRUE(main.isVisible());
         EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
-        ASSERT_EQ(program.Desktop.Messages.size(), 1);
-        EXPECT_TRUE(Mentions(program.Desktop.Messages[0], c.listFile));
-        EXPECT_TRUE(Mentions(program.Desktop.Messages[0], c.reason)) << program.Desktop.Messages[0].Text.toStdString();
+        ASSERT_EQ(fresh.Desktop.Messages.size(), 1);
+        EXPECT_TRUE(Mentions(fresh.Desktop.Messages[0], c.listFile));
+        EXPECT_TRUE(Mentions(fresh.Desktop.Messages[0], c.reason)) << fresh.Desktop.Messages[0].Text.toStdString();
     }
 }
 

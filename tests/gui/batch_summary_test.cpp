@@ -123,7 +123,8 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
     ForgetRuns(program);
     WriteScript(program, false);
     int ends = 0;
-    QObject::connect(&main.batchRun(), &BatchRun::ended, [&ends] { ++ends; });
+    const QObject counting;   // the window outlives this count
+    QObject::connect(&main.batchRun(), &BatchRun::ended, &counting, [&ends] { ++ends; });
     ShownSummary(main)->btnRetry->click();
     // A run of one short task may begin and end between two looks at the
     // window: its end is what can't be missed.

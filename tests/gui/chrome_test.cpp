@@ -64,7 +64,8 @@ TEST_F(ImageButtons, StateTableOfTheStartButton)
 {
     ImageButton* start = main->imgStart;
     int clicks = 0;
-    QObject::connect(start, &ImageButton::clicked, [&] { ++clicks; });
+    const QObject counting;   // the window outlives this count
+    QObject::connect(start, &ImageButton::clicked, &counting, [&] { ++clicks; });
     const struct {
         const char* step;
         std::function<void()> act;
@@ -118,7 +119,8 @@ TEST_F(ImageButtons, KeyboardReachesAndClicksThem)
     EXPECT_EQ(start->accessibleName(), QStringLiteral("Start"));
     EXPECT_EQ(main->imgStop->accessibleName(), QStringLiteral("Stop conversion"));
     int clicks = 0;
-    QObject::connect(start, &ImageButton::clicked, [&] { ++clicks; });
+    const QObject counting;   // the window outlives this count
+    QObject::connect(start, &ImageButton::clicked, &counting, [&] { ++clicks; });
     for (int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)})
         SendKey(start, key);
     EXPECT_EQ(clicks, 3);

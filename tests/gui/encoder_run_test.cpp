@@ -69,13 +69,13 @@ struct RunRecord {
 
 void Record(EncoderRun& run, RunRecord& record)
 {
-    QObject::connect(&run, &EncoderRun::chunk, [&record](const QByteArray& bytes) { record.chunks.push_back(bytes); });
-    QObject::connect(&run, &EncoderRun::finished, [&record](int exitCode, bool crashed) {
+    QObject::connect(&run, &EncoderRun::chunk, &run, [&record](const QByteArray& bytes) { record.chunks.push_back(bytes); });
+    QObject::connect(&run, &EncoderRun::finished, &run, [&record](int exitCode, bool crashed) {
         record.finished = true;
         record.exitCode = exitCode;
         record.crashed = crashed;
     });
-    QObject::connect(&run, &EncoderRun::failedToStart, [&record](const QString& reason) { record.failure = reason; });
+    QObject::connect(&run, &EncoderRun::failedToStart, &run, [&record](const QString& reason) { record.failure = reason; });
 }
 
 RunRecord RunToFinish(const QString& program, const QStringList& args)
@@ -176,7 +176,7 @@ TEST(EncoderRun, DestructorEndsTheEncoder)
     const FakeScript script({"hang"});
     auto run = std::make_unique<EncoderRun>();
     bool started = false;
-    QObject::connect(run.get(), &EncoderRun::started, [&started] { started = true; });
+    QObject::connect(run.get(), &EncoderRun::started, run.get(), [&started] { started = true; });
     run->start(kFake, {});
     ASSERT_TRUE(RunEventsUntil([&] { return started; }));
     const qint64 pid = run->processId();

@@ -105,10 +105,12 @@ TEST_F(Preview, PlayWithoutSelectionPicksTheFirstRowAndAnUnplayableFileIsQuiet)
     ASSERT_TRUE(RunEventsUntil([&] { return Settled(player->mediaPlayer()); }));
     // A second task replaces the first at once; it can't be played either.
     bool givenUp = false;
-    QObject::connect(&player->mediaPlayer(), &QMediaPlayer::errorOccurred, [&] { givenUp = true; });
-    QObject::connect(&player->mediaPlayer(), &QMediaPlayer::mediaStatusChanged, [&](QMediaPlayer::MediaStatus status) {
-        givenUp = givenUp || status == QMediaPlayer::InvalidMedia;
-    });
+    const QObject watching;   // the player outlives this flag
+    QObject::connect(&player->mediaPlayer(), &QMediaPlayer::errorOccurred, &watching, [&] { givenUp = true; });
+    QObject::connect(&player->mediaPlayer(), &QMediaPlayer::mediaStatusChanged, &watching,
+                     [&](QMediaPlayer::MediaStatus status) {
+                         givenUp = givenUp || status == QMediaPlayer::InvalidMedia;
+                     });
     main->ltvTask->setCurrentItem(main->ltvTask->topLevelItem(1), 0,
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     main->ltvTaskDblClick();

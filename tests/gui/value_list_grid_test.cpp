@@ -164,7 +164,7 @@ TEST(ValueListGrid, SetValueOfChangesTheKeyedRowOrAppendsItAndReportsEveryChange
 {
     ValueListGrid grid;
     std::vector<int> changed;
-    QObject::connect(&grid, &ValueListGrid::valueChanged, [&](int row) { changed.push_back(row); });
+    QObject::connect(&grid, &ValueListGrid::valueChanged, &grid, [&](int row) { changed.push_back(row); });
 
     grid.appendRow(QStringLiteral("Start Time"), QStringLiteral("00:00:00.0"));
     grid.setValueOf(QStringLiteral("start time"), QStringLiteral("00:00:30.0"));
@@ -203,7 +203,7 @@ TEST(ValueListGrid, ReadOnlyPickListIsPickedFromButNotTypedInto)
     grid.setPickList(1, choices);
     grid.setRowReadOnly(1, true);
     std::vector<int> changed;
-    QObject::connect(&grid, &ValueListGrid::valueChanged, [&](int row) { changed.push_back(row); });
+    QObject::connect(&grid, &ValueListGrid::valueChanged, &grid, [&](int row) { changed.push_back(row); });
 
     EXPECT_FALSE(grid.isFixedRow(1));
     click(grid.viewport(), cell(grid, 1, 1));  // makes the row current and drops the list down
@@ -298,7 +298,7 @@ TEST(ValueListGrid, ValidateFiresOnceWhenAnEditedCellIsLeft)
     GridWindow w({QStringLiteral("New Filename"), QStringLiteral("Start Time"), QStringLiteral("End Time")});
     ValueListGrid& grid = *w.grid;
     std::vector<int> validated;
-    QObject::connect(&grid, &ValueListGrid::validate, [&](int row) { validated.push_back(row); });
+    QObject::connect(&grid, &ValueListGrid::validate, &grid, [&](int row) { validated.push_back(row); });
 
     // Moving around without editing validates nothing.
     click(grid.viewport(), cell(grid, 1, 1));
@@ -312,7 +312,7 @@ TEST(ValueListGrid, ValidateFiresOnceWhenAnEditedCellIsLeft)
     click(grid.viewport(), cell(grid, 1, 1));
     type(QStringLiteral("0:0:30"));
     QString seen;
-    QObject::connect(&grid, &ValueListGrid::validate, [&](int row) { seen = grid.value(row); });
+    QObject::connect(&grid, &ValueListGrid::validate, &grid, [&](int row) { seen = grid.value(row); });
     click(grid.viewport(), cell(grid, 2, 1));
     EXPECT_EQ(validated, (std::vector<int>{1}));
     EXPECT_EQ(seen, QStringLiteral("0:0:30"));
@@ -354,12 +354,12 @@ TEST(ValueListGrid, MousePressCanKeepTheEditorClosed)
     bool refuse = true;
     std::vector<Qt::MouseButton> presses;
     int clicks = 0;
-    QObject::connect(&grid, &ValueListGrid::mousePressed, [&](Qt::MouseButton button) {
+    QObject::connect(&grid, &ValueListGrid::mousePressed, &grid, [&](Qt::MouseButton button) {
         presses.push_back(button);
         if (refuse)
             grid.cancelEditOnPress();
     });
-    QObject::connect(&grid, &ValueListGrid::clicked, [&] { ++clicks; });
+    QObject::connect(&grid, &ValueListGrid::clicked, &grid, [&] { ++clicks; });
 
     click(grid.viewport(), cell(grid, 1, 1));
     EXPECT_EQ(grid.currentGridRow(), 1);
@@ -540,7 +540,7 @@ TEST(CollapsibleSection, TitlePanelButtonAndDoubleClickAskForTheToggle)
         EXPECT_EQ(section.button()->geometry(), QRect(5, 3, 12, 12));
 
         int requests = 0;
-        QObject::connect(&section, &CollapsibleSection::toggleRequested, [&] { ++requests; });
+        QObject::connect(&section, &CollapsibleSection::toggleRequested, &section, [&] { ++requests; });
         QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(60, 9), panel->mapToGlobal(QPointF(60, 9)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panel, &twice);

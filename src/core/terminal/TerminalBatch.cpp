@@ -13,6 +13,7 @@
 #include "programfolder/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
 #include "encoder/EncoderRun.h"
+#include "session/Session.h"
 #include "settings/Preferences.h"
 #include "tasks/TaskList.h"
 #include "terminal/TerminalLines.h"
@@ -78,9 +79,10 @@ int DryRun(const TaskList& tasks, const RunOptions& options)
     return 0;
 }
 
-int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskList& tasks, const RunOptions& run)
+int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Session& session, const RunOptions& run)
 {
-    BatchEngine engine(tasks);
+    TaskList& tasks = session.tasks();
+    BatchEngine& engine = session.engine();
     const TerminalReport::Mode mode = options.Json                ? TerminalReport::Mode::Json
                                       : isatty(STDOUT_FILENO) != 0 ? TerminalReport::Mode::Live
                                                                    : TerminalReport::Mode::Plain;
@@ -91,21 +93,21 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskLi
         return 1;
     }
     std::set<int> running;
-    QObject::connect(&engine, &BatchEngine::taskStarted, [&report, &running](int row, const QString&) {
+    QObject::connect(&engine, &BatchEngine::taskStarted, &engine, [&report, &running](int row, const QString&) {
         running.insert(row);
         report.started(row);
     });
-    QObject::connect(&engine, &BatchEngine::progressChanged, [&report, &running] {
+    QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&report, &running] {
         for (int row : running)
             report.progress(row);
     });
-    QObject::connect(&engine, &BatchEngine::taskFinished, [&report, &running](int row) {
+    QObject::connect(&engine, &BatchEngine::taskFinished, &engine, [&report, &running](int row) {
         running.erase(row);
         report.finished(row);
     });
-    QObject::connect(&engine, &BatchEngine::encoderNotStarted,
+    QObject::connect(&engine, &BatchEngine::encoderNotStarted, &engine,
                      [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });
-    QObject::connect(&engine, &BatchEngine::ended, [] { QCoreApplication::exit(0); });
+    QObject::connect(&engine, &BatchEngine::ended, &engine, [] { QCoreApplication::exit(0); });
 
     int interrupted = 0;
     // Ctrl+C or SIGTERM: the encoder is stopped, its task marked stopped, the
@@ -116,7 +118,7 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, TaskLi
         interrupted = number;
         engine.Stop();
     });
-    engine.Start(run);
+    session.start(run);
     QCoreApplication::exec();
     const BatchCounts counts = report.end();
     if (interrupted != 0)
@@ -154,7 +156,8 @@ int RunTerminal(const TerminalContext& context)
     const TerminalSetup setup = PrepareTerminalRun(options, context.ProgramFolder);
     if (!setup.Error.empty())
         return Usage(setup.Error);
-    TaskList tasks;
+    Session session(context.ProgramFolder);
+    TaskList& tasks = session.tasks();
     const TerminalInputs inputs = ListTerminalInputs(options, setup.Options, tasks);
     for (const TerminalInput& input : inputs.Inputs)
         if (!input.Refusal.empty())
@@ -167,5 +170,5 @@ int RunTerminal(const TerminalContext& context)
         const int status = DryRun(tasks, setup.Options);
         return status == 0 && inputs.AnyRefused() ? 1 : status;
     }
-    return Convert(options, inputs, tasks, setup.Options);
+    return Convert(options, inputs, session, setup.Options);
 }

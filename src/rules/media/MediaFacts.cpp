@@ -192,11 +192,11 @@ MediaFacts ParseMediaFacts(const std::string& text, const std::string& inputPath
             lastKind.clear();
             for (const char* kind : {"Video", "Audio", "Subtitle", "Data", "Attachment"}) {
                 const std::string marker = std::string(": ") + kind + ": ";
-                const std::size_t at = line.find(marker);
-                if (at == npos)
+                const std::size_t found = line.find(marker);
+                if (found == npos)
                     continue;
                 lastKind = kind;
-                const std::vector<std::string> fields = Fields(line.substr(at + marker.size()));
+                const std::vector<std::string> fields = Fields(line.substr(found + marker.size()));
                 if (lastKind == "Video")
                     ReadVideo(fields, line, facts);
                 else if (lastKind == "Audio")

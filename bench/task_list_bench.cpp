@@ -246,7 +246,7 @@ int main(int argc, char** argv)
     // The crash journal: the same commands with the window's journal off and
     // on, alternately; the fastest of three of each evens out a busy machine.
     const QString journal = main.programFolder() + TaskJournalName;
-    EndSessionJournal(main, false);
+    session.endJournal(false);
     double off = 1e300;
     double on = 1e300;
     for (int round = 0; round < 3; ++round) {

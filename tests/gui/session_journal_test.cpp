@@ -14,10 +14,10 @@
 #include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
-#include "tasks/JournalWriter.h"
 #include "tasks/TaskJournal.h"
 #include "tasks/TaskList.h"
 #include "window/MainForm.h"
+#include "session/Session.h"
 #include "window/SessionJournal.h"
 
 namespace {
@@ -26,8 +26,7 @@ namespace {
 void Settle(TMainForm& main)
 {
     QCoreApplication::processEvents();
-    if (auto* writer = main.findChild<JournalWriter*>())
-        writer->flush();
+    main.session().flushJournal();
     QCoreApplication::processEvents();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "settings/StartupValues.h"
+#include "tasks/JournalWriter.h"
 
 Session::Session(const QString& programFolder, QObject* parent)
     : QObject(parent),
@@ -84,6 +85,31 @@ std::string Session::readRunChoices()
 std::string Session::savePreferences(int profilePosition) const
 {
     return WriteClosingPreferences(programFolder_.toStdString(), profilePosition, settings_);
+}
+
+void Session::keepJournal(const QString& path)
+{
+    journal_ = std::make_unique<JournalWriter>(tasks_, path);
+    connect(journal_.get(), &JournalWriter::failed, this, &Session::journalFailed);
+}
+
+void Session::flushJournal()
+{
+    if (journal_)
+        journal_->flush();
+}
+
+void Session::endJournal(bool interrupted)
+{
+    if (!journal_)
+        return;
+    bool tasksLeft = false;
+    for (int row = 0; row < tasks_.Count() && !tasksLeft; ++row)
+        tasksLeft = tasks_.At(row).Status != TaskState::Complete;
+    if (interrupted && tasksLeft)
+        journal_->keep();
+    else
+        journal_->discard();
 }
 
 bool Session::start(const RunOptions& options)

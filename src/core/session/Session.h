@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "settings/Preferences.h"
 #include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
+
+class JournalWriter;
 
 class Session : public QObject {
     Q_OBJECT
@@ -61,6 +64,16 @@ public:
     // The save at close: the profile position and every setting.
     std::string savePreferences(int profilePosition) const;
 
+    // ---- the task list kept across a crash ----
+    // Keeps the journal at path equal to the task list from now on.
+    void keepJournal(const QString& path);
+    // Waits until the list as it is now is on disk.
+    void flushJournal();
+    // The end of the session: a normal one removes the journal; an
+    // interrupted one (a termination signal, a logout) keeps it while tasks
+    // are left to convert, so the next start offers them back.
+    void endJournal(bool interrupted);
+
     // ---- the run ----
     // Converts the tasks; false when a run is under way already.
     bool start(const RunOptions& options);
@@ -74,6 +87,8 @@ signals:
     void outputFolderChanged(const QString& folder);
     void runChoicesChanged();
     void runningChanged(bool running);
+    // A journal write failed; sent once until a write succeeds again.
+    void journalFailed(const QString& reason);
 
 private:
     QString programFolder_;
@@ -85,4 +100,5 @@ private:
     TaskList tasks_;
     TaskIntake intake_;
     BatchEngine engine_;
+    std::unique_ptr<JournalWriter> journal_;
 };

@@ -26,7 +26,7 @@ constexpr int MinimumColumnWidth = 8;
 ValueListGrid::ValueListGrid(int keyColumnWidth, QWidget* parent)
     : QTableWidget(0, 2, parent)
 {
-    setItemDelegate(new ValueListGridDelegate(this));
+    setItemDelegate(new ValueListGridDelegate(*this));
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QTableWidget>
 
-class ValueListGrid : public QTableWidget {
+#include "ui/ValueListGridDelegate.h"
+
+class ValueListGrid : public QTableWidget, public ValueListRows {
     Q_OBJECT
 public:
     static constexpr int RowHeight = 17;  // text area of a row
@@ -25,7 +27,7 @@ public:
     // The first row whose key equals `key` (A to Z without case), or -1.
     int findRow(const QString& key) const;
 
-    QString key(int row) const;
+    QString key(int row) const override;
     QString value(int row) const;
     void setValue(int row, const QString& value);
     // The value of the row keyed `key`, empty when there is none.
@@ -35,22 +37,22 @@ public:
 
     // A read-only row takes no typing; its pick list, if any, still works.
     void setRowReadOnly(int row, bool readOnly);
-    bool rowReadOnly(int row) const;
+    bool rowReadOnly(int row) const override;
     // Gives the row a drop-down list of choices (an empty list still drops down).
     void setPickList(int row, const QStringList& choices);
     void clearPickList(int row);
-    bool isPickList(int row) const;
-    QStringList pickList(int row) const;
+    bool isPickList(int row) const override;
+    QStringList pickList(int row) const override;
     // Read-only without a pick list: the value is fixed and drawn greyed.
-    bool isFixedRow(int row) const;
+    bool isFixedRow(int row) const override;
 
     // The row of the current cell, or -1.
-    int currentGridRow() const;
+    int currentGridRow() const override;
     QString currentKey() const;
     void setCurrentGridRow(int row);
 
     // True while the grid or its open editor has the keyboard focus.
-    bool hasKeyboardFocus() const;
+    bool hasKeyboardFocus() const override;
 
     // An empty grid still shows one blank row.
     int shownRowCount() const;
@@ -94,8 +96,7 @@ protected:
     void updateGeometries() override;
 
 private:
-    friend class ValueListGridDelegate;
-
+    QWidget* rowsWidget() override { return this; }
     QTableWidgetItem* keyItem(int row) const;
     QTableWidgetItem* valueItem(int row) const;
     void updateValueFlags(int row);
@@ -108,9 +109,9 @@ private:
                        const QList<int>& roles);
     void validateEditedCell();
     // From the delegate: the user's text reached the value of `row`.
-    void noteUserEdit(int row);
+    void noteUserEdit(int row) override;
     // From the delegate: a choice was picked from the drop-down list.
-    void commitPick(QWidget* editor);
+    void commitPick(QWidget* editor) override;
 
     QMetaObject::Connection focusConnection_;
     int editedRow_ = -1;

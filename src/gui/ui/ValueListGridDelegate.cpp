@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QStyle>
 
-#include "ui/ValueListGrid.h"
 
 namespace {
 
@@ -17,8 +16,8 @@ constexpr int ArrowWidth = 14;
 
 } // namespace
 
-ValueListGridDelegate::ValueListGridDelegate(ValueListGrid* grid)
-    : QStyledItemDelegate(grid), grid_(grid)
+ValueListGridDelegate::ValueListGridDelegate(ValueListRows& rows)
+    : QStyledItemDelegate(rows.rowsWidget()), rows_(rows)
 {
 }
 
@@ -40,9 +39,9 @@ void ValueListGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 {
     CellFacts facts;
     facts.keyColumn = index.column() == 0;
-    facts.currentRow = index.row() == grid_->currentGridRow();
-    facts.gridHasFocus = grid_->hasKeyboardFocus();
-    facts.fixedValue = !facts.keyColumn && grid_->isFixedRow(index.row());
+    facts.currentRow = index.row() == rows_.currentGridRow();
+    facts.gridHasFocus = rows_.hasKeyboardFocus();
+    facts.fixedValue = !facts.keyColumn && rows_.isFixedRow(index.row());
     const CellColours colours = CellColoursFor(facts);
 
     painter->save();
@@ -51,12 +50,12 @@ void ValueListGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(option.font);
     QRect textRect = option.rect.adjusted(TextIndent, TextIndent, 0, 0);
     // The current pick-list cell shows that it drops down.
-    if (!facts.keyColumn && facts.currentRow && grid_->isPickList(index.row())) {
+    if (!facts.keyColumn && facts.currentRow && rows_.isPickList(index.row())) {
         QStyleOption arrow;
-        arrow.initFrom(grid_);
+        arrow.initFrom(rows_.rowsWidget());
         arrow.rect = QRect(option.rect.right() - ArrowWidth, option.rect.top(), ArrowWidth,
                            option.rect.height());
-        grid_->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, grid_);
+        rows_.rowsWidget()->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, rows_.rowsWidget());
         textRect.setRight(arrow.rect.left() - 1);
     }
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -68,26 +67,26 @@ QWidget* ValueListGridDelegate::createEditor(QWidget* parent, const QStyleOption
                                              const QModelIndex& index) const
 {
     const int row = index.row();
-    if (index.column() != 1 || grid_->isFixedRow(row))
+    if (index.column() != 1 || rows_.isFixedRow(row))
         return nullptr;
-    if (!grid_->isPickList(row)) {
+    if (!rows_.isPickList(row)) {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setFrame(false);
-            line->setAccessibleName(grid_->key(row));
+            line->setAccessibleName(rows_.key(row));
         }
         return editor;
     }
     auto* combo = new QComboBox(parent);
-    combo->setAccessibleName(grid_->key(row));
-    combo->setEditable(!grid_->rowReadOnly(row));
+    combo->setAccessibleName(rows_.key(row));
+    combo->setEditable(!rows_.rowReadOnly(row));
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setFrame(false);
-    combo->addItems(grid_->pickList(row));
+    combo->addItems(rows_.pickList(row));
     // A picked entry is the new value at once; no extra Enter is needed.
-    connect(combo, &QComboBox::activated, grid_, [grid = grid_, combo] {
+    connect(combo, &QComboBox::activated, rows_.rowsWidget(), [rows = &rows_, combo] {
         combo->setProperty(PickedProperty, true);
-        grid->commitPick(combo);
+        rows->commitPick(combo);
     });
     return combo;
 }
@@ -133,5 +132,5 @@ void ValueListGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
         return;
     }
     model->setData(index, text, Qt::EditRole);
-    grid_->noteUserEdit(index.row());
+    rows_.noteUserEdit(index.row());
 }

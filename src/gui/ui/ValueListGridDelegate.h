@@ -6,12 +6,28 @@
 
 #include "look/ValueListGridColours.h"
 
-class ValueListGrid;
+// What the delegate needs of the grid it draws and edits for.
+class ValueListRows {
+public:
+    virtual ~ValueListRows() = default;
+    virtual QWidget* rowsWidget() = 0;
+    virtual int currentGridRow() const = 0;
+    virtual bool hasKeyboardFocus() const = 0;
+    virtual bool isFixedRow(int row) const = 0;
+    virtual bool isPickList(int row) const = 0;
+    virtual QString key(int row) const = 0;
+    virtual bool rowReadOnly(int row) const = 0;
+    virtual QStringList pickList(int row) const = 0;
+    // The user's text reached the value of `row`.
+    virtual void noteUserEdit(int row) = 0;
+    // A choice was picked from the drop-down list.
+    virtual void commitPick(QWidget* editor) = 0;
+};
 
 class ValueListGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit ValueListGridDelegate(ValueListGrid* grid);
+    explicit ValueListGridDelegate(ValueListRows& rows);
 
     // The colour a paint role stands for in the given palette.
     static QColor colourOf(CellPaint paint, const QPalette& palette);
@@ -25,5 +41,5 @@ public:
                       const QModelIndex& index) const override;
 
 private:
-    ValueListGrid* grid_;
+    ValueListRows& rows_;
 };

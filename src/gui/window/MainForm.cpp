@@ -143,7 +143,8 @@ void TMainForm::FormCreate(const QStringList& arguments)
     FillProfileSelector();
     // 9. The tasks of a session that ended in a crash, if wanted, then the
     // inputs named on the command line after them.
-    ResumeSessionJournal(*this);
+    ResumeSessionJournal(session_, platform_, this);
+    EnableCommandsWhenRows();
     AddCommandLineInputs(arguments);
     // 10. Files dropped from the desktop.
     setAcceptDrops(true);
@@ -220,7 +221,7 @@ void TMainForm::FormShow()
 void TMainForm::FormClose()
 {
     SavePreferences();
-    EndSessionJournal(*this, sessionEnding_);
+    session_.endJournal(sessionEnding_);
 }
 
 void TMainForm::EndWithSession()

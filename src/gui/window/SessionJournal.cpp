@@ -3,16 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <string>
 #include <utility>
 
 #include "platform/Platform.h"
 #include "settings/FileStore.h"
-#include "tasks/JournalWriter.h"
 #include "tasks/TaskJournal.h"
 #include "tasks/TaskList.h"
-#include "window/MainForm.h"
+#include "session/Session.h"
 
 const QString TaskJournalName = QStringLiteral("Tasks.journal");
 
@@ -59,14 +59,14 @@ QString AsideName(const QString& path)
 
 // Moves a damaged journal out of the way and says so; false when it could
 // not be moved, so this session must leave it alone.
-bool SetAside(TMainForm& main, const QString& path, const std::string& problem)
+bool SetAside(Platform& platform, QWidget* owner, const QString& path, const std::string& problem)
 {
     const QString aside = AsideName(path);
     const bool moved = QDir().rename(path, aside);
     const QString outcome = moved ? QStringLiteral("It was set aside as\n%1").arg(aside)
                                   : QStringLiteral("It could not be set aside, so the task list of this "
                                                    "session is not kept for a restart.");
-    main.platform().showMessage(&main, Caption,
+    platform.showMessage(owner, Caption,
                                 QStringLiteral("The task list of the last session can't be restored from\n"
                                                "%1\n\n%2\n\n%3")
                                     .arg(path, AsSentence(problem), outcome),
@@ -82,64 +82,45 @@ QString RestoreQuestion(std::size_t tasks)
 }
 
 // Starts the journal of this session; a failing write is reported once.
-void KeepJournal(TMainForm& main, const QString& path)
+void KeepJournal(Session& session, Platform& platform, QWidget* owner, const QString& path)
 {
-    auto* writer = new JournalWriter(main.tasks(), path, &main);
-    QObject::connect(writer, &JournalWriter::failed, &main, [&main, reported = false](const QString& reason) mutable {
-        if (std::exchange(reported, true))
-            return;
-        main.platform().showMessage(&main, Caption,
-                                    QStringLiteral("The task list can't be kept for a restart after a crash:\n%1")
-                                        .arg(reason),
-                                    MessageIcon::Warning, MessageButtons::Ok);
-    });
-}
-
-bool HasTasksLeft(const TaskList& tasks)
-{
-    for (int row = 0; row < tasks.Count(); ++row)
-        if (tasks.At(row).Status != TaskState::Complete)
-            return true;
-    return false;
+    session.keepJournal(path);
+    QObject::connect(&session, &Session::journalFailed, owner,
+                     [&platform, owner, reported = false](const QString& reason) mutable {
+                         if (std::exchange(reported, true))
+                             return;
+                         platform.showMessage(owner, Caption,
+                                              QStringLiteral("The task list can't be kept for a restart after a crash:\n%1")
+                                                  .arg(reason),
+                                              MessageIcon::Warning, MessageButtons::Ok);
+                     });
 }
 
 }  // namespace
 
-void ResumeSessionJournal(TMainForm& main)
+void ResumeSessionJournal(Session& session, Platform& platform, QWidget* owner)
 {
-    const QString path = main.programFolder() + TaskJournalName;
+    const QString path = session.programFolder() + TaskJournalName;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        KeepJournal(main, path);
+        KeepJournal(session, platform, owner, path);
         return;
     }
     const TaskJournalContent last = ReadJournal(path);
     if (!last.Valid) {
-        if (SetAside(main, path, last.Problem))
-            KeepJournal(main, path);
+        if (SetAside(platform, owner, path, last.Problem))
+            KeepJournal(session, platform, owner, path);
         return;
     }
     const bool restore = !last.Tasks.empty()
-                         && main.platform().showMessage(&main, Caption, RestoreQuestion(last.Tasks.size()),
-                                                        MessageIcon::Question, MessageButtons::YesNo)
+                         && platform.showMessage(owner, Caption, RestoreQuestion(last.Tasks.size()),
+                                                 MessageIcon::Question, MessageButtons::YesNo)
                                 == MessageAnswer::Yes;
     if (!restore)
         QFile::remove(path);
-    KeepJournal(main, path);
+    KeepJournal(session, platform, owner, path);
     if (!restore)
         return;
     for (const ltvItemData& task : last.Tasks)
-        main.tasks().Append(RestoredTask(task));
-    main.EnableCommandsWhenRows();
-}
-
-void EndSessionJournal(TMainForm& main, bool interrupted)
-{
-    auto* writer = main.findChild<JournalWriter*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!writer)
-        return;
-    if (interrupted && HasTasksLeft(main.tasks()))
-        writer->keep();
-    else
-        writer->discard();
+        session.tasks().Append(RestoredTask(task));
 }

@@ -1,18 +1,16 @@
 #pragma once
 // The task list kept across a crash: at start-up a journal left by a session
-// that did not end normally is offered back, and the window's list is then
-// journaled until the window closes normally, which removes the journal.
+// that did not end normally is offered back, and the session's list is then
+// journaled until the window closes (Session::endJournal).
 #include <QString>
 
-class TMainForm;
+class Platform;
+class QWidget;
+class Session;
 
 // The journal's name in the program folder.
 extern const QString TaskJournalName;
 
 // Offers the tasks of the last session (before any other input is taken) and
-// starts keeping the journal of this one.
-void ResumeSessionJournal(TMainForm& main);
-// The end of the window: a normal close removes the journal; an interrupted
-// session (a termination signal, a logout) keeps it while tasks are left to
-// convert, so the next start offers them back.
-void EndSessionJournal(TMainForm& main, bool interrupted);
+// starts keeping the journal of this one; its messages are owned by `owner`.
+void ResumeSessionJournal(Session& session, Platform& platform, QWidget* owner);

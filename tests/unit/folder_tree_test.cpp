@@ -59,6 +59,7 @@ TEST_F(FolderTreeTest, ListsEachFolderOnceInNameOrderWithItsRelativeFolder)
     Link(base_ + "outside", "root/out");        // outside the tree: followed
     Link(base_ + "outside", "root/out2");       // the same folder again: not
     Link(base_ + "root/a/deep", "outside/back"); // from outside back in: not
+    Write("root/caf\xE9/f.mp4");                  // a name no output folder can take
 
     const FolderTreeListing listing = ListSupportedTree(base_ + "root", Patterns);
 
@@ -71,7 +72,9 @@ TEST_F(FolderTreeTest, ListsEachFolderOnceInNameOrderWithItsRelativeFolder)
         EXPECT_EQ(listing.Files[i].Path, base_ + expected[i].first) << i;
         EXPECT_EQ(listing.Files[i].RelativeFolder, expected[i].second) << i;
     }
-    EXPECT_TRUE(listing.Problems.empty());
+    ASSERT_EQ(listing.Problems.size(), 1u);
+    EXPECT_EQ(listing.Problems[0].Path, root_ + "caf\xE9");
+    EXPECT_EQ(listing.Problems[0].Reason, std::string(NameNotUtf8Reason));
 }
 
 TEST_F(FolderTreeTest, UnreadableSubFolderIsReportedAndTheRestListed)

@@ -122,29 +122,34 @@ bool MatchesPatterns(const std::string& name, const std::string& patterns)
     return false;
 }
 
-std::vector<std::string> ListSupportedFiles(const std::string& folder, const std::string& patterns)
+FolderEntries ReadFolderEntries(const std::string& folder, const std::string& patterns)
 {
-    std::vector<std::string> names;
+    FolderEntries entries;
     std::error_code ec;
-    fs::directory_iterator entries(folder, ec);
-    if (ec)
-        return names;
-    for (auto it = entries; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
+    fs::directory_iterator listing(folder, ec);
+    for (auto it = listing; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.')
             continue;
         std::error_code typeError;
         // A name the folder holds but the system can't reach by its full path
         // is still listed, so that the caller can say why it is not added.
-        if (!it->is_regular_file(typeError) && typeError != std::errc::filename_too_long)
-            continue;
-        if (MatchesPatterns(name, patterns))
-            names.push_back(name);
+        if (it->is_regular_file(typeError) || typeError == std::errc::filename_too_long) {
+            if (MatchesPatterns(name, patterns))
+                entries.Files.push_back(name);
+        } else if (it->is_directory(typeError)) {
+            entries.Folders.push_back(name);
+        }
     }
-    std::sort(names.begin(), names.end(), LessNoCase);
-    return names;
+    entries.Error = ec.value();
+    std::sort(entries.Files.begin(), entries.Files.end(), LessNoCase);
+    std::sort(entries.Folders.begin(), entries.Folders.end(), LessNoCase);
+    return entries;
+}
+
+std::vector<std::string> ListSupportedFiles(const std::string& folder, const std::string& patterns)
+{
+    return ReadFolderEntries(folder, patterns).Files;
 }
 
 std::vector<std::string> SplitLines(const std::string& text)

@@ -9,6 +9,19 @@
 // A to Z compared without case. Empty patterns match nothing.
 bool MatchesPatterns(const std::string& name, const std::string& patterns);
 
+// What a folder scan sees directly in folder: the regular files that match
+// patterns and the sub-folders (links to folders included). Hidden names
+// (starting with '.') and anything else are left out; a file whose full path
+// is too long to look at is kept, so the caller can say why it is not added.
+// Each list is sorted by name, letter case ignored (LessNoCase). Error is the
+// error number when the folder could not be read (or read to its end), else 0.
+struct FolderEntries {
+    std::vector<std::string> Files;
+    std::vector<std::string> Folders;
+    int Error = 0;
+};
+FolderEntries ReadFolderEntries(const std::string& folder, const std::string& patterns);
+
 // The names of the files directly in folder that match patterns: sub-folders
 // are not entered, hidden files (a name starting with '.') and anything that
 // is not a regular file are left out (a file whose full path is too long to

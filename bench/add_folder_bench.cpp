@@ -153,7 +153,7 @@ const char* Verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -162,8 +162,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     QTemporaryDir program, media;
-    if (!QFile::link(QStringLiteral(LUMORA_FFMPEG), program.filePath(QStringLiteral("durodu.dll")))
-        || !MakeClips(media.path())) {
+    if (!QFile::link(QStringLiteral(LUMORA_FFMPEG), program.filePath(QStringLiteral("durodu.dll"))) ||
+        !MakeClips(media.path())) {
         std::fprintf(stderr, "could not prepare the program folder and the clips\n");
         return 1;
     }

@@ -89,7 +89,7 @@ bool MakeClip(const QString& path)
     return encoder.waitForFinished(120000) && encoder.exitCode() == 0;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -167,10 +167,8 @@ int main(int argc, char** argv)
     const Sample& base = baseline[kRounds / 2];
     const Sample& run = program[kRounds / 2];
     std::printf("profile: %s, %d clips of 4 s 320x240, median of %d rounds\n", kProfile, kClips, kRounds);
-    std::printf("direct runs:  %.3f s wall, encoder CPU %.3f s, own CPU %.3f s\n", base.Wall, base.Children,
-                base.Self);
-    std::printf("program run:  %.3f s wall, encoder CPU %.3f s, own CPU %.3f s\n", run.Wall, run.Children,
-                run.Self);
+    std::printf("direct runs:  %.3f s wall, encoder CPU %.3f s, own CPU %.3f s\n", base.Wall, base.Children, base.Self);
+    std::printf("program run:  %.3f s wall, encoder CPU %.3f s, own CPU %.3f s\n", run.Wall, run.Children, run.Self);
     std::printf("wall-time ratio program/direct: %.3f (goal <= 1.03)\n", run.Wall / base.Wall);
     std::printf("program CPU / encoder CPU: %.2f%% (goal < 2%%)\n", 100.0 * run.Self / run.Children);
     return 0;

@@ -38,8 +38,8 @@ RunOptions Options(const QString& output, int jobs)
     options.OutputFolder = output.toStdString();
     options.OutputExtension = ".mp4";
     // The shipped phone profile's arguments for 480x320 H.264 with AAC.
-    options.Parameters.Switches = {{"-c:v", "libx264"}, {"-s", "480x320"}, {"-b:v", "768k"}, {"-c:a", "aac"},
-                                   {"-b:a", "128k"}, {"-preset", "medium"}, {"-pix_fmt", "yuv420p"}};
+    options.Parameters.Switches = {{"-c:v", "libx264"}, {"-s", "480x320"},     {"-b:v", "768k"},       {"-c:a", "aac"},
+                                   {"-b:a", "128k"},    {"-preset", "medium"}, {"-pix_fmt", "yuv420p"}};
     options.Jobs = jobs;
     options.End = {false, false, false};
     return options;
@@ -96,11 +96,12 @@ void Case(const char* name, const std::vector<int>& seconds, double goal, const 
         ratios.push_back(engine / direct);
     }
     std::sort(ratios.begin(), ratios.end());
-    std::printf("%s: sequential direct %.2f s, two at once %.2f s (last round); ratio %.3f median of 3 (goal <= %.2f)\n",
-                name, direct, engine, ratios[1], goal);
+    std::printf(
+        "%s: sequential direct %.2f s, two at once %.2f s (last round); ratio %.3f median of 3 (goal <= %.2f)\n", name,
+        direct, engine, ratios[1], goal);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -77,7 +77,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -95,7 +95,8 @@ int main(int argc, char** argv)
     QFile::copy(source.filePath(QStringLiteral("Preferences.ini")), programFolder + QStringLiteral("Preferences.ini"));
     QDir().mkpath(programFolder + QStringLiteral("Profiles"));
     for (const QString& name : QDir(source.filePath(QStringLiteral("Profiles"))).entryList(QDir::Files))
-        QFile::copy(source.filePath(QStringLiteral("Profiles/") + name), programFolder + QStringLiteral("Profiles/") + name);
+        QFile::copy(source.filePath(QStringLiteral("Profiles/") + name),
+                    programFolder + QStringLiteral("Profiles/") + name);
 
     const QString self = QCoreApplication::applicationFilePath();
     constexpr int Samples = 15;
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
         program.push_back(sampleMs(self, {QStringLiteral("--program"), programFolder}));
     }
     const double bareMs = median(bare), programMs = median(program);
-    std::printf("platform: %s\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("platform: %s\n",
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData());
     std::printf("bare Qt window shown:   %8.1f ms (median of %d)\n", bareMs, Samples);
     std::printf("converter window shown: %8.1f ms (median of %d)\n", programMs, Samples);
     std::printf("ratio: %.2f (goal: at most 1.30)\n", programMs / bareMs);

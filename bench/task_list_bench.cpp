@@ -31,8 +31,8 @@ constexpr int HiddenRoleBase = Qt::UserRole + 100;
 
 ltvItemData TaskNumber(int number)
 {
-    return NewTaskRecord("/home/user/Videos/holiday/clip-" + std::to_string(number) + ".avi",
-                         "00:01:23.45", " 640x480", ".mp4");
+    return NewTaskRecord("/home/user/Videos/holiday/clip-" + std::to_string(number) + ".avi", "00:01:23.45", " 640x480",
+                         ".mp4");
 }
 
 std::size_t HeapInUse()
@@ -174,7 +174,7 @@ void Report(const char* operation, double program, double bare, bool same)
                 same ? "same result" : "RESULTS DIFFER");
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -255,9 +255,10 @@ int main(int argc, char** argv)
         on = std::min(on, ListCommands(main));
     }
     std::printf("\nlist commands (fill, up, down, remove, clear), fastest of 3: journal off %.1f ms, "
-                "on %.1f ms, on/off %.2fx\n", off, on, on / off);
+                "on %.1f ms, on/off %.2fx\n",
+                off, on, on / off);
 
-    std::printf("\nheap per row: program %.0f bytes, bare QTreeWidget %.0f bytes (goal: under 2048)\n",
-                programBytes, bareBytes);
+    std::printf("\nheap per row: program %.0f bytes, bare QTreeWidget %.0f bytes (goal: under 2048)\n", programBytes,
+                bareBytes);
     return 0;
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ make cmake pkg-config git python3
+  g++ make cmake pkg-config git python3 clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev
   qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

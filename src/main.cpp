@@ -32,7 +32,7 @@ QString ThisProgramFolder()
         ProgramFolderOf(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("x")).toStdString())));
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

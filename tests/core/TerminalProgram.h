@@ -22,8 +22,10 @@ public:
             QFile::copy(QStringLiteral(LUMORA_PROGRAM_EXE), program);
         QDir().mkpath(dir.filePath(QStringLiteral("Profiles")));
         for (const QString& name : QDir(QStringLiteral(LUMORA_DATA_DIR "/Profiles")).entryList(QDir::Files))
-            QFile::copy(QStringLiteral(LUMORA_DATA_DIR "/Profiles/") + name, dir.filePath(QStringLiteral("Profiles/")) + name);
-        QFile::copy(QStringLiteral(LUMORA_DATA_DIR "/Preferences.ini"), dir.filePath(QStringLiteral("Preferences.ini")));
+            QFile::copy(QStringLiteral(LUMORA_DATA_DIR "/Profiles/") + name,
+                        dir.filePath(QStringLiteral("Profiles/")) + name);
+        QFile::copy(QStringLiteral(LUMORA_DATA_DIR "/Preferences.ini"),
+                    dir.filePath(QStringLiteral("Preferences.ini")));
         QFile::link(encoder, dir.filePath(QStringLiteral("durodu.dll")));
         QDir().mkpath(path(QStringLiteral("in")));
         QDir().mkpath(path(QStringLiteral("out")));

@@ -119,7 +119,7 @@ RunOptions FakeEncoderBatch::options(int jobs) const
     return fake;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure)
 {
@@ -153,10 +153,12 @@ TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(FailureOf(tasks, 1).contains(QStringLiteral("Invalid data"))) << FailureOf(tasks, 1).toStdString();
     EXPECT_EQ(OutputOf(tasks, 2), out + QStringLiteral("two_3.mp4"));
-    EXPECT_NEAR(ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("two_3.mp4")).toStdString()).Length),
-                2, 0.2);
-    EXPECT_NEAR(ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("one.mp4")).toStdString()).Length),
-                1, 0.2);
+    EXPECT_NEAR(
+        ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("two_3.mp4")).toStdString()).Length), 2,
+        0.2);
+    EXPECT_NEAR(
+        ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), (out + QStringLiteral("one.mp4")).toStdString()).Length), 1,
+        0.2);
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), QByteArray("the user's"));
 }
@@ -164,9 +166,8 @@ TEST(BatchEngine, ConvertsRealClipsRenamesAroundAnExistingFileAndReportsAFailure
 TEST_F(FakeEncoderBatch, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
 {
     // An encoder that writes part of its output and then works for ever.
-    useScript(writeScript(QStringLiteral("script"),
-                          "partial-output\nprint banner\\n\nprint   second banner line\\n\n"
-                          "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n"));
+    useScript(writeScript(QStringLiteral("script"), "partial-output\nprint banner\\n\nprint   second banner line\\n\n"
+                                                    "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n"));
     addTasks({"/videos/a.avi", "/videos/b.avi"});
     BatchEngine engine(tasks);
     bool cancelled = false;
@@ -184,7 +185,8 @@ TEST_F(FakeEncoderBatch, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
     ASSERT_TRUE(RunToEnd(engine));
 
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(finished, std::vector<std::string>{"Stop " + dir.filePath(QStringLiteral("a.incomplete.mp4")).toStdString()});
+    EXPECT_EQ(finished,
+              std::vector<std::string>{"Stop " + dir.filePath(QStringLiteral("a.incomplete.mp4")).toStdString()});
     EXPECT_EQ(Statuses(tasks), (std::vector<std::string>{"Stop", "OK"}));
     EXPECT_EQ(engine.EncoderProcessId(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.mp4"))));
@@ -231,8 +233,9 @@ TEST_F(FakeEncoderBatch, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOne
     for (int i = 2; i <= 6; ++i)
         slowly += QStringLiteral("sleep 150\nprint frame=%1 size=1kB time=00:00:0%1.00 bitrate=1\\r\n").arg(i).toUtf8();
     const QString slow = writeScript(QStringLiteral("slow.script"), slowly);
-    const QString silent = writeScript(QStringLiteral("silent.script"),
-                                       QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
+    const QString silent =
+        writeScript(QStringLiteral("silent.script"),
+                    QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
     addTasks({"/videos/silent.avi"});
     addTasks({"/videos/slow.avi"}, "00:00:06.00");
     BatchEngine engine(tasks);
@@ -309,7 +312,7 @@ struct RealBatch {
     }
 };
 
-}  // namespace
+}   // namespace
 
 TEST(BatchEngine, ARetryNeverWritesOverAnotherTasksFinishedOutput)
 {

@@ -23,8 +23,8 @@ const QString kFfprobe = QFileInfo(kFfmpeg).absolutePath() + QStringLiteral("/ff
 // One input: how it is made, and the picture it shows.
 struct Input {
     QString name;
-    QStringList make;          // encoder arguments before the output path
-    QString remux;             // arguments of a second pass (rotation tag), or empty
+    QStringList make;   // encoder arguments before the output path
+    QString remux;      // arguments of a second pass (rotation tag), or empty
     double shownWidth, shownHeight;
     bool interlaced = false;
 };
@@ -63,39 +63,55 @@ std::vector<Input> Inputs()
         {QStringLiteral("upright.mp4"),
          Lavfi(QStringLiteral("testsrc2=size=360x640:rate=30"), sound48) +
              Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
-         {}, 360, 640},
+         {},
+         360,
+         640},
         // A camcorder's interlaced AVCHD: two moving fields in each frame.
         {QStringLiteral("camcorder.mts"),
          Lavfi(MovingBox(QStringLiteral("640x360"), QStringLiteral("setfield=tff")), sound48) +
              Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -flags +ilme+ildct "
                                   "-x264-params tff=1 -c:a aac -f mpegts")),
-         {}, 640, 360, true},
+         {},
+         640,
+         360,
+         true},
         // A PAL DVD: 720x576 with wide pixels, interlaced MPEG-2.
         {QStringLiteral("VTS_01_1.VOB"),
          Lavfi(MovingBox(QStringLiteral("720x576"), QStringLiteral("setfield=tff,setsar=16/15")), sound48) +
              Words(QStringLiteral("-t 1 -c:v mpeg2video -flags +ilme+ildct -top 1 -c:a mp2 -f vob")),
-         {}, 768, 576, true},
+         {},
+         768,
+         576,
+         true},
         // A 4K 60 fps download with 96 kHz sound.
         {QStringLiteral("download 4k60.mkv"),
          Lavfi(QStringLiteral("testsrc2=size=3840x2160:rate=60"), QStringLiteral("sine=sample_rate=96000")) +
              Words(QStringLiteral("-t 0.5 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
-         {}, 3840, 2160},
+         {},
+         3840,
+         2160},
         // An odd-sized download and a tiny phone clip.
         {QStringLiteral("odd.m4v"),
          Lavfi(QStringLiteral("testsrc2=size=853x480:rate=24000/1001"), sound48) +
              Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
-         {}, 853, 480},
+         {},
+         853,
+         480},
         {QStringLiteral("tiny.3gp"),
          Lavfi(QStringLiteral("testsrc2=size=176x144:rate=15"), QStringLiteral("sine=sample_rate=8000")) +
              Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
-         {}, 176, 144},
+         {},
+         176,
+         144},
         // HDR from a phone: HEVC, 10 bits, HLG.
         {QStringLiteral("hlg.mov"),
          Lavfi(QStringLiteral("testsrc2=size=640x360:rate=30")) +
              Words(QStringLiteral("-t 1 -c:v libx265 -preset ultrafast -x265-params log-level=error "
                                   "-pix_fmt yuv420p10le -color_primaries bt2020 -color_trc arib-std-b67 "
                                   "-colorspace bt2020nc -tag:v hvc1")),
-         {}, 640, 360},
+         {},
+         640,
+         360},
     };
 }
 
@@ -151,7 +167,8 @@ std::pair<int, int> CombedFrames(const QString& path)
     detect.waitForFinished(-1);
     const QString text = QString::fromUtf8(detect.readAllStandardError());
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Multi frame detection: TFF:\\s*(\\d+) BFF:\\s*(\\d+) Progressive:\\s*(\\d+)"))
+        QRegularExpression(
+            QStringLiteral("Multi frame detection: TFF:\\s*(\\d+) BFF:\\s*(\\d+) Progressive:\\s*(\\d+)"))
             .match(text);
     if (!match.hasMatch())
         return {-1, -1};
@@ -204,7 +221,8 @@ TEST_P(DeviceOutputs, EveryOutputFitsTheDeviceItsProfileNames)
     int boxWidth = device.MaxWidth, boxHeight = device.MaxHeight;
     for (const ProfileParameter& parameter : profile.Parameters) {
         int width = 0, height = 0;
-        if (parameter.Name == "Video Size" && ParseBoxSize(EncoderValue(parameter, LoadedValue(parameter)), width, height)) {
+        if (parameter.Name == "Video Size" &&
+            ParseBoxSize(EncoderValue(parameter, LoadedValue(parameter)), width, height)) {
             boxWidth = std::min(boxWidth, width);
             boxHeight = std::min(boxHeight, height);
         }
@@ -220,9 +238,9 @@ TEST_P(DeviceOutputs, EveryOutputFitsTheDeviceItsProfileNames)
 
     for (const Input& input : inputs) {
         const std::string name = input.name.toStdString();
-        const QString output = program.path(QStringLiteral("out/%1.%2")
-                                                .arg(QFileInfo(input.name).completeBaseName(),
-                                                     QString::fromStdString(profile.Type)));
+        const QString output =
+            program.path(QStringLiteral("out/%1.%2")
+                             .arg(QFileInfo(input.name).completeBaseName(), QString::fromStdString(profile.Type)));
         const QJsonObject streams = Streams(output);
         const QJsonObject video = StreamOf(streams, QStringLiteral("video"));
         const QJsonObject audio = StreamOf(streams, QStringLiteral("audio"));
@@ -268,10 +286,10 @@ TEST_P(DeviceOutputs, EveryOutputFitsTheDeviceItsProfileNames)
 
 INSTANTIATE_TEST_SUITE_P(PhoneProfiles, DeviceOutputs,
                          testing::Values("iPhone 3G and Phones - 480x320", "iPhone and iPod - 640x480",
-                                         "iPhone 4 - 960x640", "iPhone HD - 1280x720",
-                                         "iPhone Full HD - 1920x1080", "iPhone HEVC - H.265 MP4"));
+                                         "iPhone 4 - 960x640", "iPhone HD - 1280x720", "iPhone Full HD - 1920x1080",
+                                         "iPhone HEVC - H.265 MP4"));
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -282,15 +300,15 @@ TEST(DeviceOutputs, TheAudioProfileKeepsSoundWithinLimitsAndNamesAMissingOne)
     TerminalProgram program(kFfmpeg);
     const QString music = program.path(QStringLiteral("in/studio.mkv"));
     const QString silent = program.path(QStringLiteral("in/silent.mp4"));
-    ASSERT_TRUE(Encode(Lavfi(QStringLiteral("sine=sample_rate=96000")) +
-                       Words(QStringLiteral("-t 1 -ac 6 -c:a flac")) + QStringList{music}));
+    ASSERT_TRUE(Encode(Lavfi(QStringLiteral("sine=sample_rate=96000")) + Words(QStringLiteral("-t 1 -ac 6 -c:a flac")) +
+                       QStringList{music}));
     ASSERT_TRUE(Encode(Lavfi(QStringLiteral("testsrc2=size=320x240:rate=10")) +
                        Words(QStringLiteral("-t 1 -pix_fmt yuv420p")) + QStringList{silent}));
     QByteArray out, err;
-    const int status = program.run({QStringLiteral("--convert"), QStringLiteral("--profile"),
-                                    QStringLiteral("iPhone Audio - AAC M4A"), QStringLiteral("--output"),
-                                    program.path(QStringLiteral("out")), music, silent},
-                                   &out, &err);
+    const int status =
+        program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("iPhone Audio - AAC M4A"),
+                     QStringLiteral("--output"), program.path(QStringLiteral("out")), music, silent},
+                    &out, &err);
     EXPECT_EQ(status, 1) << out.toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains("needs sound")) << out.toStdString();
 
@@ -305,4 +323,4 @@ TEST(DeviceOutputs, TheAudioProfileKeepsSoundWithinLimitsAndNamesAMissingOne)
     EXPECT_TRUE(IndexFirst(output));
 }
 
-}  // namespace
+}   // namespace

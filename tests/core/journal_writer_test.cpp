@@ -41,7 +41,8 @@ std::vector<std::string> ListInputs(const TaskList& tasks)
 {
     std::vector<std::string> inputs;
     for (int row = 0; row < tasks.Count(); ++row)
-        inputs.push_back(tasks.At(row).InputFile + " | " + StatusText(tasks.At(row).Status) + " | " + tasks.At(row).OutputName);
+        inputs.push_back(tasks.At(row).InputFile + " | " + StatusText(tasks.At(row).Status) + " | " +
+                         tasks.At(row).OutputName);
     return inputs;
 }
 
@@ -138,4 +139,4 @@ TEST(JournalWriter, AFailingWriteIsReportedOnceUntilAWriteWorks)
     EXPECT_EQ(reasons.size(), 1);
 }
 
-}  // namespace
+}   // namespace

@@ -69,7 +69,8 @@ TEST_F(SessionTest, RunChoicesMakeTheRunOptionsWithinRange)
     }
 
     int folderChanges = 0;
-    QObject::connect(session_.get(), &Session::outputFolderChanged, session_.get(), [&folderChanges] { ++folderChanges; });
+    QObject::connect(session_.get(), &Session::outputFolderChanged, session_.get(),
+                     [&folderChanges] { ++folderChanges; });
     session_->setOutputFolder(QStringLiteral("/videos/"));
     session_->setOutputFolder(QStringLiteral("/videos/"));
     EXPECT_EQ(folderChanges, 1);
@@ -83,7 +84,8 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
            "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
     session_->tasks().Append(NewTaskRecord(place("held.avi").toStdString(), "00:00:05.00", " 320x240", ".mp4"));
     std::vector<bool> running;
-    QObject::connect(session_.get(), &Session::runningChanged, session_.get(), [&running](bool now) { running.push_back(now); });
+    QObject::connect(session_.get(), &Session::runningChanged, session_.get(),
+                     [&running](bool now) { running.push_back(now); });
     ASSERT_TRUE(session_->start(session_->runOptions({})));
     EXPECT_FALSE(session_->start(session_->runOptions({})));   // one run at a time
     ASSERT_TRUE(session_->isRunning());
@@ -102,4 +104,4 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
     EXPECT_EQ(running, std::vector<bool>({true, false}));
 }
 
-}  // namespace
+}   // namespace

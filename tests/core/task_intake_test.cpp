@@ -20,8 +20,8 @@ namespace {
 // What the fake encoder prints for an input whose name contains `name`.
 QByteArray ProbeReply(const char* name, const char* duration)
 {
-    return QByteArray("when ") + name + " print Input #0, avi, from '{input}':\\n  Duration: " + duration
-           + ", start: 0.000000, bitrate: 9 kb/s\\n    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n";
+    return QByteArray("when ") + name + " print Input #0, avi, from '{input}':\\n  Duration: " + duration +
+           ", start: 0.000000, bitrate: 9 kb/s\\n    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n";
 }
 
 class Intake : public testing::Test {
@@ -77,10 +77,9 @@ TEST_F(Intake, ListsInTheOrderGivenThoughLaterProbesEndFirst)
     ASSERT_GE(intake_.maxProbes(), 2);
     // The first probe can only end once the second has printed all it has:
     // probes run one at a time would leave the first hanging until its timeout.
-    script("when first waitfor " + QByteArray::fromStdString(marker("second printed")) + "\n"
-           + ProbeReply("first", "00:00:01.00") + ProbeReply("second", "00:00:02.00")
-           + "when second touch " + QByteArray::fromStdString(marker("second printed")) + "\n"
-           + ProbeReply("third", "00:00:03.00"));
+    script("when first waitfor " + QByteArray::fromStdString(marker("second printed")) + "\n" +
+           ProbeReply("first", "00:00:01.00") + ProbeReply("second", "00:00:02.00") + "when second touch " +
+           QByteArray::fromStdString(marker("second printed")) + "\n" + ProbeReply("third", "00:00:03.00"));
     const std::vector<std::string> paths{"/v/first.avi", "/v/second.avi", "/v/third.avi"};
     enqueueAll(paths);
     waitUntilDrained();
@@ -111,7 +110,7 @@ TEST_F(Intake, HungProbeHoldsUpOnlyItsOwnTaskAndOnlyUntilItsTimeout)
     QObject::connect(&intake_, &TaskIntake::drained, &watching, [&] { ticksWhenDrained = ticks; });
 
     enqueueAll({"/v/good 1.avi", "/v/hung.avi", "/v/good 2.avi", "/v/good 3.avi"});
-    EXPECT_EQ(tasks_.Count(), 0);   // queueing waits for no probe
+    EXPECT_EQ(tasks_.Count(), 0);                                       // queueing waits for no probe
     ASSERT_TRUE(RunEventsUntil([&] { return tasks_.Count() == 1; }));   // the first needs no wait
     const int ticksAtFirst = ticks;
     waitUntilDrained();
@@ -142,12 +141,12 @@ TEST_F(Intake, RefusesAnInputListedWaitingOrBeingProbedUnderAnySpelling)
         std::string path;
         bool accepted;
     } offers[] = {
-        {paths.front(), false},                            // being probed
-        {dir + "/./clip0.avi", false},                     // the same, spelt otherwise
+        {paths.front(), false},          // being probed
+        {dir + "/./clip0.avi", false},   // the same, spelt otherwise
         {folder_.filePath(QStringLiteral("link.avi")).toStdString(), false},
-        {paths.back(), false},                             // waiting
+        {paths.back(), false},   // waiting
         {dir + "/sub/../" + "clip" + std::to_string(paths.size() - 1) + ".avi", false},
-        {dir + "/CLIP0.avi", true},                        // letter case makes another file
+        {dir + "/CLIP0.avi", true},   // letter case makes another file
     };
     for (const auto& offer : offers)
         EXPECT_EQ(intake_.enqueue(offer.path), offer.accepted) << offer.path;
@@ -158,7 +157,7 @@ TEST_F(Intake, RefusesAnInputListedWaitingOrBeingProbedUnderAnySpelling)
     EXPECT_EQ(listed_, paths);
     EXPECT_FALSE(intake_.enqueue(paths.front()));   // listed
     tasks_.Clear();
-    EXPECT_TRUE(intake_.enqueue(paths.front()));    // a cleared task may come again
+    EXPECT_TRUE(intake_.enqueue(paths.front()));   // a cleared task may come again
     waitUntilDrained();
     EXPECT_EQ(tasks_.Count(), 1);
 }
@@ -198,4 +197,4 @@ TEST_F(Intake, CancelEndsTheProbesAndListsNothing)
     EXPECT_EQ(lengths(), std::vector<std::string>{"00:00:07.00"});
 }
 
-}  // namespace
+}   // namespace

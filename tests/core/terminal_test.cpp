@@ -40,12 +40,13 @@ bool MakeClip(const QString& path, int seconds)
 bool MakeMediaClip(const QString& path, bool video = true)
 {
     QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
-    args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("sine=duration=1");
+    args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+         << QStringLiteral("sine=duration=1");
     if (video)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("testsrc=size=320x240:rate=10:duration=1") << QStringLiteral("-pix_fmt")
-             << QStringLiteral("yuv420p") << QStringLiteral("-c:v") << QStringLiteral("mpeg4")
-             << QStringLiteral("-c:a") << QStringLiteral("aac");
+             << QStringLiteral("yuv420p") << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-c:a")
+             << QStringLiteral("aac");
     args << path;
     return QProcess::execute(kFfmpeg, args) == 0;
 }
@@ -85,7 +86,8 @@ void RunLikeTheRecipes(const QByteArray& list, const QString& folder)
     for (int line = 1; line <= list.count('\n'); ++line) {
         QProcess slurmTask;
         slurmTask.setWorkingDirectory(folder);
-        slurmTask.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("bash -c \"$(sed -n \"%1p\" jobs.txt)\"").arg(line)});
+        slurmTask.start(QStringLiteral("bash"),
+                        {QStringLiteral("-c"), QStringLiteral("bash -c \"$(sed -n \"%1p\" jobs.txt)\"").arg(line)});
         slurmTask.waitForFinished(-1);
     }
 }
@@ -103,7 +105,7 @@ std::vector<QJsonObject> JsonLines(const QByteArray& out)
     return objects;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(TerminalMode, ConvertsAFolderReportsAFailureAndRenamesAroundAnExistingFile)
 {
@@ -128,10 +130,10 @@ TEST(TerminalMode, ConvertsAFolderReportsAFailureAndRenamesAroundAnExistingFile)
 
     QByteArray out;
     QByteArray err;
-    const int status = program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
-                                    QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("--rename"),
-                                    QStringLiteral("in")},
-                                   &out, &err);
+    const int status =
+        program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--output"),
+                     QStringLiteral("out"), QStringLiteral("--rename"), QStringLiteral("in")},
+                    &out, &err);
     EXPECT_EQ(status, 1) << out.toStdString() << err.toStdString();
     const QString text = QString::fromUtf8(out);
     // The text posing as a video is not converted: the probe finds no picture or sound in it.
@@ -171,7 +173,8 @@ TEST(TerminalMode, JsonEventsOneObjectALine)
         events << object.value(QStringLiteral("event")).toString();
         if (events.last() == QStringLiteral("finished")) {
             EXPECT_EQ(object.value(QStringLiteral("status")).toString(), QStringLiteral("Complete"));
-            EXPECT_TRUE(object.value(QStringLiteral("output")).toString().endsWith(QStringLiteral("a \"quoted\" clip.mp4")));
+            EXPECT_TRUE(
+                object.value(QStringLiteral("output")).toString().endsWith(QStringLiteral("a \"quoted\" clip.mp4")));
         }
     }
     ASSERT_GE(events.size(), 3);
@@ -219,7 +222,8 @@ TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
         {{QStringLiteral("--profile"), QStringLiteral("No Such Profile"), QStringLiteral("in")}, "no profile"},
         {{QStringLiteral("--set"), QStringLiteral("Video Size=1x1"), QStringLiteral("in")}, "not a choice"},
         {{QStringLiteral("--output"), QStringLiteral("missing"), QStringLiteral("in")}, "missing does not exist."},
-        {{QStringLiteral("--output"), QStringLiteral("a-file"), QStringLiteral("in")}, "a-file is a file, not a folder."},
+        {{QStringLiteral("--output"), QStringLiteral("a-file"), QStringLiteral("in")},
+         "a-file is a file, not a folder."},
         {{QStringLiteral("empty")}, "No input could be used."},
         {{QStringLiteral("--start"), QStringLiteral("banana"), QStringLiteral("in")}, "--start wants a time"},
         {{QStringLiteral("--start"), QStringLiteral("00:00:02"), QStringLiteral("in")},
@@ -227,14 +231,17 @@ TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
         {{QStringLiteral("--start"), QStringLiteral("00:00:02"), QStringLiteral("--end"), QStringLiteral("00:00:01"),
           QStringLiteral("in")},
          "--end 00:00:01 is not after --start 00:00:02."},
-        {{QStringLiteral("--end"), QStringLiteral("00:00:00"), QStringLiteral("in")}, "--end 00:00:00 is not after the start"},
-        {{QStringLiteral("--jobs"), QStringLiteral("2147483647"), QStringLiteral("in")}, "--jobs 2147483647 is more than"},
+        {{QStringLiteral("--end"), QStringLiteral("00:00:00"), QStringLiteral("in")},
+         "--end 00:00:00 is not after the start"},
+        {{QStringLiteral("--jobs"), QStringLiteral("2147483647"), QStringLiteral("in")},
+         "--jobs 2147483647 is more than"},
         {{QStringLiteral("--jobs"), QStringLiteral("999999"), QStringLiteral("in")}, "--jobs 999999 is more than"},
         {{QStringLiteral("--stall"), QStringLiteral("soon"), QStringLiteral("in")}, "--stall wants"},
     };
     for (const auto& c : cases) {
         const QStringList args = QStringList{QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
-                                             QStringLiteral("--output"), QStringLiteral("out")} + c.args;
+                                             QStringLiteral("--output"), QStringLiteral("out")} +
+                                 c.args;
         QByteArray out;
         QByteArray err;
         EXPECT_EQ(program.run(args, &out, &err), 2) << args.join(QLatin1Char(' ')).toStdString();
@@ -254,18 +261,19 @@ TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
     for (int i = 0; i < names.size(); ++i)
         ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/") + names[i]), i + 1));
     QDir().mkpath(program.path(QStringLiteral("parallel")));
-    const QStringList common{QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
-                             QStringLiteral("--set"), QStringLiteral("Video Size=320x240"), QStringLiteral("in")};
+    const QStringList common{QStringLiteral("--convert"), QStringLiteral("--profile"),          kProfile,
+                             QStringLiteral("--set"),     QStringLiteral("Video Size=320x240"), QStringLiteral("in")};
 
     QByteArray list;
-    ASSERT_EQ(program.run(common + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--output"), QStringLiteral("parallel")},
+    ASSERT_EQ(program.run(common + QStringList{QStringLiteral("--dry-run"), QStringLiteral("--output"),
+                                               QStringLiteral("parallel")},
                           &list),
               0);
     EXPECT_EQ(list.count('\n'), 3) << list.toStdString();
     QProcess parallel;
     parallel.setWorkingDirectory(program.path(QStringLiteral(".")));
-    parallel.start(QStringLiteral("parallel"), {QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("--halt"),
-                                                QStringLiteral("now,fail=1")});
+    parallel.start(QStringLiteral("parallel"),
+                   {QStringLiteral("-j"), QStringLiteral("2"), QStringLiteral("--halt"), QStringLiteral("now,fail=1")});
     ASSERT_TRUE(parallel.waitForStarted());
     parallel.write(list);
     parallel.closeWriteChannel();
@@ -362,15 +370,18 @@ TEST(TerminalMode, AStalledTaskFailsAfterTheStallTimeAndItsLeftoverIsNamed)
             preferences.close();
         }
         QByteArray out;
-        EXPECT_EQ(program.run(QStringList{QStringLiteral("--convert"), QStringLiteral("--json"), QStringLiteral("--rename"),
-                                          QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")} + way,
-                              &out),
-                  1);
+        EXPECT_EQ(
+            program.run(QStringList{QStringLiteral("--convert"), QStringLiteral("--json"), QStringLiteral("--rename"),
+                                    QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")} +
+                            way,
+                        &out),
+            1);
         const std::vector<QJsonObject> events = JsonLines(out);
         ASSERT_GE(events.size(), 2u) << out.toStdString();
         const QJsonObject finished = events[events.size() - 2];
         EXPECT_EQ(finished.value(QStringLiteral("status")).toString(), QStringLiteral("Failed")) << out.toStdString();
-        EXPECT_TRUE(finished.value(QStringLiteral("reason")).toString().contains(QStringLiteral("no progress for 1 s")));
+        EXPECT_TRUE(
+            finished.value(QStringLiteral("reason")).toString().contains(QStringLiteral("no progress for 1 s")));
         const QString output = finished.value(QStringLiteral("output")).toString();
         const QString leftover = finished.value(QStringLiteral("leftover")).toString();
         EXPECT_EQ(QFileInfo(output).fileName(), QStringLiteral("a.mp4")) << out.toStdString();
@@ -388,10 +399,10 @@ TEST(TerminalMode, StartAndEndTrimEveryTask)
     for (const char* name : {"in/a.avi", "in/b.avi"})
         ASSERT_TRUE(MakeClip(program.path(QLatin1String(name)), 4));
     QByteArray out;
-    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--output"),
-                           QStringLiteral("out"), QStringLiteral("--start"), QStringLiteral("00:00:01"),
-                           QStringLiteral("--end"), QStringLiteral("00:00:03"), QStringLiteral("--jobs"), QStringLiteral("2"),
-                           QStringLiteral("in")},
+    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
+                           QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("--start"),
+                           QStringLiteral("00:00:01"), QStringLiteral("--end"), QStringLiteral("00:00:03"),
+                           QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("in")},
                           &out),
               0)
         << out.toStdString();
@@ -421,11 +432,11 @@ TEST(TerminalMode, ATypedValueIsOneArgumentWhateverItHolds)
     };
     for (const auto& c : cases) {
         QByteArray out, err;
-        const int status = program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("Titled"),
-                                        QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("--overwrite"),
-                                        QStringLiteral("--set"), QStringLiteral("Title=") + c.value,
-                                        QStringLiteral("in/trip.avi")},
-                                       &out, &err);
+        const int status =
+            program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("Titled"),
+                         QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("--overwrite"),
+                         QStringLiteral("--set"), QStringLiteral("Title=") + c.value, QStringLiteral("in/trip.avi")},
+                        &out, &err);
         ASSERT_EQ(status, 0) << out.toStdString() << err.toStdString();
         EXPECT_FALSE(QFile::exists(other)) << c.value.toStdString();
         const QString output = program.path(QStringLiteral("out/trip.mp4"));
@@ -433,7 +444,8 @@ TEST(TerminalMode, ATypedValueIsOneArgumentWhateverItHolds)
         QProcess probe;
         probe.start(kFfmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-i"), output});
         probe.waitForFinished(-1);
-        EXPECT_TRUE(QString::fromUtf8(probe.readAllStandardError()).contains(QStringLiteral("title           : ") + c.title))
+        EXPECT_TRUE(
+            QString::fromUtf8(probe.readAllStandardError()).contains(QStringLiteral("title           : ") + c.title))
             << c.value.toStdString();
     }
 }
@@ -482,10 +494,11 @@ TEST(TerminalMode, PhoneCameraAndWebFilesConvertFromAFolderOrNamedWhateverTheirE
 
     QByteArray out;
     QByteArray err;
-    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--output"),
-                           QStringLiteral("out"), QStringLiteral("in"), QStringLiteral("e.clip")},
-                          &out, &err),
-              0)
+    ASSERT_EQ(
+        program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--output"),
+                     QStringLiteral("out"), QStringLiteral("in"), QStringLiteral("e.clip")},
+                    &out, &err),
+        0)
         << out.toStdString() << err.toStdString();
     EXPECT_TRUE(out.contains("5 completed, 0 failed, 0 stopped, 5 in all.")) << out.toStdString();
     for (const char* output : {"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4"}) {
@@ -501,10 +514,11 @@ TEST(TerminalMode, AudioFilesConvertWithTheAudioProfile)
     ASSERT_TRUE(MakeMediaClip(program.path(QStringLiteral("in/song.mp3")), false));
     ASSERT_TRUE(MakeMediaClip(program.path(QStringLiteral("in/memo.wav")), false));
     QByteArray out;
-    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("iPhone Audio - AAC M4A"),
-                           QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")},
-                          &out),
-              0)
+    ASSERT_EQ(
+        program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), QStringLiteral("iPhone Audio - AAC M4A"),
+                     QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")},
+                    &out),
+        0)
         << out.toStdString();
     for (const char* output : {"out/song.m4a", "out/memo.m4a"}) {
         const ProbeResult made = Probe(program.path(QLatin1String(output)));
@@ -522,8 +536,8 @@ TEST(TerminalMode, RefusedInputsAreFailedEntriesOfTheSummaryAndTheRunEndsWithSta
     const QString notes = program.path(QStringLiteral("in/notes.mp4"));
     const QString missing = QStringLiteral("nothing-here.avi");
     const char* notMedia = "not a video or audio file the encoder can read";
-    const QStringList common{QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
-                             QStringLiteral("--overwrite"), QStringLiteral("--output"), QStringLiteral("out")};
+    const QStringList common{QStringLiteral("--convert"),   QStringLiteral("--profile"), kProfile,
+                             QStringLiteral("--overwrite"), QStringLiteral("--output"),  QStringLiteral("out")};
     const QStringList inputs{real, notes, missing};
 
     QByteArray out;

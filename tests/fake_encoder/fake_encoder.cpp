@@ -49,7 +49,7 @@
 
 namespace {
 
-std::vector<std::string> g_args;  // argv after the program name
+std::vector<std::string> g_args;   // argv after the program name
 std::size_t g_chunk = 0;
 bool g_writeOutput = true;
 
@@ -210,7 +210,7 @@ std::vector<std::string> ReadScript(const std::string& file)
     return lines;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -227,7 +227,7 @@ int main(int argc, char** argv)
     for (const std::string& line : script) {
         try {
             Run(line);
-        } catch (const std::exception&) {  // a number that does not read
+        } catch (const std::exception&) {   // a number that does not read
             WriteAll(STDERR_FILENO, "fake_encoder: bad line: " + line + "\n");
             return 2;
         }

@@ -28,7 +28,7 @@ void ClickLabel(QLabel* label)
     QApplication::sendEvent(label, &release);
 }
 
-} // namespace
+}   // namespace
 
 TEST(AboutBox, TextsAreFixedAtCreation)
 {
@@ -83,10 +83,8 @@ TEST(AboutBox, EachLinkOpensItsAddressWithTheAboutBoxAsOwner)
         QString address;
     } links[] = {
         {about.labWebsite, about.labWebsite->text()},   // exactly the text it shows
-        {about.labMore, identity.MoreSoftwareLink},
-        {about.Label8, identity.OtherProducts[0].Address},
-        {about.Label9, identity.OtherProducts[1].Address},
-        {about.Label10, identity.OtherProducts[2].Address},
+        {about.labMore, identity.MoreSoftwareLink},        {about.Label8, identity.OtherProducts[0].Address},
+        {about.Label9, identity.OtherProducts[1].Address}, {about.Label10, identity.OtherProducts[2].Address},
     };
     for (const auto& link : links) {
         program.Desktop.Opened.clear();
@@ -116,7 +114,8 @@ TEST(AboutBox, DisablesTheMainWindowUntilClosedEitherWay)
     } closings[] = {
         {"OK", [&] { about.btnOK->click(); }},
         {"the window's close button", [&] { about.windowHandle()->close(); }},
-        {"Escape", [&] {
+        {"Escape",
+         [&] {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(&about, &escape);
          }},

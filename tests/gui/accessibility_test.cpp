@@ -48,9 +48,9 @@ bool IsQtInternal(const QWidget* widget)
 
 bool IsOperable(const QWidget* widget)
 {
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
-           || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSlider*>(widget)
-           || qobject_cast<const QAbstractItemView*>(widget) || dynamic_cast<const LinkLabel*>(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QAbstractItemView*>(widget) || dynamic_cast<const LinkLabel*>(widget);
 }
 
 QString AccessibleName(QWidget* widget)
@@ -139,7 +139,7 @@ public:
     ~SkinApplied() { qApp->setStyleSheet(QString()); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
 {
@@ -160,7 +160,8 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
             if (!IsOperable(widget) || IsQtInternal(widget))
                 continue;
             // A view's in-place editors belong to the view.
-            if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) || widget->parentWidget()->inherits("QComboBox"))
+            if (qobject_cast<QAbstractItemView*>(widget->parentWidget()) ||
+                widget->parentWidget()->inherits("QComboBox"))
                 continue;
             ++checked;
             const std::string where = (window->objectName() + QLatin1Char('.') + widget->objectName()).toStdString();
@@ -170,8 +171,7 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
             EXPECT_TRUE(widget->focusPolicy() & Qt::TabFocus) << where;
             // Two controls of one window never read the same.
             for (QWidget* other : window->findChildren<QWidget*>()) {
-                if (other == widget || other->window() != widget->window() || !IsOperable(other)
-                    || IsQtInternal(other))
+                if (other == widget || other->window() != widget->window() || !IsOperable(other) || IsQtInternal(other))
                     continue;
                 EXPECT_NE(AccessibleName(other).toStdString(), name.toStdString())
                     << where << " and " << other->objectName().toStdString();
@@ -184,9 +184,9 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     const struct {
         QWidget* widget;
         const char* name;
-    } hinted[] = {{main.imgStart, "Start"}, {main.imgStop, "Stop conversion"}, {main.sbtnPlay, "Play"},
-                  {main.sbtnPause, "Pause / Resume"}, {main.sbtnStop, "Stop preview"}, {main.sbtnAddFile, "Add File"},
-                  {main.sbtnDelete, "Delete"}, {main.bbtnBrowser, "Browse"}, {main.SpeedButton2, "Help"}};
+    } hinted[] = {{main.imgStart, "Start"},           {main.imgStop, "Stop conversion"}, {main.sbtnPlay, "Play"},
+                  {main.sbtnPause, "Pause / Resume"}, {main.sbtnStop, "Stop preview"},   {main.sbtnAddFile, "Add File"},
+                  {main.sbtnDelete, "Delete"},        {main.bbtnBrowser, "Browse"},      {main.SpeedButton2, "Help"}};
     for (const auto& h : hinted)
         EXPECT_EQ(AccessibleName(h.widget), QLatin1String(h.name));
 }
@@ -247,9 +247,8 @@ TEST(Accessibility, ControlsUnderThePlaceholderAreOutOfReachUntilItGoes)
     const struct {
         QWidget* widget;
         bool hidden;
-    } covered[] = {{main.ltvTask, false},     {main.sbtnDelete, true},   {main.sbtnClear, true},
-                   {main.sbtnUp, true},       {main.sbtnDown, true},     {main.SpeedButton1, true},
-                   {main.SpeedButton2, true}};
+    } covered[] = {{main.ltvTask, false}, {main.sbtnDelete, true},   {main.sbtnClear, true},   {main.sbtnUp, true},
+                   {main.sbtnDown, true}, {main.SpeedButton1, true}, {main.SpeedButton2, true}};
     ASSERT_TRUE(main.panbg->isVisible());
     QSet<QWidget*> stops = TabStops(&main);
     EXPECT_TRUE(stops.contains(main.sbtnAddFile));   // the walk went round the window

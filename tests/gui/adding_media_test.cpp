@@ -122,7 +122,8 @@ class DeepFolder {
 public:
     // Nests folders of 200-byte names under base until the path is at least `length` bytes long
     // (and less than 201 bytes longer).
-    DeepFolder(const QString& base, std::size_t length) : path_(base.toStdString())
+    DeepFolder(const QString& base, std::size_t length)
+        : path_(base.toStdString())
     {
         fds_.push_back(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         while (path_.size() < length) {
@@ -260,8 +261,8 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
 {
     TMainForm& main = program.start();
     ASSERT_FALSE(main.panbg->isHidden());
-    const QString longPath = Place(QString(200, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('n'))
-                                   + QStringLiteral(".mp4"));
+    const QString longPath = Place(QString(200, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('n')) +
+                                   QStringLiteral(".mp4"));
     ASSERT_GT(longPath.toUtf8().size(), 253);
     const struct {
         QString path;
@@ -503,8 +504,9 @@ TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
         WaitForIntake(main);
 
         EXPECT_EQ(fresh.Desktop.FolderTitles, QStringList{AddDirTitle});
-        EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({base + QStringLiteral("A.mp4"), base + QStringLiteral("b.avi"),
-                                               base + QStringLiteral("C.MOV")})));
+        EXPECT_EQ(Lines(RowCaptions(main)),
+                  Lines(QStringList({base + QStringLiteral("A.mp4"), base + QStringLiteral("b.avi"),
+                                     base + QStringLiteral("C.MOV")})));
         EXPECT_TRUE(IsProbedLength(ReadTask(main, 2).Length));
         EXPECT_EQ(main.SelectedTask(), -1);
         EXPECT_EQ(main.focusWidget(), main.ltvTask);
@@ -534,8 +536,8 @@ TEST_F(AddingMedia, DropTakesFoldersAndSupportedFilesOnly)
     TMainForm& main = program.start();
     const QString inner = Place(QStringLiteral("x.avi/inner.mp4"));
     const QString capitals = Place(QStringLiteral("CLIP.AVI"));
-    const QStringList dropped{media.filePath(QStringLiteral("x.avi")), capitals,
-                              Place(QStringLiteral("clip.avi.txt")), Place(QStringLiteral("noext"))};
+    const QStringList dropped{media.filePath(QStringLiteral("x.avi")), capitals, Place(QStringLiteral("clip.avi.txt")),
+                              Place(QStringLiteral("noext"))};
     // While a batch runs a drop adds nothing.
     HoldABatchRunning(main);
     DropOnWindow(main, dropped);
@@ -678,10 +680,8 @@ TEST_F(AddingMedia, CommandLineTakesSupportedFilesAndFoldersInOrder)
 {
     const QString first = Place(QStringLiteral("FIRST.AVI")), second = Place(QStringLiteral("Second.AVI"));
     const QString inFolder = Place(QStringLiteral("folder/inner.mov"));
-    const QStringList arguments{first,
-                                media.filePath(QStringLiteral("missing.avi")),
-                                Write(QStringLiteral("notes.txt"), "text"),
-                                media.filePath(QStringLiteral("folder")),
+    const QStringList arguments{first, media.filePath(QStringLiteral("missing.avi")),
+                                Write(QStringLiteral("notes.txt"), "text"), media.filePath(QStringLiteral("folder")),
                                 second};
     TMainForm& main = program.start(arguments);
     WaitForIntake(main);
@@ -698,13 +698,16 @@ TEST_F(AddingMedia, CommandLineListFileNamesTheInputs)
     const QString inFolder = Place(QStringLiteral("folder/inner.wmv"));
     // Lines are taken exactly: "other.mp4 " (trailing blank) names no file.
     const QString withBlank = Place(QStringLiteral("other.mp4")) + QLatin1Char(' ');
-    const QStringList lines{QString(), media.filePath(QStringLiteral("folder")),
-                            Write(QStringLiteral("letter.txt"), "text"), withBlank, clip, blank};
+    const QStringList lines{QString(),
+                            media.filePath(QStringLiteral("folder")),
+                            Write(QStringLiteral("letter.txt"), "text"),
+                            withBlank,
+                            clip,
+                            blank};
     // Every kind of line end, and none after the last line.
-    const QString list = Write(QStringLiteral("inputs.TMP"),
-                               (lines[0] + "\r\n" + lines[1] + "\n" + lines[2] + "\r" + lines[3] + "\r\n" + lines[4]
-                                + "\n" + lines[5])
-                                   .toUtf8());
+    const QString list = Write(QStringLiteral("inputs.TMP"), (lines[0] + "\r\n" + lines[1] + "\n" + lines[2] + "\r" +
+                                                              lines[3] + "\r\n" + lines[4] + "\n" + lines[5])
+                                                                 .toUtf8());
     TMainForm& main = program.start({list, Place(QStringLiteral("beside the list.avi"))});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({inFolder, clip, blank}));
@@ -787,8 +790,7 @@ TEST_F(AddingMedia, FolderScanNamesEveryFileItCannotAddInOneMessage)
     EXPECT_EQ(Lines(RowCaptions(main)), good);
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const RecordedMessage& message = program.Desktop.Messages[0];
-    EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason))
-        << message.Text.toStdString();
+    EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason)) << message.Text.toStdString();
     EXPECT_TRUE(NamesWithReason(message, QString::fromStdString(folder.path() + "/" + longName), PathTooLongReason))
         << message.Text.toStdString();
     EXPECT_FALSE(Mentions(message, QStringLiteral("good.mp4")));
@@ -807,7 +809,8 @@ TEST_F(AddingMedia, DropAndDialogNameWhatTheyCannotAdd)
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_TRUE(NamesWithReason(program.Desktop.Messages[0], latin1, NameNotUtf8Reason));
-    EXPECT_TRUE(NamesWithReason(program.Desktop.Messages[0], QString::fromStdString(tooDeep.path()), PathTooLongReason));
+    EXPECT_TRUE(
+        NamesWithReason(program.Desktop.Messages[0], QString::fromStdString(tooDeep.path()), PathTooLongReason));
 
     program.Desktop.NextOpenFiles = {{latin1, good}};
     main.tbtnAddFileClick();
@@ -823,8 +826,8 @@ TEST_F(AddingMedia, CommandLineNamesEveryInputItCannotTake)
     const std::string latin1 = PlaceRaw("caf\xE9.mp4");
     const QString tooLong = media.filePath(QString(300, QLatin1Char('n')) + QStringLiteral(".avi"));
     const QString missing = media.filePath(QStringLiteral("missing.avi"));
-    const std::string lines = good.toStdString() + "\n" + latin1 + "\n" + tooLong.toStdString() + "\n"
-                              + missing.toStdString() + "\n";
+    const std::string lines =
+        good.toStdString() + "\n" + latin1 + "\n" + tooLong.toStdString() + "\n" + missing.toStdString() + "\n";
     const struct {
         const char* way;
         QStringList arguments;
@@ -842,10 +845,8 @@ TEST_F(AddingMedia, CommandLineNamesEveryInputItCannotTake)
         ASSERT_EQ(fresh.Desktop.Messages.size(), 1);
         const RecordedMessage& message = fresh.Desktop.Messages[0];
         EXPECT_EQ(message.Caption, QStringLiteral("Command Line"));
-        EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason))
-            << message.Text.toStdString();
-        EXPECT_TRUE(NamesWithReason(message, tooLong, PathTooLongReason))
-            << message.Text.toStdString();
+        EXPECT_TRUE(NamesWithReason(message, AsDecoded(latin1), NameNotUtf8Reason)) << message.Text.toStdString();
+        EXPECT_TRUE(NamesWithReason(message, tooLong, PathTooLongReason)) << message.Text.toStdString();
         EXPECT_FALSE(Mentions(message, missing));   // a missing input is still passed over quietly
     }
 }
@@ -877,4 +878,4 @@ TEST_F(AddingMedia, ListFileThatIsNoRegularFileOfASaneSizeIsNotRead)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -54,7 +54,7 @@ QString Output(TMainForm& main, int row)
     return main.batchRun().OutputPath(row);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BatchOutputs, NoInputOrOtherOutputIsOverwrittenWhateverTheChoice)
 {
@@ -156,7 +156,9 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     ASSERT_TRUE(RunEventsUntil([&written] { return QFile::exists(written); }));
     // What the encoder writes has a hidden name of its own until it is finished.
     EXPECT_FALSE(QFile::exists(output));
-    EXPECT_EQ(QDir(program.folder()).entryList({QStringLiteral(".clip1.*.lumora-part")}, QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(
+        QDir(program.folder()).entryList({QStringLiteral(".clip1.*.lumora-part")}, QDir::Files | QDir::Hidden).size(),
+        1);
     main.tbtnStopClick();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Stop")});
@@ -183,7 +185,8 @@ TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhere
     TestProgram program;
     // The encoder makes a file of the output's name before it finishes, as
     // another program or a second run into the folder could.
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("touch ") + program.path(QStringLiteral("clip1"))}, 1);
+    TMainForm& main =
+        StartWithFakeEncoder(program, {QStringLiteral("touch ") + program.path(QStringLiteral("clip1"))}, 1);
     program.windows().SettingForm->rdbRename->setChecked(true);
     ASSERT_TRUE(RunBatch(main));
 

@@ -72,7 +72,7 @@ void ForgetRuns(const TestProgram& program)
         QFile::remove(program.path(QStringLiteral("%1.ran").arg(QLatin1String(name))));
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
 {

@@ -56,7 +56,7 @@ protected:
     TMainForm* main = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 using ImageButtons = ShownWindow;
 
@@ -78,16 +78,16 @@ TEST_F(ImageButtons, StateTableOfTheStartButton)
         {"moving on it again redraws nothing", [&] { Move(start); }, 1, false, 0},
         {"press shows pressed", [&] { SendMouse(start, QEvent::MouseButtonPress, Qt::LeftButton); }, 2, true, 0},
         {"moving while pressed keeps pressed", [&] { Move(start); }, 2, false, 0},
-        {"release shows hover and clicks", [&] { SendMouse(start, QEvent::MouseButtonRelease, Qt::LeftButton); },
-         1, true, 1},
+        {"release shows hover and clicks", [&] { SendMouse(start, QEvent::MouseButtonRelease, Qt::LeftButton); }, 1,
+         true, 1},
         {"a move over the panel behind restores normal", [&] { Move(main->Image3); }, 0, true, 1},
         {"another move there redraws nothing", [&] { Move(main->Image3); }, 0, false, 1},
         {"hover again", [&] { Move(start); }, 1, true, 1},
         {"a move over the bottom strip restores normal", [&] { Move(main->panBottomRight); }, 0, true, 1},
         {"a release without a press changes nothing",
          [&] { SendMouse(start, QEvent::MouseButtonRelease, Qt::LeftButton); }, 0, false, 1},
-        {"a right press also shows pressed", [&] { SendMouse(start, QEvent::MouseButtonPress, Qt::RightButton); },
-         2, true, 1},
+        {"a right press also shows pressed", [&] { SendMouse(start, QEvent::MouseButtonPress, Qt::RightButton); }, 2,
+         true, 1},
         {"leaving elsewhere keeps the pressed picture", [&] { Move(main->ltvTask->viewport()); }, 2, false, 1},
     };
     for (const auto& step : steps) {
@@ -246,7 +246,7 @@ TEST(HelpPage, ShipsBesideTheProgram)
     QFile page(QStringLiteral(LUMORA_DATA_DIR "/Clipstream.html"));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(page.readAll());
-    for (const char* words : {"Add File", "Add Dir", "New Filename", "Start Time", "End Time", "Settings",
-                              "Start", "Stop", "Pause / Resume", "Profiles"})
+    for (const char* words : {"Add File", "Add Dir", "New Filename", "Start Time", "End Time", "Settings", "Start",
+                              "Stop", "Pause / Resume", "Profiles"})
         EXPECT_TRUE(text.contains(QLatin1String(words))) << words;
 }

@@ -31,8 +31,7 @@ const QString kComplete = QStringLiteral("Complete");
 const QString kQuickCopy = QStringLiteral("Quick Copy - Same Streams MP4");
 
 // Makes the clip and adds it as the user would.
-void AddClip(TestProgram& program, const QString& name, double seconds,
-             const QString& size = QStringLiteral("160x120"))
+void AddClip(TestProgram& program, const QString& name, double seconds, const QString& size = QStringLiteral("160x120"))
 {
     const QString path = program.path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -68,7 +67,7 @@ bool RunBatch(TMainForm& main)
     return WaitForRunEnd(main);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ConversionEndToEnd, TrimsAndPictureSizeOfAShippedProfile)
 {

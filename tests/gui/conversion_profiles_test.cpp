@@ -62,11 +62,11 @@ std::string Convert(const Profile& profile, const Trial& trial, const QString& i
     const ProbeRunResult result = EncoderRun::runToEnd(kFfmpeg, EncoderRun::toArguments(args.Args), kHangGuardMs);
     if (result.Started && !result.TimedOut && !result.Crashed && result.ExitCode == 0)
         return {};
-    return "exit " + std::to_string(result.ExitCode) + (result.Crashed ? " (crashed)" : "") + " for" + args.Text
-           + "\n" + LastLines(result.Text.toStdString(), 4);
+    return "exit " + std::to_string(result.ExitCode) + (result.Crashed ? " (crashed)" : "") + " for" + args.Text +
+           "\n" + LastLines(result.Text.toStdString(), 4);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ShippedProfileChoices, TheEncoderAcceptsEveryChoice)
 {
@@ -89,7 +89,7 @@ TEST(ShippedProfileChoices, TheEncoderAcceptsEveryChoice)
                     trials.push_back({parameter.Name, choice});
         for (const Trial& trial : trials)
             EXPECT_EQ(Convert(profile, trial, input, facts, output), "")
-                << entry.DisplayName << ": " << (trial.Parameter.empty() ? "defaults" : trial.Parameter)
-                << " = " << trial.Choice;
+                << entry.DisplayName << ": " << (trial.Parameter.empty() ? "defaults" : trial.Parameter) << " = "
+                << trial.Choice;
     }
 }

@@ -49,11 +49,7 @@ TEST(EncoderText, LastLinesSkipBlankLinesAndBothLineEnds)
         int count;
         const char* lines;
     } cases[] = {
-        {"a\nb\nc\n", 2, "b\nc"},
-        {"a\r\n\r\n  \nb\rc", 2, "b\nc"},
-        {"only", 3, "only"},
-        {"\n\n", 3, ""},
-        {"", 3, ""},
+        {"a\nb\nc\n", 2, "b\nc"}, {"a\r\n\r\n  \nb\rc", 2, "b\nc"}, {"only", 3, "only"}, {"\n\n", 3, ""}, {"", 3, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LastLines(c.text, c.count), c.lines) << c.text;

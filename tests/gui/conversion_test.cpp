@@ -43,9 +43,9 @@ const QString kConverting = QStringLiteral("Converting");
 // The controls a run disables, all enabled or all disabled.
 void ExpectRunControls(TMainForm& main, bool running)
 {
-    for (QWidget* widget : std::initializer_list<QWidget*>{main.sbtnAddFile, main.sbtnAddDir, main.sbtnUp,
-                                                            main.sbtnDown, main.sbtnDelete, main.sbtnClear,
-                                                            main.sbtnOptions, main.ltvTask})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{main.sbtnAddFile, main.sbtnAddDir, main.sbtnUp, main.sbtnDown, main.sbtnDelete,
+                                         main.sbtnClear, main.sbtnOptions, main.ltvTask})
         EXPECT_EQ(widget->isEnabled(), !running) << widget->objectName().toStdString();
     for (QAction* command : {main.tbtnAddFile, main.tbtnAddDir, main.tbtnSetting})
         EXPECT_EQ(command->isEnabled(), !running) << command->objectName().toStdString();
@@ -61,15 +61,15 @@ bool ProcessIsGone(qint64 pid)
     return kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ConversionRun, StopDuringTheSecondOfThreeTasks)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(
-        program, ProgressScript({QStringLiteral("00:00:20.00"), QStringLiteral("00:00:40.00"),
-                                 QStringLiteral("00:00:60.00"), QStringLiteral("00:01:20.00")},
-                                150));
+    TMainForm& main =
+        StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:00:20.00"), QStringLiteral("00:00:40.00"),
+                                                      QStringLiteral("00:00:60.00"), QStringLiteral("00:01:20.00")},
+                                                     150));
     // Stop when nothing runs does nothing.
     main.tbtnStopClick();
     EXPECT_EQ(main.convertState(), 0);
@@ -78,9 +78,8 @@ TEST(ConversionRun, StopDuringTheSecondOfThreeTasks)
     main.tbtnStartClick();
     EXPECT_EQ(main.convertState(), 1);
     // The first output is checked beside the second task's encoder.
-    ASSERT_TRUE(RunEventsUntil([&main] {
-        return Statuses(main).value(1) == kConverting && Statuses(main).value(0) == kComplete;
-    }));
+    ASSERT_TRUE(RunEventsUntil(
+        [&main] { return Statuses(main).value(1) == kConverting && Statuses(main).value(0) == kComplete; }));
     ExpectRunControls(main, true);
     EXPECT_EQ(main.labConvertingFile->text(), QStringLiteral("clip2.avi"));
     EXPECT_EQ(Statuses(main).value(0), kComplete);
@@ -233,8 +232,8 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
 TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(
-        program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
+    TMainForm& main =
+        StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
     main.tbtnStartClick();
     ASSERT_TRUE(WaitForRunEnd(main));
     ASSERT_TRUE(main.batchRun().FailureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
@@ -289,10 +288,8 @@ TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)
         bool message, opened, closed;
     } cases[] = {
         {false, false, true, true, true, false},   // the defaults
-        {false, false, false, true, false, false},
-        {true, true, true, false, false, true},
-        {true, false, false, false, false, true},
-        {false, true, true, false, false, true},
+        {false, false, false, true, false, false}, {true, true, true, false, false, true},
+        {true, false, false, false, false, true},  {false, true, true, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.turnOff << c.exit << c.openDir);
@@ -334,11 +331,9 @@ TEST(ConversionRun, StartChecksTheOutputFolderThenTheList)
         bool viaImage;
         bool message;
     } cases[] = {
-        {false, 1, false, true},
-        {false, 0, false, true},    // the folder is checked first
-        {false, 0, true, false},    // the Start image does nothing on an empty list
-        {true, 0, false, false},
-        {false, 1, true, true},
+        {false, 1, false, true}, {false, 0, false, true},   // the folder is checked first
+        {false, 0, true, false},                            // the Start image does nothing on an empty list
+        {true, 0, false, false}, {false, 1, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.folderExists << c.tasks << c.viaImage);
@@ -439,7 +434,8 @@ TEST(ConversionRun, StartWaitsForTheInputsStillBeingListed)
     TestProgram program;
     program.installEncoder(Encoder::Fake);
     // Every probe takes a while, so Start comes while inputs are still pending.
-    WriteEncoderScript(program, QStringList{QStringLiteral("sleep 50")} + ProgressScript({QStringLiteral("00:00:01.00")}));
+    WriteEncoderScript(program,
+                       QStringList{QStringLiteral("sleep 50")} + ProgressScript({QStringLiteral("00:00:01.00")}));
     QStringList inputs;
     for (int i = 0; i < 20; ++i) {
         const QString name = QStringLiteral("in%1.avi").arg(i, 2, 10, QLatin1Char('0'));

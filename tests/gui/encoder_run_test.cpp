@@ -69,13 +69,15 @@ struct RunRecord {
 
 void Record(EncoderRun& run, RunRecord& record)
 {
-    QObject::connect(&run, &EncoderRun::chunk, &run, [&record](const QByteArray& bytes) { record.chunks.push_back(bytes); });
+    QObject::connect(&run, &EncoderRun::chunk, &run,
+                     [&record](const QByteArray& bytes) { record.chunks.push_back(bytes); });
     QObject::connect(&run, &EncoderRun::finished, &run, [&record](int exitCode, bool crashed) {
         record.finished = true;
         record.exitCode = exitCode;
         record.crashed = crashed;
     });
-    QObject::connect(&run, &EncoderRun::failedToStart, &run, [&record](const QString& reason) { record.failure = reason; });
+    QObject::connect(&run, &EncoderRun::failedToStart, &run,
+                     [&record](const QString& reason) { record.failure = reason; });
 }
 
 RunRecord RunToFinish(const QString& program, const QStringList& args)
@@ -131,10 +133,14 @@ TEST(EncoderRun, ReportsExitCodeAndCrash)
 TEST(EncoderRun, PassesArgumentsUnchanged)
 {
     const FakeScript script({"echoargs"});
-    const QStringList args{QStringLiteral("-y"),          QStringLiteral("two  blanks"),
-                           QStringLiteral("it's \"q\""),  QStringLiteral("$HOME `id` *"),
-                           QStringLiteral("Grüße ñ 日本"), QStringLiteral("-x.mp4"),
-                           QString(),                     QStringLiteral("a\\b;c|d")};
+    const QStringList args{QStringLiteral("-y"),
+                           QStringLiteral("two  blanks"),
+                           QStringLiteral("it's \"q\""),
+                           QStringLiteral("$HOME `id` *"),
+                           QStringLiteral("Grüße ñ 日本"),
+                           QStringLiteral("-x.mp4"),
+                           QString(),
+                           QStringLiteral("a\\b;c|d")};
     const RunRecord record = RunToFinish(kFake, args);
     EXPECT_EQ(QString::fromUtf8(record.text()), args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 
@@ -255,8 +261,8 @@ protected:
 
     static void MakeClip(const std::string& path)
     {
-        Ffmpeg({"-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=10", "-pix_fmt", "yuv420p",
-                "-c:v", "mpeg4", EncoderPathArgument(path)});
+        Ffmpeg({"-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=10", "-pix_fmt", "yuv420p", "-c:v",
+                "mpeg4", EncoderPathArgument(path)});
     }
 
     QTemporaryDir dir;
@@ -332,4 +338,4 @@ TEST_F(RealEncoderTest, ConversionProgressReads)
     EXPECT_NEAR(*seconds, 1.0, 0.2);
 }
 
-}  // namespace
+}   // namespace

@@ -18,14 +18,15 @@ TEST(Preferences, MomentsOfOneRun)
         const char* name;
         const char* stored;   // nullptr: no file before the first start
         int profiles;
-        int selected;         // the main window's profile after show
+        int selected;   // the main window's profile after show
         const char* outputPath;
         int syn;
         bool openDir, exit, turnOff, overwrite;
         const char* afterClose;   // the whole file; %1 is the program folder
     } cases[] = {
         {"fresh folder, no profiles", nullptr, 0, -1, "%1", 0, true, false, false, true,
-         "[Main]\nOverwrite=1\nAuto Turn Off=0\nAuto Exit=0\nAuto Open Dir=1\nSyn Mode=0\nOutput Path=%1\nProfile=-1\n"},
+         "[Main]\nOverwrite=1\nAuto Turn Off=0\nAuto Exit=0\nAuto Open Dir=1\nSyn Mode=0\nOutput "
+         "Path=%1\nProfile=-1\n"},
         {"fresh folder, three profiles", nullptr, 3, 0, "%1", 0, true, false, false, true,
          "[Main]\nOverwrite=1\nAuto Turn Off=0\nAuto Exit=0\nAuto Open Dir=1\nSyn Mode=0\nOutput Path=%1\nProfile=0\n"},
         {"stored profile beyond the list, overwrite as a word", "[Main]\nVersion=3.5\nProfile=7\nOverwrite=False\n", 3,
@@ -68,7 +69,8 @@ TEST(Preferences, MomentsOfOneRun)
         EXPECT_EQ(main.cmbProfile->currentIndex(), c.selected);
         // Nothing selected: nothing loaded, the first rows stay.
         EXPECT_EQ(main.outputExtension(), c.selected >= 0 ? QStringLiteral(".mkv") : QString());
-        EXPECT_EQ(main.vleVideo->key(0), c.selected >= 0 ? QStringLiteral("Video Size") : QStringLiteral("Video Codec"));
+        EXPECT_EQ(main.vleVideo->key(0),
+                  c.selected >= 0 ? QStringLiteral("Video Size") : QStringLiteral("Video Codec"));
 
         program.close();
         EXPECT_EQ(QString::fromUtf8(program.readFile(QStringLiteral("Preferences.ini"))),

@@ -41,8 +41,8 @@ QStringList SelectedRows(const TMainForm& main)
 // The player has settled on the file: it plays, or it gave up on it.
 bool Settled(const QMediaPlayer& player)
 {
-    return player.error() != QMediaPlayer::NoError || player.mediaStatus() == QMediaPlayer::InvalidMedia
-           || player.mediaStatus() == QMediaPlayer::BufferedMedia || player.mediaStatus() == QMediaPlayer::EndOfMedia;
+    return player.error() != QMediaPlayer::NoError || player.mediaStatus() == QMediaPlayer::InvalidMedia ||
+           player.mediaStatus() == QMediaPlayer::BufferedMedia || player.mediaStatus() == QMediaPlayer::EndOfMedia;
 }
 
 class Preview : public ::testing::Test {
@@ -66,7 +66,7 @@ protected:
     TMainForm* main = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Preview, NothingToPlayLeavesThePaneAlone)
 {
@@ -107,10 +107,9 @@ TEST_F(Preview, PlayWithoutSelectionPicksTheFirstRowAndAnUnplayableFileIsQuiet)
     bool givenUp = false;
     const QObject watching;   // the player outlives this flag
     QObject::connect(&player->mediaPlayer(), &QMediaPlayer::errorOccurred, &watching, [&] { givenUp = true; });
-    QObject::connect(&player->mediaPlayer(), &QMediaPlayer::mediaStatusChanged, &watching,
-                     [&](QMediaPlayer::MediaStatus status) {
-                         givenUp = givenUp || status == QMediaPlayer::InvalidMedia;
-                     });
+    QObject::connect(
+        &player->mediaPlayer(), &QMediaPlayer::mediaStatusChanged, &watching,
+        [&](QMediaPlayer::MediaStatus status) { givenUp = givenUp || status == QMediaPlayer::InvalidMedia; });
     main->ltvTask->setCurrentItem(main->ltvTask->topLevelItem(1), 0,
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     main->ltvTaskDblClick();
@@ -153,8 +152,8 @@ TEST_F(Preview, PlaysAClipWithPositionBarTimePauseSeekAndSwitch)
     if (!media.isAvailable())
         GTEST_SKIP() << "Qt Multimedia has no usable media backend here";
     ASSERT_TRUE(RunEventsUntil([&] {
-        return main->labPreviewTime->text() != QStringLiteral("00:00:00") || media.error() != QMediaPlayer::NoError
-               || media.mediaStatus() == QMediaPlayer::EndOfMedia || media.mediaStatus() == QMediaPlayer::InvalidMedia;
+        return main->labPreviewTime->text() != QStringLiteral("00:00:00") || media.error() != QMediaPlayer::NoError ||
+               media.mediaStatus() == QMediaPlayer::EndOfMedia || media.mediaStatus() == QMediaPlayer::InvalidMedia;
     }));
     if (media.error() == QMediaPlayer::FormatError || media.mediaStatus() == QMediaPlayer::InvalidMedia)
         GTEST_SKIP() << "the media backend can't decode an H.264/AAC clip (missing codec plug-ins?): "
@@ -238,7 +237,8 @@ TEST_F(Preview, APlayThatNeverShowsAnythingIsReportedAndThePlayerIsMadeAfresh)
     if (!player->mediaPlayer().isAvailable())
         GTEST_SKIP() << "Qt Multimedia has no usable media backend here";
     ASSERT_TRUE(RunEventsUntil([&] { return player->hasMoved(); }));
-    EXPECT_EQ(player->mediaPlayer().error(), QMediaPlayer::NoError) << player->mediaPlayer().errorString().toStdString();
+    EXPECT_EQ(player->mediaPlayer().error(), QMediaPlayer::NoError)
+        << player->mediaPlayer().errorString().toStdString();
     EXPECT_EQ(program.Desktop.Messages.size(), 1);
 }
 
@@ -261,9 +261,8 @@ TEST(MediaBackend, PrefersFfmpegOnlyWhereItsPluginIsAndNoBackendWasChosen)
     const QString empty = pluginFolder(QStringLiteral("empty"), {});
     const QString missing = root.filePath(QStringLiteral("missing"));
 
-    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet(MediaBackendVariable)
-                                                ? std::optional(qgetenv(MediaBackendVariable))
-                                                : std::nullopt;
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet(MediaBackendVariable) ? std::optional(qgetenv(MediaBackendVariable)) : std::nullopt;
     const struct {
         const char* name;
         std::optional<QByteArray> before;

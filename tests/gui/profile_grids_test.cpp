@@ -22,7 +22,7 @@ ValueListGrid* gridOf(TMainForm& main, int group)
     return grids[group - 1];
 }
 
-} // namespace
+}   // namespace
 
 TEST(ProfileGrids, EveryShippedProfileFillsTheGridsOfItsGroups)
 {
@@ -177,8 +177,8 @@ TEST(ProfileGrids, ProfileWhoseNameIsNotUtf8IsNamedNotListed)
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const RecordedMessage& message = program.Desktop.Messages[0];
     EXPECT_EQ(message.Caption, QStringLiteral("Profile"));
-    EXPECT_TRUE(message.Text.contains(QLatin1Char('"') + QString::fromLocal8Bit(QByteArray::fromStdString(latin1))
-                                      + QStringLiteral("\": ") + QLatin1String(NameNotUtf8Reason)))
+    EXPECT_TRUE(message.Text.contains(QLatin1Char('"') + QString::fromLocal8Bit(QByteArray::fromStdString(latin1)) +
+                                      QStringLiteral("\": ") + QLatin1String(NameNotUtf8Reason)))
         << message.Text.toStdString();
 }
 

@@ -30,7 +30,7 @@ int Cores()
     return std::max(1, QThread::idealThreadCount());
 }
 
-}  // namespace
+}   // namespace
 
 TEST(RunSettings, ControlsNamedAndClearOfEachOther)
 {
@@ -72,29 +72,57 @@ TEST(RunSettings, SavedWhenTheyDifferFromTheDefaultsAndReadBackAtStart)
     const int jobs = std::min(2, Cores());
     const struct {
         const char* name;
-        QByteArray stored;         // "Preferences.ini" before start, without CR
-        int jobs, stall;           // what the controls read at start
+        QByteArray stored;   // "Preferences.ini" before start, without CR
+        int jobs, stall;     // what the controls read at start
         bool notify;
-        int setJobs, setStall;     // then set and saved with OK
+        int setJobs, setStall;   // then set and saved with OK
         bool setNotify;
-        QStringList lines;         // lines of the file after OK (besides the old keys)
+        QStringList lines;   // lines of the file after OK (besides the old keys)
         QStringList absentKeys;
     } cases[] = {
-        {"defaults add no key", "", 1, 120, true, 1, 120, true, {},
+        {"defaults add no key",
+         "",
+         1,
+         120,
+         true,
+         1,
+         120,
+         true,
+         {},
          {QStringLiteral("Simultaneous Conversions"), QStringLiteral("Stall Seconds"),
           QStringLiteral("Desktop Notifications"), QStringLiteral("Accept Every Media File")}},
-        {"changed values are written", "", 1, 120, true, jobs, 0, false,
+        {"changed values are written",
+         "",
+         1,
+         120,
+         true,
+         jobs,
+         0,
+         false,
          {QStringLiteral("Simultaneous Conversions=%1").arg(jobs), QStringLiteral("Stall Seconds=0"),
           QStringLiteral("Desktop Notifications=0")},
          {}},
         {"stored keys are read and rewritten even at their defaults",
-         "[Main]\nSimultaneous Conversions=1\nStall Seconds=30\nDesktop Notifications=0\n", 1, 30, false, 1, 120,
+         "[Main]\nSimultaneous Conversions=1\nStall Seconds=30\nDesktop Notifications=0\n",
+         1,
+         30,
+         false,
+         1,
+         120,
          true,
          {QStringLiteral("Simultaneous Conversions=1"), QStringLiteral("Stall Seconds=120"),
           QStringLiteral("Desktop Notifications=1")},
          {}},
-        {"more jobs than cores are held at the cores", "[Main]\nSimultaneous Conversions=999\n", Cores(), 120, true,
-         Cores(), 120, true, {QStringLiteral("Simultaneous Conversions=%1").arg(Cores())}, {}},
+        {"more jobs than cores are held at the cores",
+         "[Main]\nSimultaneous Conversions=999\n",
+         Cores(),
+         120,
+         true,
+         Cores(),
+         120,
+         true,
+         {QStringLiteral("Simultaneous Conversions=%1").arg(Cores())},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,11 +169,11 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
     main.tbtnStartClick();
     ASSERT_TRUE(RunEventsUntil([&] {
         const QStringList statuses = Statuses(main);
-        mostAtOnce = std::max<int>(mostAtOnce, static_cast<int>(std::count_if(statuses.begin(), statuses.end(), [](const QString& s) {
-                                        // A row at 100% only has its output checked.
-                                        return s.startsWith(QStringLiteral("Converting")) &&
-                                               s != QStringLiteral("Converting 100%");
-                                    })));
+        mostAtOnce = std::max<int>(
+            mostAtOnce, static_cast<int>(std::count_if(statuses.begin(), statuses.end(), [](const QString& s) {
+                // A row at 100% only has its output checked.
+                return s.startsWith(QStringLiteral("Converting")) && s != QStringLiteral("Converting 100%");
+            })));
         return main.convertState() == 0;
     }));
     EXPECT_EQ(mostAtOnce, 2);
@@ -156,9 +184,9 @@ TEST(RunSettings, StallTimeEndsASilentEncoder)
 {
     TestProgram program;
     TMainForm& main = StartWithFakeEncoder(program,
-                                {QStringLiteral("end-probe"), QStringLiteral("when clip1 hang"),
-                                 QStringLiteral("print frame=1 size=1kB time=00:01:40.00 bitrate=1\\r")},
-                                2);
+                                           {QStringLiteral("end-probe"), QStringLiteral("when clip1 hang"),
+                                            QStringLiteral("print frame=1 size=1kB time=00:01:40.00 bitrate=1\\r")},
+                                           2);
     main.settingForm()->speStall->setValue(1);
     main.tbtnStartClick();
     ASSERT_TRUE(WaitForRunEnd(main));

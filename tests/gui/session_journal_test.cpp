@@ -92,8 +92,7 @@ TEST(SessionJournal, YesListsTheLastSessionAgainBeforeTheCommandLineInputs)
     WaitForIntake(main);
 
     EXPECT_EQ(RowCaptions(main), (QStringList{QStringLiteral("/videos/a.avi"), QStringLiteral("/videos/b.avi"),
-                                              QStringLiteral("/videos/d.avi"), QStringLiteral("/videos/c.avi"),
-                                              clip}));
+                                              QStringLiteral("/videos/d.avi"), QStringLiteral("/videos/c.avi"), clip}));
     EXPECT_EQ(Statuses(main), (std::vector<std::string>{"Complete", "OK", "OK", "Stop", "OK"}));
     const ltvItemData edited = ReadTask(main, 3);
     EXPECT_EQ(edited.OutputName, "new\tname");
@@ -251,4 +250,4 @@ TEST(SessionJournal, AJournalWithoutTasksIsRemovedWithoutAQuestion)
     EXPECT_FALSE(QFile::exists(JournalPath(program)));
 }
 
-}  // namespace
+}   // namespace

@@ -71,7 +71,8 @@ struct SettingsProgram {
 class ScopedHome {
 public:
     explicit ScopedHome(bool withVideos)
-        : oldHome_(qgetenv("HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME"))
+        : oldHome_(qgetenv("HOME")),
+          oldConfig_(qgetenv("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", home_.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
@@ -103,7 +104,7 @@ void setShown(ValueListGrid* grid, const char* key, const char* value)
     grid->setValue(row, QString::fromUtf8(value));
 }
 
-} // namespace
+}   // namespace
 
 TEST(SettingForm, ControlsCaptionsAndPlaces)
 {
@@ -147,9 +148,7 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
         ASSERT_NE(widget, nullptr) << c.name;
         const QRect place = widget->geometry();
         switch (c.fit) {
-        case Exact:
-            EXPECT_EQ(place, c.geometry) << c.name;
-            break;
+        case Exact: EXPECT_EQ(place, c.geometry) << c.name; break;
         case GrowsRight:
             EXPECT_EQ(place.topLeft(), c.geometry.topLeft()) << c.name;
             EXPECT_EQ(place.height(), c.geometry.height()) << c.name;
@@ -186,8 +185,7 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
     for (CollapsibleSection* section : {s.secVideo, s.secAudio, s.secAdvanced}) {
         EXPECT_EQ(section->grid()->columnWidth(0), 160);
         EXPECT_EQ(section->titlePanel()->height(), 18);
-        EXPECT_EQ(section->titlePanel()->palette().color(QPalette::Window),
-                  section->palette().color(QPalette::Dark));
+        EXPECT_EQ(section->titlePanel()->palette().color(QPalette::Window), section->palette().color(QPalette::Dark));
         EXPECT_EQ(section->button()->geometry(), QRect(5, 3, 12, 12));
         EXPECT_EQ(section->button()->text(), QStringLiteral("-"));
     }
@@ -244,8 +242,8 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
     p.main->bbtnSettingClick();
     s.edtOutputDir->setText(QStringLiteral("/srv/out/"));
     s.chkExit->setChecked(true);
-    setShown(s.vleVideo, "Video Size", "640X480");       // letter case does not matter
-    setShown(s.vleVideo, "Bit Rate", "Low");             // read-only: never written
+    setShown(s.vleVideo, "Video Size", "640X480");   // letter case does not matter
+    setShown(s.vleVideo, "Bit Rate", "Low");         // read-only: never written
     setShown(s.vleAdvanced, "Title", "typed text");
 
     s.btnOK->click();
@@ -333,17 +331,18 @@ TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
     } cases[] = {
         {"no section Default", "[Main]\nAuto Exit=1\nAuto Turn Off=1\nOverwrite=0\nSyn Mode=2\n", false,
          MessageAnswer::Yes, "%1", 0, false, false, false, true},
-        {"section Default", "[Main]\nAuto Exit=1\n[Default]\nOutput Path=/usr/\nSyn Mode=1\n"
-                            "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=1\nOverwrite=0\n",
+        {"section Default",
+         "[Main]\nAuto Exit=1\n[Default]\nOutput Path=/usr/\nSyn Mode=1\n"
+         "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=1\nOverwrite=0\n",
          true, MessageAnswer::Yes, "/usr/", 1, true, false, true, false},
         {"answered No", "[Main]\nAuto Exit=1\nSyn Mode=2\n[Default]\nSyn Mode=1\n", true, MessageAnswer::No,
          "/srv/typed/", 2, true, true, false, true},
         {"shipped file", nullptr, true, MessageAnswer::Yes, "%2", 0, false, false, false, true},
         {"shipped file, no Videos folder", nullptr, false, MessageAnswer::Yes, "%1", 0, false, false, false, true},
-        {"empty folder in Default", "[Default]\nOutput Path=\n", true, MessageAnswer::Yes, "%2", 0, false, false,
-         false, true},
-        {"missing folder in Default", "[Default]\nOutput Path=/srv/gone/\n", false, MessageAnswer::Yes, "%1", 0,
-         false, false, false, true},
+        {"empty folder in Default", "[Default]\nOutput Path=\n", true, MessageAnswer::Yes, "%2", 0, false, false, false,
+         true},
+        {"missing folder in Default", "[Default]\nOutput Path=/srv/gone/\n", false, MessageAnswer::Yes, "%1", 0, false,
+         false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,8 +406,8 @@ TEST(SettingForm, SaveAsCopiesTheProfileWithTheShownValues)
     setShown(s.vleVideo, "Video Size", "640x480");
 
     // Onto a new file, then over an existing one without a question.
-    for (const QString& target : {p.program.path(QStringLiteral("Profiles/Copy.apf")),
-                                  p.program.path(QStringLiteral("Profiles/Other.apf"))}) {
+    for (const QString& target :
+         {p.program.path(QStringLiteral("Profiles/Copy.apf")), p.program.path(QStringLiteral("Profiles/Other.apf"))}) {
         p.program.Desktop.NextSaveFiles.push_back(target);
         s.btnSaveAs->click();
         QByteArray expected = small;

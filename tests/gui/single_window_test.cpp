@@ -101,7 +101,7 @@ bool LeaveStaleSocket(const QString& address)
     return bound && QFileInfo::exists(address);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(SingleWindow, ASecondStartHandsItsInputsToTheRunningWindow)
 {
@@ -122,9 +122,9 @@ TEST(SingleWindow, ASecondStartHandsItsInputsToTheRunningWindow)
     ASSERT_TRUE(Ended(second));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(program.waitForJournal(2), (std::vector<std::string>{
-                                             first.toStdString(),
-                                             elsewhere.filePath(QStringLiteral("second.mp4")).toStdString()}));
+    EXPECT_EQ(program.waitForJournal(2),
+              (std::vector<std::string>{first.toStdString(),
+                                        elsewhere.filePath(QStringLiteral("second.mp4")).toStdString()}));
     EXPECT_EQ(window.state(), QProcess::Running);
 
     window.terminate();

@@ -57,7 +57,7 @@ struct SizeProgram {
     QString videoSize() const { return main->vleVideo->valueOf(VideoSize); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(SizeForm, OpensOnlyWhileTheVideoSizeRowIsCurrent)
 {

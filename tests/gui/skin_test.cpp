@@ -59,7 +59,7 @@ QImage Common(const QImage& picture, const QImage& other)
     return picture.copy(QRect(QPoint(0, 0), size));
 }
 
-} // namespace
+}   // namespace
 
 TEST(Skin, LeavesUnskinnedPartsAndGridsAsTheyAreAndSkinsTheRest)
 {
@@ -68,8 +68,8 @@ TEST(Skin, LeavesUnskinnedPartsAndGridsAsTheyAreAndSkinsTheRest)
     TMainForm& main = program.start();
     program.show();
 
-    QWidget* untouched[] = {main.panTop, main.Panel2, main.panLeft, main.panSmallToolbar, main.sbtnAddFile,
-                            main.sbtnDelete, main.sbtnPlay, main.vleVideo};
+    QWidget* untouched[] = {main.panTop,      main.Panel2,     main.panLeft,  main.panSmallToolbar,
+                            main.sbtnAddFile, main.sbtnDelete, main.sbtnPlay, main.vleVideo};
     QList<QImage> before;
     for (QWidget* widget : untouched)
         before << Picture(widget);

@@ -76,14 +76,14 @@ TEST(Startup, OpenDialogFilterListsAllPatternsFirst)
     const QString patterns = QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;");
     EXPECT_EQ(main.supportedPatterns(), patterns);
     EXPECT_EQ(main.openDialogFilter(),
-              QStringLiteral("All Support Files(") + patterns + QStringLiteral(")|") + patterns
-                  + QStringLiteral("|AVI Files (*.avi)|*.avi|MPG Files (*.mpg)|*.mpg|MPEG Files (*.mpeg)|*.mpeg|"
-                                   "MP4 Files (*.mp4)|*.mp4|WMV Files (*.wmv)|*.wmv|MOV Files (*.mov)|*.mov|"
-                                   "VOB Files (*.vob)|*.vob|ASF Files (*.asf)|*.asf|All Files (*.*)|*.*"));
+              QStringLiteral("All Support Files(") + patterns + QStringLiteral(")|") + patterns +
+                  QStringLiteral("|AVI Files (*.avi)|*.avi|MPG Files (*.mpg)|*.mpg|MPEG Files (*.mpeg)|*.mpeg|"
+                                 "MP4 Files (*.mp4)|*.mp4|WMV Files (*.wmv)|*.wmv|MOV Files (*.mov)|*.mov|"
+                                 "VOB Files (*.vob)|*.vob|ASF Files (*.asf)|*.asf|All Files (*.*)|*.*"));
     const QStringList qtEntries = main.openDialogQtFilter().split(QStringLiteral(";;"));
     ASSERT_EQ(qtEntries.size(), 10);
-    EXPECT_EQ(qtEntries.first(), QStringLiteral("All Support Files(") + patterns
-                                     + QStringLiteral(") (*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"));
+    EXPECT_EQ(qtEntries.first(), QStringLiteral("All Support Files(") + patterns +
+                                     QStringLiteral(") (*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"));
     EXPECT_EQ(qtEntries.last(), QStringLiteral("All Files (*.*) (*.*)"));
 }
 
@@ -117,16 +117,16 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
     for (QObject* child : main.children())
         if (qobject_cast<OwnedDialog*>(child))
             dialogs << child;
-    EXPECT_EQ(dialogs, (QList<QObject*>{windows.ProcessForm, windows.AboutForm, windows.SettingForm,
-                                         windows.SizeForm}));
+    EXPECT_EQ(dialogs,
+              (QList<QObject*>{windows.ProcessForm, windows.AboutForm, windows.SettingForm, windows.SizeForm}));
 
     TSettingForm& settings = *main.settingForm();
     EXPECT_TRUE(settings.chkExit->isChecked());
     EXPECT_TRUE(settings.rdbRename->isChecked());
     EXPECT_EQ(settings.cmbProfile->count(), main.cmbProfile->count());
-    for (const OwnedDialog* dialog : {static_cast<OwnedDialog*>(main.aboutForm()),
-                                      static_cast<OwnedDialog*>(main.settingForm()),
-                                      static_cast<OwnedDialog*>(main.sizeForm())})
+    for (const OwnedDialog* dialog :
+         {static_cast<OwnedDialog*>(main.aboutForm()), static_cast<OwnedDialog*>(main.settingForm()),
+          static_cast<OwnedDialog*>(main.sizeForm())})
         EXPECT_FALSE(dialog->isBuilt()) << dialog->objectName().toStdString();
     EXPECT_EQ(settings.vleVideo, nullptr);
     EXPECT_EQ(main.aboutForm()->labVersion, nullptr);

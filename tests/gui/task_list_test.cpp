@@ -32,8 +32,7 @@ QString Order(const TMainForm& main)
 QStringList GridValues(const TMainForm& main)
 {
     return {main.vleOutput->valueOf(QStringLiteral("New Filename")),
-            main.vleOutput->valueOf(QStringLiteral("Start Time")),
-            main.vleOutput->valueOf(QStringLiteral("End Time"))};
+            main.vleOutput->valueOf(QStringLiteral("Start Time")), main.vleOutput->valueOf(QStringLiteral("End Time"))};
 }
 
 void FillGrid(TMainForm& main)
@@ -160,12 +159,12 @@ TEST(TaskList, MoveUpAndDownMoveTheSelectedRowsAsBlocks)
     const MoveCase cases[] = {
         {{2}, true, "ACBDE", {1}},
         {{2}, false, "ABDCE", {3}},
-        {{0}, true, "ABCDE", {0}},             // the first row can't go up
-        {{4}, false, "ABCDE", {4}},            // the last row can't go down
-        {{1, 2}, true, "BCADE", {0, 1}},       // rows 2 and 3 become 1 and 2
-        {{1, 2}, false, "ADBCE", {2, 3}},      // rows 2 and 3 become 3 and 4
-        {{0, 1}, true, "BACDE", {0}},          // two at the top trade places
-        {{3, 4}, false, "ABCED", {4}},         // two at the bottom trade places
+        {{0}, true, "ABCDE", {0}},          // the first row can't go up
+        {{4}, false, "ABCDE", {4}},         // the last row can't go down
+        {{1, 2}, true, "BCADE", {0, 1}},    // rows 2 and 3 become 1 and 2
+        {{1, 2}, false, "ADBCE", {2, 3}},   // rows 2 and 3 become 3 and 4
+        {{0, 1}, true, "BACDE", {0}},       // two at the top trade places
+        {{3, 4}, false, "ABCED", {4}},      // two at the bottom trade places
         {{0, 2, 4}, true, "ACBED", {0, 1, 3}},
         {{}, true, "ABCDE", {}},
         {{}, false, "ABCDE", {}},
@@ -286,9 +285,9 @@ TEST(TaskList, CommandsAreSafeOnAnEmptyList)
     TestProgram program;
     TMainForm& main = program.start();
     program.show();
-    for (void (TMainForm::*command)() : {&TMainForm::tbtnUpClick, &TMainForm::tbtnDownClick,
-                                         &TMainForm::tbtnRemoveClick, &TMainForm::tbtnClearClick,
-                                         &TMainForm::ltvTaskClick, &TMainForm::ppmTaskPopup}) {
+    for (void (TMainForm::*command)() :
+         {&TMainForm::tbtnUpClick, &TMainForm::tbtnDownClick, &TMainForm::tbtnRemoveClick, &TMainForm::tbtnClearClick,
+          &TMainForm::ltvTaskClick, &TMainForm::ppmTaskPopup}) {
         FillGrid(main);
         (main.*command)();
         EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
@@ -337,9 +336,7 @@ TEST(TaskList, ContextMenuEntriesFollowTheListAndRunTheCommands)
         program.show();
         AddTestTasks(main, FiveTasks.mid(0, c.rows));
         SelectRows(main, c.selected);
-        auto entry = [&](const char* name) {
-            return main.ppmTask->findChild<QAction*>(QLatin1String(name));
-        };
+        auto entry = [&](const char* name) { return main.ppmTask->findChild<QAction*>(QLatin1String(name)); };
         emit main.ppmTask->aboutToShow();
         EXPECT_EQ(entry("mnuOpen")->isEnabled(), c.open) << c.rows;
         EXPECT_EQ(entry("mnuRemove")->isEnabled(), c.remove) << c.rows;
@@ -443,4 +440,4 @@ TEST(TaskList, CommandsAreEnabledOnlyWhenTheListHasRows)
     EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
 }
 
-} // namespace
+}   // namespace

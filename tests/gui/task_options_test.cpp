@@ -48,11 +48,11 @@ void TypeIntoCell(ValueListGrid& grid, int row, const QString& text)
 void PressOnCell(ValueListGrid& grid, int row)
 {
     const QPoint at = grid.visualRect(grid.model()->index(row, 1)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(grid.viewport(), &release);
 }
 
@@ -97,8 +97,7 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
         expected.Duration = c.duration;
         const ltvItemData stored = ReadTask(main, 1);
         for (int part = 0; part < SubItemCount; ++part)
-            EXPECT_EQ(SubItemText(stored, part), SubItemText(expected, part))
-                << c.name << " part " << part;
+            EXPECT_EQ(SubItemText(stored, part), SubItemText(expected, part)) << c.name << " part " << part;
         EXPECT_EQ(stored.InputFile, expected.InputFile);
         // The grid keeps the values as typed; the other task is untouched.
         EXPECT_EQ(main.vleOutput->valueOf(StartTime), QLatin1String(c.start));
@@ -233,4 +232,4 @@ TEST(TaskOptions, SetGridValueFindsTheKeyWithoutCaseOrAppendsIt)
         EXPECT_EQ(grid->findRow(QStringLiteral("Other Key")), -1);
 }
 
-} // namespace
+}   // namespace

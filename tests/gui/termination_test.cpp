@@ -63,7 +63,7 @@ bool CloseBySignal(TMainForm& main, int number)
     return closed;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
 {
@@ -134,7 +134,8 @@ TEST(Termination, TheEncoderDiesWithAProgramThatIsKilled)
 TEST(Termination, AnAutomaticExitAfterFailuresEndsWithAFailureStatus)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
+    TMainForm& main =
+        StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
     program.windows().SettingForm->chkExit->setChecked(true);
     testing::internal::CaptureStderr();
     main.tbtnStartClick();

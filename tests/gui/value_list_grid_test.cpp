@@ -32,15 +32,13 @@ void press(QWidget* target, const QPoint& pos, Qt::MouseButton button = Qt::Left
             break;
         }
     }
-    QMouseEvent event(QEvent::MouseButtonPress, pos, target->mapToGlobal(pos), button, button,
-                      Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, pos, target->mapToGlobal(pos), button, button, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
 void release(QWidget* target, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent event(QEvent::MouseButtonRelease, pos, target->mapToGlobal(pos), button,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonRelease, pos, target->mapToGlobal(pos), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -52,13 +50,11 @@ void click(QWidget* target, const QPoint& pos, Qt::MouseButton button = Qt::Left
 
 void drag(QWidget* target, const QPoint& to)
 {
-    QMouseEvent event(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, to, target->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
-void keyTo(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-           const QString& text = QString())
+void keyTo(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString())
 {
     ASSERT_NE(target, nullptr);
     QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
@@ -140,7 +136,7 @@ struct GridWindow {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(ValueListGrid, FindsRowsByKeyIgnoringLetterCaseOfAToZOnly)
 {
@@ -152,9 +148,9 @@ TEST(ValueListGrid, FindsRowsByKeyIgnoringLetterCaseOfAToZOnly)
         const char* key;
         int row;
     } cases[] = {
-        {"Video Size", 1}, {"video size", 1}, {"VIDEO SIZE", 1},  // the first match wins
+        {"Video Size", 1},  {"video size", 1},   {"VIDEO SIZE", 1},   // the first match wins
         {"vIdEo cOdEc", 0}, {"Video  Size", -1}, {"Video Size ", -1}, {"", -1},
-        {"Größe", 3}, {"GRÖSSE", -1}, {"grösse", -1},
+        {"Größe", 3},       {"GRÖSSE", -1},      {"grösse", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(grid.findRow(QString::fromUtf8(c.key)), c.row) << c.key;
@@ -169,7 +165,7 @@ TEST(ValueListGrid, SetValueOfChangesTheKeyedRowOrAppendsItAndReportsEveryChange
     grid.appendRow(QStringLiteral("Start Time"), QStringLiteral("00:00:00.0"));
     grid.setValueOf(QStringLiteral("start time"), QStringLiteral("00:00:30.0"));
     grid.setValueOf(QStringLiteral("End Time"), QStringLiteral("00:01:10.0"));
-    grid.setValue(0, QStringLiteral("00:00:30.0"));  // the same text is no change
+    grid.setValue(0, QStringLiteral("00:00:30.0"));   // the same text is no change
 
     ASSERT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.key(0), QStringLiteral("Start Time"));
@@ -188,9 +184,9 @@ TEST(ValueListGrid, SetValueOfChangesTheKeyedRowOrAppendsItAndReportsEveryChange
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grid.currentGridRow(), -1);
     EXPECT_EQ(grid.value(0), QString());
-    grid.setValue(5, QStringLiteral("x"));  // no such row: nothing happens
+    grid.setValue(5, QStringLiteral("x"));   // no such row: nothing happens
     grid.appendRow(QStringLiteral("Aspect"));
-    EXPECT_EQ(grid.currentGridRow(), 0);  // a refilled grid starts on its first row
+    EXPECT_EQ(grid.currentGridRow(), 0);   // a refilled grid starts on its first row
 }
 
 TEST(ValueListGrid, ReadOnlyPickListIsPickedFromButNotTypedInto)
@@ -206,7 +202,7 @@ TEST(ValueListGrid, ReadOnlyPickListIsPickedFromButNotTypedInto)
     QObject::connect(&grid, &ValueListGrid::valueChanged, &grid, [&](int row) { changed.push_back(row); });
 
     EXPECT_FALSE(grid.isFixedRow(1));
-    click(grid.viewport(), cell(grid, 1, 1));  // makes the row current and drops the list down
+    click(grid.viewport(), cell(grid, 1, 1));   // makes the row current and drops the list down
     auto* combo = qobject_cast<QComboBox*>(grid.openEditor());
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->isEditable());
@@ -221,9 +217,9 @@ TEST(ValueListGrid, ReadOnlyPickListIsPickedFromButNotTypedInto)
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.value(1), QStringLiteral("320x240"));
     EXPECT_EQ(changed, (std::vector<int>{1}));
-    EXPECT_EQ(grid.openEditor(), nullptr);  // a pick is committed at once
+    EXPECT_EQ(grid.openEditor(), nullptr);   // a pick is committed at once
 
-    EXPECT_TRUE(grid.hasFocus());  // keyboard work goes on in the grid
+    EXPECT_TRUE(grid.hasFocus());   // keyboard work goes on in the grid
 
     // Typing on the read-only row neither edits nor jumps to another row.
     type(QStringLiteral("Custom"));
@@ -238,7 +234,7 @@ TEST(ValueListGrid, ReadOnlyPickListIsPickedFromButNotTypedInto)
     EXPECT_TRUE(combo->view()->isVisible());
     combo->hidePopup();
     w.elsewhere->setFocus();
-    EXPECT_EQ(grid.value(1), QStringLiteral("320x240"));  // closed without a pick: unchanged
+    EXPECT_EQ(grid.value(1), QStringLiteral("320x240"));   // closed without a pick: unchanged
     EXPECT_EQ(changed.size(), 1u);
 }
 
@@ -266,7 +262,7 @@ TEST(ValueListGrid, FreeRowsTakeTypingAndFixedRowsNone)
     grid.setValue(1, QStringLiteral("4:3"));
     grid.setRowReadOnly(1, true);
     grid.setValue(2, QStringLiteral("2"));
-    grid.setPickList(2, {QStringLiteral("1"), QStringLiteral("2")});  // a pick list that may be typed in
+    grid.setPickList(2, {QStringLiteral("1"), QStringLiteral("2")});   // a pick list that may be typed in
 
     grid.setFocus();
     grid.setCurrentGridRow(0);
@@ -365,15 +361,14 @@ TEST(ValueListGrid, MousePressCanKeepTheEditorClosed)
     EXPECT_EQ(grid.currentGridRow(), 1);
     EXPECT_EQ(grid.openEditor(), nullptr);
     click(grid.viewport(), cell(grid, 0, 1), Qt::RightButton);
-    EXPECT_EQ(grid.currentGridRow(), 1);  // only the left button moves the current cell
+    EXPECT_EQ(grid.currentGridRow(), 1);   // only the left button moves the current cell
     click(grid.viewport(), cell(grid, 0, 0));
     EXPECT_EQ(grid.openEditor(), nullptr);
 
     refuse = false;
     click(grid.viewport(), cell(grid, 0, 1));
     EXPECT_NE(qobject_cast<QLineEdit*>(grid.openEditor()), nullptr);
-    EXPECT_EQ(presses, (std::vector<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton, Qt::LeftButton,
-                                                     Qt::LeftButton}));
+    EXPECT_EQ(presses, (std::vector<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton, Qt::LeftButton, Qt::LeftButton}));
     EXPECT_EQ(clicks, 4);
 }
 
@@ -384,7 +379,7 @@ TEST(ValueListGrid, CurrentCellStaysInTheValueColumn)
     click(grid.viewport(), cell(grid, 2, 0));
     EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
     EXPECT_EQ(grid.currentKey(), QStringLiteral("Volumn"));
-    EXPECT_EQ(grid.openEditor(), nullptr);  // a key cell opens nothing
+    EXPECT_EQ(grid.openEditor(), nullptr);   // a key cell opens nothing
     key(Qt::Key_Left);
     EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
     key(Qt::Key_Home);
@@ -410,19 +405,14 @@ TEST(ValueListGrid, CellColoursFollowTheDrawingRules)
 {
     using P = CellPaint;
     const struct {
-        CellFacts facts;  // key column, current row, grid has focus, fixed value
+        CellFacts facts;   // key column, current row, grid has focus, fixed value
         CellColours colours;
     } cases[] = {
-        {{false, false, false, true}, {P::Window, P::Silver}},
-        {{false, false, true, true}, {P::Window, P::Silver}},
-        {{false, true, true, true}, {P::Window, P::Silver}},
-        {{false, true, false, false}, {P::Window, P::Black}},
-        {{false, true, true, false}, {P::Window, P::Black}},
-        {{false, false, true, false}, {P::Window, P::Font}},
-        {{true, true, true, false}, {P::FocusBlue, P::Font}},
-        {{true, true, false, false}, {P::Window, P::Black}},
-        {{true, false, true, false}, {P::FixedCell, P::Font}},
-        {{true, false, false, false}, {P::FixedCell, P::Font}},
+        {{false, false, false, true}, {P::Window, P::Silver}}, {{false, false, true, true}, {P::Window, P::Silver}},
+        {{false, true, true, true}, {P::Window, P::Silver}},   {{false, true, false, false}, {P::Window, P::Black}},
+        {{false, true, true, false}, {P::Window, P::Black}},   {{false, false, true, false}, {P::Window, P::Font}},
+        {{true, true, true, false}, {P::FocusBlue, P::Font}},  {{true, true, false, false}, {P::Window, P::Black}},
+        {{true, false, true, false}, {P::FixedCell, P::Font}}, {{true, false, false, false}, {P::FixedCell, P::Font}},
     };
     for (const auto& c : cases) {
         const CellColours got = CellColoursFor(c.facts);
@@ -499,15 +489,15 @@ TEST(CollapsibleSection, ToggleSetsTheGridHeightFromItsRows)
         int rows;
         int fitted;
         int expanded;
-    } cases[] = {{3, 54, 55}, {6, 108, 109}, {2, 36, 37}, {0, 18, 19}};  // an empty grid shows one blank row
+    } cases[] = {{3, 54, 55}, {6, 108, 109}, {2, 36, 37}, {0, 18, 19}};   // an empty grid shows one blank row
     for (const auto& c : cases) {
         auto* grid = new ValueListGrid(160);
         for (int i = 0; i < c.rows; ++i)
             grid->appendRow(QString::number(i));
         grid->fitHeightToRows();
         EXPECT_EQ(grid->height(), c.fitted) << c.rows;
-        CollapsibleSection section(QStringLiteral("Video"), QStringLiteral("panVideo"),
-                                   QStringLiteral("btnVideo"), grid, false);
+        CollapsibleSection section(QStringLiteral("Video"), QStringLiteral("panVideo"), QStringLiteral("btnVideo"),
+                                   grid, false);
         QObject::connect(&section, &CollapsibleSection::toggleRequested, &section, &CollapsibleSection::toggle);
         EXPECT_EQ(section.button()->text(), QStringLiteral("-"));
         section.toggle();
@@ -547,7 +537,7 @@ TEST(CollapsibleSection, TitlePanelButtonAndDoubleClickAskForTheToggle)
         EXPECT_EQ(requests, doubleClickToggles ? 1 : 0);
         section.button()->click();
         EXPECT_EQ(requests, doubleClickToggles ? 2 : 1);
-        EXPECT_EQ(grid->height(), 36);  // the window's handler toggles, not the request
+        EXPECT_EQ(grid->height(), 36);   // the window's handler toggles, not the request
     }
 }
 
@@ -590,8 +580,8 @@ TEST(BalloonTip, OneTipPerWindowIsReusedAndClosesOnTheNextClick)
     layout->addWidget(other);
     showActive(window);
 
-    BalloonTip* first = BalloonTip::showFor(grid, QStringLiteral("Tip:"),
-                                            QStringLiteral("Please select a file in Task List."));
+    BalloonTip* first =
+        BalloonTip::showFor(grid, QStringLiteral("Tip:"), QStringLiteral("Please select a file in Task List."));
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->title(), QStringLiteral("Tip:"));

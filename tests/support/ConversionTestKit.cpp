@@ -45,16 +45,16 @@ bool WaitForRunEnd(TMainForm& main)
 
 void WriteEncoderScript(const TestProgram& program, const QStringList& lines)
 {
-    program.writeFile(QStringLiteral("durodu.dll.script"), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    program.writeFile(QStringLiteral("durodu.dll.script"),
+                      (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 QStringList ProgressScript(const QStringList& times, int pauseMs)
 {
-    QStringList script{QStringLiteral("print fake encoder version 1\\n"),
-                       QStringLiteral("print   built for tests\\n")};
+    QStringList script{QStringLiteral("print fake encoder version 1\\n"), QStringLiteral("print   built for tests\\n")};
     for (const QString& time : times) {
-        script << QStringLiteral("print frame=   10 fps=0.0 q=-1.0 size=  1kB time=%1 bitrate=  8.2kbits/s\\r")
-                      .arg(time);
+        script
+            << QStringLiteral("print frame=   10 fps=0.0 q=-1.0 size=  1kB time=%1 bitrate=  8.2kbits/s\\r").arg(time);
         if (pauseMs > 0)
             script << QStringLiteral("sleep %1").arg(pauseMs);
     }

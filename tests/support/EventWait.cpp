@@ -8,7 +8,7 @@ namespace {
 // Only keeps a broken test from hanging the suite.
 constexpr int HangGuardMs = 30000;   // a whole real-encoder batch of tiny clips fits well inside
 
-} // namespace
+}   // namespace
 
 bool RunEventsUntil(const std::function<bool()>& done)
 {

@@ -17,8 +17,8 @@ struct RecordedMessage {
 
 class FakePlatform : public Platform {
 public:
-    MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text,
-                              MessageIcon icon, MessageButtons buttons) override;
+    MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                              MessageButtons buttons) override;
     QStringList openFileNames(QWidget* owner, const QString& filter) override;
     QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
     bool browseForFolder(QWidget* owner, const QString& title, const QString& root, QString& folder) override;
@@ -42,7 +42,7 @@ public:
     QStringList Opened;
     int PowerOffRequests = 0;
     QStringList BalloonTexts;
-    QStringList Notifications;                 // "title: text"
+    QStringList Notifications;   // "title: text"
     std::function<void()> ClickLastNotification;
-    QList<double> PublishedProgress;           // -1 when it was taken away
+    QList<double> PublishedProgress;   // -1 when it was taken away
 };

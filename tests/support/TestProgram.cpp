@@ -80,15 +80,16 @@ TMainForm& TestProgram::main() const
 
 bool MakeClip(const QString& path, double seconds, const QString& size, bool withAudio)
 {
-    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                     QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("testsrc=size=%1:rate=10:duration=%2").arg(size).arg(seconds)};
+    QStringList args{
+        QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+        QStringLiteral("error"),        QStringLiteral("-y"),
+        QStringLiteral("-f"),           QStringLiteral("lavfi"),
+        QStringLiteral("-i"),           QStringLiteral("testsrc=size=%1:rate=10:duration=%2").arg(size).arg(seconds)};
     if (withAudio)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
              << QStringLiteral("sine=frequency=440:duration=%1").arg(seconds);
     args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-shortest") << path;
     QProcess encoder;
     encoder.start(QStringLiteral(LUMORA_FFMPEG), args);
-    return encoder.waitForFinished(30000) && encoder.exitStatus() == QProcess::NormalExit
-           && encoder.exitCode() == 0;
+    return encoder.waitForFinished(30000) && encoder.exitStatus() == QProcess::NormalExit && encoder.exitCode() == 0;
 }

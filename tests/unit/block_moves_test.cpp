@@ -39,14 +39,14 @@ TEST(BlockMoves, MovesEachSelectedRowOnePlaceAndBlocksTogether)
         {"", "", ""},
         {"-----", "ABCDE", "ABCDE"},
         {"x", "A*", "A*"},
-        {"x----", "A*BCDE", "BA*CDE"},                  // first row can't go up
-        {"----x", "ABCE*D", "ABCDE*"},                  // last row can't go down
+        {"x----", "A*BCDE", "BA*CDE"},   // first row can't go up
+        {"----x", "ABCE*D", "ABCDE*"},   // last row can't go down
         {"--x--", "AC*BDE", "ABDC*E"},
-        {"-xx--", "B*C*ADE", "ADB*C*E"},                // a block keeps its order
+        {"-xx--", "B*C*ADE", "ADB*C*E"},   // a block keeps its order
         {"-x-x-", "B*AD*CE", "ACB*ED*"},
-        {"-xx-x", "B*C*AE*D", "ADB*C*E*"},              // the last row stays; the block moves
-        {"xx---", "B*ACDE", "CA*B*DE"},                 // two at the top: they trade places
-        {"---xx", "ABD*E*C", "ABCED*"},                 // two at the bottom: they trade places
+        {"-xx-x", "B*C*AE*D", "ADB*C*E*"},   // the last row stays; the block moves
+        {"xx---", "B*ACDE", "CA*B*DE"},      // two at the top: they trade places
+        {"---xx", "ABD*E*C", "ABCED*"},      // two at the bottom: they trade places
         {"xxx--", "B*C*ADE", "DA*B*C*E"},
         {"xxxxx", "B*C*D*E*A", "EA*B*C*D*"},
         {"x-x-x", "A*C*BE*D", "BA*DC*E*"},
@@ -67,4 +67,4 @@ TEST(BlockMoves, ReportsWhetherAnythingMoved)
     EXPECT_TRUE(MoveSelectedDown(Selection("x---")).Moved);
 }
 
-} // namespace
+}   // namespace

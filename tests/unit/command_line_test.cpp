@@ -68,23 +68,23 @@ TEST(ParameterArgs, BuildsPiecesInProfileOrder)
         Free("Bitrate", GroupVideo, "-b:v"),
         Fixed("Format", GroupAdvanced, "-f", "mp4"),
         Fixed("No Audio", GroupAudio, "-an", "\\"),
-        Free("Empty", GroupAudio, "-ar"),             // shown text empty: nothing
-        Fixed("No Switch", GroupAudio, "", "x"),      // no switch: nothing
+        Free("Empty", GroupAudio, "-ar"),          // shown text empty: nothing
+        Fixed("No Switch", GroupAudio, "", "x"),   // no switch: nothing
         Free("Missing Row", GroupAdvanced, "-threads"),
         Fixed("Strict", GroupAudio, "-acodec aac -strict", "experimental"),
     };
     const ShownValueFn shown = Grids({
-        {{GroupVideo, "Video Codec"}, "mpeg-4"},       // letter case ignored
-        {{GroupVideo, "Video Size"}, "320x240"},       // a custom size, not a choice
+        {{GroupVideo, "Video Codec"}, "mpeg-4"},   // letter case ignored
+        {{GroupVideo, "Video Size"}, "320x240"},   // a custom size, not a choice
         {{GroupVideo, "Bitrate"}, "300k"},
         {{GroupAdvanced, "Format"}, "whatever the grid shows"},
         {{GroupAudio, "Empty"}, ""},
-        {{GroupVideo, "Missing Row"}, "4"},            // another group's row
+        {{GroupVideo, "Missing Row"}, "4"},   // another group's row
     });
     const CommandPieces pieces = ParameterArgs(profile, shown);
     EXPECT_EQ(pieces.Text, " -vcodec mpeg4 -s 320x240 -b:v 300k -f mp4 -an  -acodec aac -strict experimental");
-    EXPECT_EQ(pieces.Args, (Strings{"-vcodec", "mpeg4", "-s", "320x240", "-b:v", "300k", "-f", "mp4", "-an",
-                                    "-acodec", "aac", "-strict", "experimental"}));
+    EXPECT_EQ(pieces.Args, (Strings{"-vcodec", "mpeg4", "-s", "320x240", "-b:v", "300k", "-f", "mp4", "-an", "-acodec",
+                                    "aac", "-strict", "experimental"}));
 }
 
 TEST(ParameterArgs, BackslashGivesTheSwitchAlone)
@@ -125,7 +125,9 @@ TEST(TaskOptionArgs, AddsStartAndDurationOnlyWhenChanged)
         Strings args;
     } cases[] = {
         {"untouched", Task(0, 0, 83.45, 83.45), "", {}},
-        {"moved start, end at the input's end", Task(10.5, 0, 72.95, 83.45), " -ss 00:00:10.5 -t 73",
+        {"moved start, end at the input's end",
+         Task(10.5, 0, 72.95, 83.45),
+         " -ss 00:00:10.5 -t 73",
          {"-ss", "00:00:10.5", "-t", "73"}},
         {"stored tenths against a length in hundredths", Task(0, 0, 83.5, 83.45), " -t 84", {"-t", "84"}},
         {"10.5 goes to the even 10", Task(0, 0, 10.5, 20), " -t 10", {"-t", "10"}},
@@ -142,9 +144,9 @@ TEST(EncoderPathArgument, KeepsAbsolutePathsAndGuardsOthers)
 {
     EXPECT_EQ(EncoderPathArgument("/v/-x.mp4"), "/v/-x.mp4");
     EXPECT_EQ(EncoderPathArgument("/v/a:b \"c\".mp4"), "/v/a:b \"c\".mp4");
-    EXPECT_EQ(EncoderPathArgument("-x.mp4"), "file:-x.mp4");   // not an option
-    EXPECT_EQ(EncoderPathArgument("a:b.mp4"), "file:a:b.mp4"); // not a protocol
-    EXPECT_EQ(EncoderPathArgument("-"), "file:-");             // not standard input
+    EXPECT_EQ(EncoderPathArgument("-x.mp4"), "file:-x.mp4");     // not an option
+    EXPECT_EQ(EncoderPathArgument("a:b.mp4"), "file:a:b.mp4");   // not a protocol
+    EXPECT_EQ(EncoderPathArgument("-"), "file:-");               // not standard input
 }
 
 TEST(ConversionArgs, InputParametersOptionsOutput)
@@ -250,4 +252,4 @@ TEST_F(OutputPathTest, RenamedFormThatIsTheInputGrowsItsSuffix)
     EXPECT_EQ(OutputPathFor(task, dir, ".mp4", true, 1), dir + "/clip_1_1.mp4");
 }
 
-}  // namespace
+}   // namespace

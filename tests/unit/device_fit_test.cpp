@@ -20,12 +20,11 @@ const char* const PhonePortrait =
     "1920x1080, 15000 kb/s, 29.97 fps, 29.97 tbr, 600 tbn (default)\n"
     "    Side data:\n      displaymatrix: rotation of -90.00 degrees\n"
     "  Stream #0:1[0x2](und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, stereo, fltp, 128 kb/s (default)\n";
-const char* const PhoneHlg =
-    "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/in/hdr.mov':\n"
-    "  Duration: 00:00:02.00, start: 0.000000, bitrate: 9000 kb/s\n"
-    "  Stream #0:0[0x1](und): Video: hevc (Main 10) (hvc1 / 0x31637668), "
-    "yuv420p10le(tv, bt2020nc/bt2020/arib-std-b67), 3840x2160, 60 fps, 60 tbr (default)\n"
-    "  Stream #0:1[0x2](und): Audio: aac (LC), 96000 Hz, 5.1, fltp, 256 kb/s (default)\n";
+const char* const PhoneHlg = "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/in/hdr.mov':\n"
+                             "  Duration: 00:00:02.00, start: 0.000000, bitrate: 9000 kb/s\n"
+                             "  Stream #0:0[0x1](und): Video: hevc (Main 10) (hvc1 / 0x31637668), "
+                             "yuv420p10le(tv, bt2020nc/bt2020/arib-std-b67), 3840x2160, 60 fps, 60 tbr (default)\n"
+                             "  Stream #0:1[0x2](und): Audio: aac (LC), 96000 Hz, 5.1, fltp, 256 kb/s (default)\n";
 const char* const DvdInterlaced =
     "Input #0, mpeg, from '/in/VTS_01_1.VOB':\n"
     "  Duration: 00:00:01.01, start: 0.529978, bitrate: 1524 kb/s\n"
@@ -86,8 +85,10 @@ TEST(MediaFacts, ReadsWhatDecidesTheOutput)
 
 TEST(MediaFacts, SurviveTheJournal)
 {
-    for (const auto& [text, path] : {std::pair{PhonePortrait, "/in/IMG_0001.MOV"}, {PhoneHlg, "/in/hdr.mov"},
-                                     {DvdInterlaced, "/in/VTS_01_1.VOB"}, {WebMulti, "/in/Stream #0:9: Video: x.mkv"}}) {
+    for (const auto& [text, path] : {std::pair{PhonePortrait, "/in/IMG_0001.MOV"},
+                                     {PhoneHlg, "/in/hdr.mov"},
+                                     {DvdInterlaced, "/in/VTS_01_1.VOB"},
+                                     {WebMulti, "/in/Stream #0:9: Video: x.mkv"}}) {
         const MediaFacts facts = ParseMediaFacts(text, path);
         EXPECT_EQ(MediaFactsText(MediaFactsFromText(MediaFactsText(facts))), MediaFactsText(facts)) << path;
     }
@@ -154,9 +155,16 @@ TEST(FittedRates, HoldTheDevicesLimitsWithUsualRates)
 ProfileArguments PhoneProfile(const std::string& size = "1280x720", const std::string& deinterlace = "auto")
 {
     ProfileArguments profile;
-    profile.Switches = {{"-c:v", "libx264"}, {"-s", size}, {"-b:v", "2000k"}, {"-aspect", ""},
-                        {"-c:a", "aac"}, {"-ac", "2"}, {"-af", "volume=2"}, {"-pix_fmt", "yuv420p"},
-                        {"-movflags", "+faststart"}, {"-vf", deinterlace}};
+    profile.Switches = {{"-c:v", "libx264"},
+                        {"-s", size},
+                        {"-b:v", "2000k"},
+                        {"-aspect", ""},
+                        {"-c:a", "aac"},
+                        {"-ac", "2"},
+                        {"-af", "volume=2"},
+                        {"-pix_fmt", "yuv420p"},
+                        {"-movflags", "+faststart"},
+                        {"-vf", deinterlace}};
     profile.Switches.erase(std::remove_if(profile.Switches.begin(), profile.Switches.end(),
                                           [](const ProfileSwitch& s) { return s.Value.empty(); }),
                            profile.Switches.end());
@@ -191,13 +199,12 @@ TEST(FitToDevice, OneFilterChainAndTheDevicesLimits)
     } cases[] = {
         {"upright phone", PhonePortrait, "/in/IMG_0001.MOV", "scale=720:1280,setsar=1,format=yuv420p", "<none>",
          "<none>"},
-        {"HLG 4K60 with 96 kHz",
-         PhoneHlg, "/in/hdr.mov",
+        {"HLG 4K60 with 96 kHz", PhoneHlg, "/in/hdr.mov",
          "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
          "zscale=t=bt709:m=bt709:r=tv,scale=1280:720,setsar=1,format=yuv420p",
          "30", "48000"},
-        {"interlaced anamorphic DVD", DvdInterlaced, "/in/VTS_01_1.VOB",
-         "yadif,scale=768:576,setsar=1,format=yuv420p", "<none>", "<none>"},
+        {"interlaced anamorphic DVD", DvdInterlaced, "/in/VTS_01_1.VOB", "yadif,scale=768:576,setsar=1,format=yuv420p",
+         "<none>", "<none>"},
         {"odd web download", WebMulti, "/in/Stream #0:9: Video: x.mkv", "scale=852:480,setsar=1,format=yuv420p",
          "<none>", "<none>"},
     };
@@ -268,7 +275,7 @@ TEST(FitToDevice, ATypedValueIsOneArgument)
     EXPECT_EQ(given.Text, " -metadata:g title=x -t 0.1 /tmp/other.mp4 -an ");
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -289,8 +296,9 @@ TEST(FindFailureCause, NamesTheCauseNotTheLastLine)
          "while opening encoder for output stream #0:0 - maybe incorrect parameters\n    Last message repeated 1 "
          "times\nConversion failed!\n",
          "The picture size must have even sides.", "width not divisible by 2 (853x480)"},
-        {"Output file #0 does not contain any stream\n", "Nothing to convert: the input has no stream this profile "
-                                                          "keeps (an audio profile needs sound).",
+        {"Output file #0 does not contain any stream\n",
+         "Nothing to convert: the input has no stream this profile "
+         "keeps (an audio profile needs sound).",
          "Output file #0 does not contain any stream"},
         {"/in/broken.mp4: Invalid data found when processing input\n",
          "The input can't be read: it is damaged or not a video.",
@@ -305,4 +313,4 @@ TEST(FindFailureCause, NamesTheCauseNotTheLastLine)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -53,19 +53,19 @@ TEST_F(FolderTreeTest, ListsEachFolderOnceInNameOrderWithItsRelativeFolder)
     Write("root/a/deep/d.mp4");
     Write("root/a/deep/.cache/e.mp4");
     Write("root/b/e.mp4");
-    Link(base_ + "root", "root/b/loop");        // back to the root: a loop
-    Link(base_ + "root/a", "root/b/also-a");    // another name for a folder of the tree
+    Link(base_ + "root", "root/b/loop");       // back to the root: a loop
+    Link(base_ + "root/a", "root/b/also-a");   // another name for a folder of the tree
     Write("outside/o.mp4");
-    Link(base_ + "outside", "root/out");        // outside the tree: followed
-    Link(base_ + "outside", "root/out2");       // the same folder again: not
-    Link(base_ + "root/a/deep", "outside/back"); // from outside back in: not
-    Write("root/caf\xE9/f.mp4");                  // a name no output folder can take
+    Link(base_ + "outside", "root/out");           // outside the tree: followed
+    Link(base_ + "outside", "root/out2");          // the same folder again: not
+    Link(base_ + "root/a/deep", "outside/back");   // from outside back in: not
+    Write("root/caf\xE9/f.mp4");                   // a name no output folder can take
 
     const FolderTreeListing listing = ListSupportedTree(base_ + "root", Patterns);
 
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"root/A.avi", ""},      {"root/b.mp4", ""},    {"root/a/c.MOV", "a"},
-        {"root/a/deep/d.mp4", "a/deep"}, {"root/b/e.mp4", "b"}, {"root/out/o.mp4", "out"},
+        {"root/A.avi", ""},    {"root/b.mp4", ""},        {"root/a/c.MOV", "a"}, {"root/a/deep/d.mp4", "a/deep"},
+        {"root/b/e.mp4", "b"}, {"root/out/o.mp4", "out"},
     };
     ASSERT_EQ(listing.Files.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -116,4 +116,4 @@ TEST(FolderTree, MirroredOutputFolderStaysInsideTheOutputFolder)
     EXPECT_EQ(MirroredOutputFolder("/out/", "a"), "/out/a/");
 }
 
-}  // namespace
+}   // namespace

@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         static std::atomic<unsigned> counter = 0;
-        folder_ = fs::temp_directory_path()
-                  / ("lumora-ini-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-"
-                     + std::to_string(std::random_device{}()));
+        folder_ =
+            fs::temp_directory_path() / ("lumora-ini-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                                         "-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         path_ = (folder_ / "Preferences.ini").string();
     }
@@ -75,40 +75,39 @@ protected:
 
 TEST_F(IniFileTest, ReadsEntriesByLooseMatching)
 {
-    WriteBytes(path_,
-               "[MAIN]\r\n"
-               "Profile=Phone\r\n"
-               "key = spaced\r\n"
-               "Blank=  two  \r\n"
-               "Syn Mode=7\r\n"
-               "Empty=\r\n"
-               "Eq=a=b\r\n"
-               " junk [Other]Head=line0\r\n"
-               "Mode=other\r\n"
-               "Cut=x[y\r\n"
-               "Dir=/v/Key=no/\r\n"
-               "After=found\r\n"
-               "[Main]\r\n"
-               "Profile=Second\r\n"
-               "Late=only here\r\n");
+    WriteBytes(path_, "[MAIN]\r\n"
+                      "Profile=Phone\r\n"
+                      "key = spaced\r\n"
+                      "Blank=  two  \r\n"
+                      "Syn Mode=7\r\n"
+                      "Empty=\r\n"
+                      "Eq=a=b\r\n"
+                      " junk [Other]Head=line0\r\n"
+                      "Mode=other\r\n"
+                      "Cut=x[y\r\n"
+                      "Dir=/v/Key=no/\r\n"
+                      "After=found\r\n"
+                      "[Main]\r\n"
+                      "Profile=Second\r\n"
+                      "Late=only here\r\n");
     const TNewInifile ini(path_);
     const struct {
         const char* section;
         const char* key;
         const char* value;
     } cases[] = {
-        {"main", "PROFILE", "Phone"},      // capitals differ; the first of two [Main] counts
-        {"Main", "key", "default"},        // blanks before '=' make no entry
-        {"Main", "Blank", "  two  "},      // value blanks kept
-        {"Main", "Mode", "7"},             // the end of "Syn Mode" matches
-        {"Main", "Empty", ""},             // empty value, not the default
+        {"main", "PROFILE", "Phone"},   // capitals differ; the first of two [Main] counts
+        {"Main", "key", "default"},     // blanks before '=' make no entry
+        {"Main", "Blank", "  two  "},   // value blanks kept
+        {"Main", "Mode", "7"},          // the end of "Syn Mode" matches
+        {"Main", "Empty", ""},          // empty value, not the default
         {"Main", "Eq", "a=b"},
-        {"Main", "Late", "default"},       // lives in the second [Main] only
-        {"Other", "Head", "line0"},        // the rest of the header line is body line 0
+        {"Main", "Late", "default"},   // lives in the second [Main] only
+        {"Other", "Head", "line0"},    // the rest of the header line is body line 0
         {"Other", "Mode", "other"},
-        {"Other", "Cut", "x[y"},           // a '[' in a value is plain text
+        {"Other", "Cut", "x[y"},   // a '[' in a value is plain text
         {"Other", "After", "found"},
-        {"Other", "Key", "default"},       // "Key=" inside a value is no entry
+        {"Other", "Key", "default"},   // "Key=" inside a value is no entry
         {"Missing", "Profile", "default"},
         {"Main", "Absent", "default"},
     };
@@ -161,8 +160,9 @@ TEST_F(IniFileTest, WritesLinesInPlace)
 // others, reads back as written after any number of restarts.
 TEST_F(IniFileTest, AwkwardValuesSurviveRestartsAndHideNoOtherKey)
 {
-    const std::string values[] = {"/videos/out[2024]/", "/v/[Main]/", "/v/[Other]B=y/", "/v/a]b[c/", "[Main]",
-                                  "/v/Profile=3/", "/v/Syn Mode=9", "/v/x;y/", "  /v/lead/", "=", "/v/[/"};
+    const std::string values[] = {
+        "/videos/out[2024]/", "/v/[Main]/", "/v/[Other]B=y/", "/v/a]b[c/", "[Main]", "/v/Profile=3/",
+        "/v/Syn Mode=9",      "/v/x;y/",    "  /v/lead/",     "=",         "/v/[/"};
     for (const std::string& value : values) {
         WriteBytes(path_, "[Main]\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
         std::string firstSave;
@@ -183,8 +183,8 @@ TEST_F(IniFileTest, AwkwardValuesSurviveRestartsAndHideNoOtherKey)
                 firstSave = ReadBytes(path_);
         }
         // Written as it is, once, and the same at every save.
-        EXPECT_EQ(firstSave, "[Main]\r\nSyn Mode=1\r\nOutput Path=" + value
-                                 + "\r\nProfile=2\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
+        EXPECT_EQ(firstSave, "[Main]\r\nSyn Mode=1\r\nOutput Path=" + value +
+                                 "\r\nProfile=2\r\nVersion=3.5\r\n[Other]\r\nB=x\r\n");
         EXPECT_EQ(ReadBytes(path_), firstSave) << value;
     }
 }
@@ -199,7 +199,8 @@ TEST_F(IniFileTest, NewKeysGoBelowTheHeader)
     ini.WriteBool("Main", "Shutdown", true);
     ini.WriteBool("Main", "Exit", false);
     ini.SaveAndFree();
-    EXPECT_EQ(ReadBytes(path_), "[Main]\r\nExit=0\r\nShutdown=1\r\nCount=-5\r\nOutput Path=/home/me/\r\nProfile=Phone\r\n");
+    EXPECT_EQ(ReadBytes(path_),
+              "[Main]\r\nExit=0\r\nShutdown=1\r\nCount=-5\r\nOutput Path=/home/me/\r\nProfile=Phone\r\n");
 }
 
 TEST_F(IniFileTest, ReadInteger)
@@ -207,13 +208,23 @@ TEST_F(IniFileTest, ReadInteger)
     TNewInifile ini(path_);
     const struct {
         const char* text;
-        std::optional<int> value; // nothing: the default
+        std::optional<int> value;   // nothing: the default
     } cases[] = {
-        {"42", 42},         {"  42", 42},       {"\t-7", -7},       {"+7", 7},
-        {"0", 0},           {"2147483647", std::numeric_limits<int>::max()},
+        {"42", 42},
+        {"  42", 42},
+        {"\t-7", -7},
+        {"+7", 7},
+        {"0", 0},
+        {"2147483647", std::numeric_limits<int>::max()},
         {"-2147483648", std::numeric_limits<int>::min()},
-        {"2147483648", {}}, {"42 ", {}},        {"", {}},           {"4x", {}},
-        {"0x10", {}},       {"1.5", {}},        {"+-1", {}},        {"- 1", {}},
+        {"2147483648", {}},
+        {"42 ", {}},
+        {"", {}},
+        {"4x", {}},
+        {"0x10", {}},
+        {"1.5", {}},
+        {"+-1", {}},
+        {"- 1", {}},
     };
     for (const auto& c : cases) {
         ini.WriteString("N", "v", c.text);
@@ -230,11 +241,10 @@ TEST_F(IniFileTest, ReadBool)
         const char* text;
         Result result;
     } cases[] = {
-        {"1", True},        {"-1", True},       {"2", True},        {"0.5", True},
-        {"1e3", True},      {" 1", True},       {"True", True},     {"TRUE", True},
-        {"tRuE", True},     {"0", False},       {"0.0", False},     {"-0", False},
-        {"False", False},   {"FALSE", False},   {"", Default},      {"yes", Default},
-        {"on", Default},    {"1 ", Default},    {"0,5", Default},   {"True ", Default},
+        {"1", True},      {"-1", True},    {"2", True},      {"0.5", True},    {"1e3", True},
+        {" 1", True},     {"True", True},  {"TRUE", True},   {"tRuE", True},   {"0", False},
+        {"0.0", False},   {"-0", False},   {"False", False}, {"FALSE", False}, {"", Default},
+        {"yes", Default}, {"on", Default}, {"1 ", Default},  {"0,5", Default}, {"True ", Default},
     };
     for (const auto& c : cases) {
         ini.WriteString("B", "v", c.text);
@@ -279,7 +289,7 @@ TEST_F(IniFileTest, MissingFileBecomesZeroBytes)
     ini.SaveAndFree();
     ASSERT_TRUE(fs::is_regular_file(path_));
     EXPECT_EQ(fs::file_size(path_), 0u);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Preferences.ini"}); // no temporary left
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Preferences.ini"});   // no temporary left
 }
 
 TEST_F(IniFileTest, LineBreaksInTextsAreRefused)
@@ -464,4 +474,4 @@ TEST_F(IniFileTest, AnotherUsersWritableFileKeepsItsOwner)
     EXPECT_EQ(info.st_mode & 07777, 0666u);
 }
 
-} // namespace
+}   // namespace

@@ -226,11 +226,8 @@ TEST_F(IntakeFolder, ListFileIsReadOnlyWhenARegularFileOfASaneSize)
         std::string listFile;
         const char* reason;   // nullptr: read
     } cases[] = {
-        {pipe, "pipe"},
-        {folder_ + "zero.tmp", "device"},
-        {huge, "larger than 16 MiB"},
-        {largest, nullptr},
-        {folder_ + "link.tmp", nullptr},   // a link to a regular file is followed
+        {pipe, "pipe"},     {folder_ + "zero.tmp", "device"}, {huge, "larger than 16 MiB"},
+        {largest, nullptr}, {folder_ + "link.tmp", nullptr},   // a link to a regular file is followed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listFile);
@@ -255,7 +252,9 @@ TEST(MediaIntake, InputPathProblems)
         const char* problem;
     } cases[] = {
         {"/videos/clip.mp4", ""},
-        {"/videos/\xC3\x9C" "ber.mp4", ""},
+        {"/videos/\xC3\x9C"
+         "ber.mp4",
+         ""},
         {"", ""},
         {"/videos/caf\xE9.mp4", NameNotUtf8Reason},
         {"/caf\xE9/clip.mp4", NameNotUtf8Reason},
@@ -272,9 +271,9 @@ TEST_F(IntakeFolder, OneFileUnderEverySpellingHasOneCanonicalPath)
     fs::create_symlink(clip, folder_ + "link.mp4");
     fs::create_symlink(folder_ + "sub", folder_ + "linked folder");
     const std::string canonical = fs::canonical(clip).string();
-    for (const std::string& spelling : {clip, folder_ + "sub/./clip.mp4", folder_ + "sub/../sub/clip.mp4",
-                                        folder_ + "/sub//clip.mp4", folder_ + "link.mp4",
-                                        folder_ + "linked folder/clip.mp4"})
+    for (const std::string& spelling :
+         {clip, folder_ + "sub/./clip.mp4", folder_ + "sub/../sub/clip.mp4", folder_ + "/sub//clip.mp4",
+          folder_ + "link.mp4", folder_ + "linked folder/clip.mp4"})
         EXPECT_EQ(CanonicalPath(spelling), canonical) << spelling;
 
     // Relative spellings are taken from the working folder.
@@ -290,4 +289,4 @@ TEST_F(IntakeFolder, OneFileUnderEverySpellingHasOneCanonicalPath)
     EXPECT_NE(CanonicalPath(folder_ + "sub/Clip.mp4"), canonical);
 }
 
-}  // namespace
+}   // namespace

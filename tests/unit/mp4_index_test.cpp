@@ -65,4 +65,4 @@ TEST(Mp4Duration, ReadsTheIndexOrNothing)
     EXPECT_EQ(Mp4Duration("/nonexistent/x.mp4"), std::nullopt);
 }
 
-}  // namespace
+}   // namespace

@@ -117,7 +117,8 @@ TEST_F(OutputPlanTest, AReservedOutputIsNeverTakenWhateverTheChoice)
     const std::string two = Write("two/clip.mp4");
     const std::string finished = Write("out/clip.mp4", "finished");
     for (const bool rename : {false, true})
-        EXPECT_EQ(Plan({Task(two, "clip")}, rename, ".mp4", {finished}), std::vector<std::string>{dir + "out/clip_1.mp4"})
+        EXPECT_EQ(Plan({Task(two, "clip")}, rename, ".mp4", {finished}),
+                  std::vector<std::string>{dir + "out/clip_1.mp4"})
             << rename;
     EXPECT_EQ(Plan({Task(one, "clip")}, false), std::vector<std::string>{finished});
 }
@@ -203,15 +204,15 @@ TEST(OutputShortfall, JudgesAnOutputAgainstTheExpectedLength)
         double expected;
         bool fine;
     } cases[] = {
-        {false, 0, -1, 20, false},    // never written, or its folder went away
-        {true, 0, -1, 20, false},     // empty
-        {true, 100, 4.6, 20, false},  // a truncated input's output
-        {true, 100, 18.9, 20, false}, // more than 1 s and more than 5 % short
-        {true, 100, 19.1, 20, true},  // within 1 s
-        {true, 100, 95, 100, true},   // within 5 %
-        {true, 100, 20.4, 20, true},  // longer is fine
-        {true, 100, -1, 20, false},   // length unreadable: not a video
-        {true, 100, 0.2, 0, true},    // nothing expected
+        {false, 0, -1, 20, false},      // never written, or its folder went away
+        {true, 0, -1, 20, false},       // empty
+        {true, 100, 4.6, 20, false},    // a truncated input's output
+        {true, 100, 18.9, 20, false},   // more than 1 s and more than 5 % short
+        {true, 100, 19.1, 20, true},    // within 1 s
+        {true, 100, 95, 100, true},     // within 5 %
+        {true, 100, 20.4, 20, true},    // longer is fine
+        {true, 100, -1, 20, false},     // length unreadable: not a video
+        {true, 100, 0.2, 0, true},      // nothing expected
     };
     for (const auto& c : cases)
         EXPECT_EQ(OutputShortfall(c.exists, c.size, c.seconds, c.expected).empty(), c.fine)
@@ -226,7 +227,8 @@ TEST(ProgressLines, OnlyStatisticsLinesMoveTheBars)
     state.StartRun(10);
     state.StartTask(10);
     const char* const echoes[] = {
-        "fake banner\n", "second banner line\n",
+        "fake banner\n",
+        "second banner line\n",
         "Input #0, avi, from '/videos/Showtime 2000 x.avi':\n",
         "Input #0, avi, from '/videos/time=00:00:09.00 x.avi':\n",
         "    title           : time 9 frame=1 time=9 \n",
@@ -244,4 +246,4 @@ TEST(ProgressLines, OnlyStatisticsLinesMoveTheBars)
     EXPECT_EQ(state.CurrentBar(), 30);
 }
 
-}  // namespace
+}   // namespace

@@ -24,14 +24,10 @@ TEST(PathText, SplitsNameAndExtension)
         const char* stem;
         const char* extension;
     } cases[] = {
-        {"clip.avi", "clip", ".avi"},
-        {"clip", "clip", ""},
-        {"my.clip.mp4", "my.clip", ".mp4"},
-        {"clip.", "clip", "."},
-        {".hidden", "", ".hidden"},
-        {"", "", ""},
-        {"dir.v2/clip", "dir.v2/clip", ""},
-        {"/a.b/clip.MOV", "/a.b/clip", ".MOV"},
+        {"clip.avi", "clip", ".avi"},       {"clip", "clip", ""},
+        {"my.clip.mp4", "my.clip", ".mp4"}, {"clip.", "clip", "."},
+        {".hidden", "", ".hidden"},         {"", "", ""},
+        {"dir.v2/clip", "dir.v2/clip", ""}, {"/a.b/clip.MOV", "/a.b/clip", ".MOV"},
         {"clip.avi:1", "clip.avi:1", ""},
     };
     for (const auto& c : cases) {
@@ -60,13 +56,13 @@ TEST(PathText, SplitsFolderAndFileName)
 
 TEST(PathText, ComparesOnlyAToZWithoutCase)
 {
-    EXPECT_EQ(LowerAscii("AbC-Z\xC3\x84"), "abc-z\xC3\x84"); // Ä stays as it is
+    EXPECT_EQ(LowerAscii("AbC-Z\xC3\x84"), "abc-z\xC3\x84");   // Ä stays as it is
     EXPECT_EQ(FindNoCase("Syn Mode=1", "mode="), 4u);
     EXPECT_EQ(FindNoCase("[MAIN]", "[main]"), 0u);
     EXPECT_EQ(FindNoCase("abcabc", "ABC", 1), 3u);
     EXPECT_EQ(FindNoCase("abc", "abcd"), std::string::npos);
     EXPECT_EQ(FindNoCase("abc", "x", 9), std::string::npos);
-    EXPECT_EQ(FindNoCase("\xC3\xA4", "\xC3\x84"), std::string::npos); // ä is not Ä
+    EXPECT_EQ(FindNoCase("\xC3\xA4", "\xC3\x84"), std::string::npos);   // ä is not Ä
     EXPECT_TRUE(EqualsNoCase("Video Size", "VIDEO size"));
     EXPECT_FALSE(EqualsNoCase("Video", "Video Size"));
     EXPECT_FALSE(EqualsNoCase("a", "b"));
@@ -79,9 +75,15 @@ TEST(PathText, IsSupportedFile)
         const char* name;
         bool supported;
     } cases[] = {
-        {"/videos/clip.avi", true},  {"/videos/CLIP.AVI", true},    {"a.b.Mp4", true},
-        {"clip.avi.txt", false},     {"clip", false},               {"/videos.avi/clip", false},
-        {"clip.", false},            {"clip.mpeg", true},           {"clip.av", false},
+        {"/videos/clip.avi", true},
+        {"/videos/CLIP.AVI", true},
+        {"a.b.Mp4", true},
+        {"clip.avi.txt", false},
+        {"clip", false},
+        {"/videos.avi/clip", false},
+        {"clip.", false},
+        {"clip.mpeg", true},
+        {"clip.av", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsSupportedFile(c.name, extensions), c.supported) << c.name;
@@ -96,17 +98,21 @@ TEST(PathText, TellsValidUtf8)
     } cases[] = {
         {"", true},
         {"plain clip.mp4", true},
-        {"\xC3\x9C" "n\xC3\xAF" "c\xC3\xB6" "d\xC3\xA9.avi", true},      // Ünïcödé
-        {"\xE2\x82\xAC \xF0\x9F\x8E\xAC", true},                          // € and a four-byte emoji
-        {"\xEF\xBF\xBD", true},                                           // U+FFFD itself is a letter like others
-        {"caf\xE9.mp4", false},                                           // Latin-1 é
-        {"\xC3", false},                                                  // cut short
+        {"\xC3\x9C"
+         "n\xC3\xAF"
+         "c\xC3\xB6"
+         "d\xC3\xA9.avi",
+         true},                                    // Ünïcödé
+        {"\xE2\x82\xAC \xF0\x9F\x8E\xAC", true},   // € and a four-byte emoji
+        {"\xEF\xBF\xBD", true},                    // U+FFFD itself is a letter like others
+        {"caf\xE9.mp4", false},                    // Latin-1 é
+        {"\xC3", false},                           // cut short
         {"\xE2\x82", false},
-        {"a\x80z", false},                                                // a stray continuation byte
-        {"\xC0\xAF", false},                                              // overlong '/'
+        {"a\x80z", false},     // a stray continuation byte
+        {"\xC0\xAF", false},   // overlong '/'
         {"\xE0\x80\xAF", false},
-        {"\xED\xA0\x80", false},                                          // a surrogate
-        {"\xF4\x90\x80\x80", false},                                      // beyond U+10FFFF
+        {"\xED\xA0\x80", false},       // a surrogate
+        {"\xF4\x90\x80\x80", false},   // beyond U+10FFFF
         {"\xFF\xFE", false},
         {std::string("nul\0inside", 10), true},
     };
@@ -132,9 +138,9 @@ TEST(PathText, KnowsThePathsTheSystemRefusesAsTooLong)
     } cases[] = {
         {"/videos/clip.mp4", false},
         {"/videos/" + name255, false},
-        {"/videos/" + name255 + "x", true},                 // one name over NAME_MAX
+        {"/videos/" + name255 + "x", true},   // one name over NAME_MAX
         {name255 + "x/clip.mp4", true},
-        {PathOfLength(4095), false},                       // 4095 bytes and the NUL fit PATH_MAX
+        {PathOfLength(4095), false},   // 4095 bytes and the NUL fit PATH_MAX
         {PathOfLength(4096), true},
         {std::string(16, '/') + "clip.mp4", false},
         {"", false},
@@ -160,4 +166,4 @@ TEST(FileProblems, NamesEachFileWithItsReasonUpToALimit)
     EXPECT_EQ(one.substr(one.rfind("\n\n")), "\n\n... and 1 more file.");
 }
 
-} // namespace
+}   // namespace

@@ -53,15 +53,15 @@ TEST(ParseProbeText, ReadsLengthAndSize)
          "Input #0, mpeg, from '/v/c.mpg':\n  Duration: N/A, start: 0.5, bitrate: N/A\n"
          "    Stream #0:0: Video: mpeg1video, yuv420p, 352x288, 104857 kb/s\n",
          "/v/c.mpg", "N/A", " 352x288"},
-        {"no comma after the duration", "Input #0, avi, from '/v/d.avi':\n  Duration: 00:00:02.00\n", "/v/d.avi",
-         "", ""},
+        {"no comma after the duration", "Input #0, avi, from '/v/d.avi':\n  Duration: 00:00:02.00\n", "/v/d.avi", "",
+         ""},
         {"fewer than three fields after Video",
          "from '/v/e.avi':\n  Duration: 00:00:02.00, start: 0\n  Stream #0:0: Video: mpeg4, 320x240\n", "/v/e.avi",
          "00:00:02.00", ""},
         {"no Duration: the size is still read",
          "from '/v/f.avi':\n  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 25 fps\n", "/v/f.avi", "", " 320x240"},
-        {"path not echoed (unreadable input)", "/v/other.avi: Invalid data found when processing input\n",
-         "/v/g.avi", "", ""},
+        {"path not echoed (unreadable input)", "/v/other.avi: Invalid data found when processing input\n", "/v/g.avi",
+         "", ""},
         {"nothing printed", "", "/v/h.avi", "", ""},
     };
     for (const ProbeCase& c : cases) {
@@ -75,13 +75,12 @@ TEST(ParseProbeText, ReadsLengthAndSize)
 // complete probe of another file, does not count.
 TEST(ParseProbeText, IgnoresTextBeforeThePath)
 {
-    const std::string text =
-        "configuration: --enable-Video Duration: 11:11:11.11, a, Video: a, b, 999x999, c\n"
-        "Input #0, avi, from '/v/clip.avi':\n  Duration: 00:00:03.00, start: 0\n"
-        "  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 25 fps\n";
+    const std::string text = "configuration: --enable-Video Duration: 11:11:11.11, a, Video: a, b, 999x999, c\n"
+                             "Input #0, avi, from '/v/clip.avi':\n  Duration: 00:00:03.00, start: 0\n"
+                             "  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 25 fps\n";
     const ProbeResult result = ParseProbeText(text, "/v/clip.avi");
     EXPECT_EQ(result.Length, "00:00:03.00");
     EXPECT_EQ(result.Size, " 320x240");
 }
 
-}  // namespace
+}   // namespace

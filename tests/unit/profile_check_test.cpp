@@ -100,4 +100,4 @@ TEST_F(ProfileCheck, AMissingFileIsReported)
     EXPECT_EQ(ProfileConstraintViolations(folder_).size(), 1u);
 }
 
-}  // namespace
+}   // namespace

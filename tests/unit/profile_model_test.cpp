@@ -20,7 +20,7 @@ TEST(SplitCommaList, EntriesEndWithAComma)
         Strings entries;
     } cases[] = {
         {"A,B,C,", {"A", "B", "C"}},
-        {"A,B,C", {"A", "B"}},  // the text after the last comma is no entry
+        {"A,B,C", {"A", "B"}},   // the text after the last comma is no entry
         {"A,,B,", {"A", "", "B"}},
         {" A, B,", {" A", " B"}},
         {"", {}},
@@ -78,7 +78,10 @@ TEST_F(ProfileListing, ProfilesKeepTheNameTheyWereFoundWith)
 TEST_F(ProfileListing, NamesThatAreNotUtf8AreHandedBackNotListed)
 {
     fs::create_directory(folder_ + "Profiles");
-    for (const char* name : {"caf\xE9.apf", "good.apf", "\xC3\x9C" "ber.apf", "bad\xFF.APF"})
+    for (const char* name : {"caf\xE9.apf", "good.apf",
+                             "\xC3\x9C"
+                             "ber.apf",
+                             "bad\xFF.APF"})
         WriteProfile(std::string("Profiles/") + name, "[Main]\n");
 
     std::vector<std::string> refused;
@@ -86,7 +89,8 @@ TEST_F(ProfileListing, NamesThatAreNotUtf8AreHandedBackNotListed)
     Strings shown;
     for (const ProfileEntry& entry : entries)
         shown.push_back(entry.DisplayName);
-    EXPECT_EQ(shown, (Strings{"good", "\xC3\x9C" "ber"}));
+    EXPECT_EQ(shown, (Strings{"good", "\xC3\x9C"
+                                      "ber"}));
     EXPECT_EQ(refused, (Strings{folder_ + "Profiles/bad\xFF.APF", folder_ + "Profiles/caf\xE9.apf"}));
     EXPECT_EQ(ListProfiles(folder_).size(), 2u);   // without a list for the refused ones
 }
@@ -104,22 +108,21 @@ protected:
 
 TEST_F(ProfileReading, ReadsEveryFieldWithItsDefault)
 {
-    const std::string file = WriteProfile("p.apf",
-                                          "[Main]\n"
-                                          "Type=m4a\n"
-                                          "Para=2\n"
-                                          "0=Video Size\n"
-                                          "1=Bare\n"
-                                          "[Video Size]\n"
-                                          "Sort=1\n"
-                                          "ReadOnly=1\n"
-                                          "cmd=-s\n"
-                                          "List=0\n"
-                                          "Caption= 640x480 \n"
-                                          "Value=a=b\n"
-                                          "Index=3\n"
-                                          "[Bare]\n"
-                                          "Sort=2\n");
+    const std::string file = WriteProfile("p.apf", "[Main]\n"
+                                                   "Type=m4a\n"
+                                                   "Para=2\n"
+                                                   "0=Video Size\n"
+                                                   "1=Bare\n"
+                                                   "[Video Size]\n"
+                                                   "Sort=1\n"
+                                                   "ReadOnly=1\n"
+                                                   "cmd=-s\n"
+                                                   "List=0\n"
+                                                   "Caption= 640x480 \n"
+                                                   "Value=a=b\n"
+                                                   "Index=3\n"
+                                                   "[Bare]\n"
+                                                   "Sort=2\n");
     const Profile profile = ReadProfile(file);
     EXPECT_EQ(profile.Type, "m4a");
     ASSERT_EQ(profile.Parameters.size(), 2u);
@@ -149,30 +152,29 @@ TEST_F(ProfileReading, ReadsEveryFieldWithItsDefault)
 
 TEST_F(ProfileReading, ParametersWithoutAGroupJoinThePreviousOne)
 {
-    const std::string file = WriteProfile("p.apf",
-                                          "[Main]\n"
-                                          "Para=7\n"
-                                          "0=NoSort\n"
-                                          "1=Five\n"
-                                          "2=Audio\n"
-                                          "3=Follows\n"
-                                          "4=Zero\n"
-                                          "5=Advanced\n"
-                                          "6=Text\n"
-                                          "[NoSort]\n"
-                                          "cmd=-a\n"
-                                          "[Five]\n"
-                                          "Sort=5\n"
-                                          "[Audio]\n"
-                                          "Sort=2\n"
-                                          "[Follows]\n"
-                                          "cmd=-f\n"
-                                          "[Zero]\n"
-                                          "Sort=0\n"
-                                          "[Advanced]\n"
-                                          "Sort=3\n"
-                                          "[Text]\n"
-                                          "Sort=x\n");
+    const std::string file = WriteProfile("p.apf", "[Main]\n"
+                                                   "Para=7\n"
+                                                   "0=NoSort\n"
+                                                   "1=Five\n"
+                                                   "2=Audio\n"
+                                                   "3=Follows\n"
+                                                   "4=Zero\n"
+                                                   "5=Advanced\n"
+                                                   "6=Text\n"
+                                                   "[NoSort]\n"
+                                                   "cmd=-a\n"
+                                                   "[Five]\n"
+                                                   "Sort=5\n"
+                                                   "[Audio]\n"
+                                                   "Sort=2\n"
+                                                   "[Follows]\n"
+                                                   "cmd=-f\n"
+                                                   "[Zero]\n"
+                                                   "Sort=0\n"
+                                                   "[Advanced]\n"
+                                                   "Sort=3\n"
+                                                   "[Text]\n"
+                                                   "Sort=x\n");
     const Profile profile = ReadProfile(file);
     // The first two have no group to join and are left out.
     EXPECT_EQ(Names(profile), (Strings{"Audio", "Follows", "Zero", "Advanced", "Text"}));
@@ -234,7 +236,7 @@ TEST(ProfileParameter, KindFollowsListAndReadOnly)
         ParameterKind kind;
     } cases[] = {
         {true, false, ParameterKind::Choice},
-        {true, true, ParameterKind::Choice},  // read-only only keeps it from being written back
+        {true, true, ParameterKind::Choice},   // read-only only keeps it from being written back
         {false, true, ParameterKind::Fixed},
         {false, false, ParameterKind::Free},
     };
@@ -269,11 +271,11 @@ TEST(EncoderValue, MapsTheShownTextByKind)
         std::string expected;
     } cases[] = {
         {sizes, "Yes", "first"},
-        {sizes, "YES", "first"},  // letter case ignored; the first match wins
+        {sizes, "YES", "first"},   // letter case ignored; the first match wins
         {sizes, "yes", "first"},
         {sizes, "Original Size", ""},
         {sizes, "Custom Size", ""},
-        {sizes, "320x240", "320x240"},  // a custom size is no choice and goes as typed
+        {sizes, "320x240", "320x240"},   // a custom size is no choice and goes as typed
         {sizes, "", ""},
         {fixed, "whatever the grid shows", "yuv420p"},
         {fixed, "", "yuv420p"},
@@ -300,4 +302,4 @@ TEST(EncoderValue, AChoiceWithoutEncoderValueIsADefect)
     EXPECT_EQ(EncoderValue(parameter, "D"), "D");
 }
 
-}  // namespace
+}   // namespace

@@ -20,12 +20,11 @@ std::string ReadAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const char* const Profile =
-    "[Main]\nType=mp4\nPara=4\n0=Size\n1=Codec\n2=Rate\n3=Title\n"
-    "[Size]\nSort=1\nList=1\nCaption=Original,640x480,Custom,\nValue=,640x480,,\nIndex=0\n"
-    "[Codec]\nSort=1\nReadOnly=1\nList=1\nCaption=A,B,\nValue=a,b,\nIndex=0\n"
-    "[Rate]\nSort=2\nReadOnly=1\nList=0\nCaption=Fixed\nValue=fixed\n"
-    "[Title]\nSort=3\nList=0\nCaption=old\nValue=old\n";
+const char* const Profile = "[Main]\nType=mp4\nPara=4\n0=Size\n1=Codec\n2=Rate\n3=Title\n"
+                            "[Size]\nSort=1\nList=1\nCaption=Original,640x480,Custom,\nValue=,640x480,,\nIndex=0\n"
+                            "[Codec]\nSort=1\nReadOnly=1\nList=1\nCaption=A,B,\nValue=a,b,\nIndex=0\n"
+                            "[Rate]\nSort=2\nReadOnly=1\nList=0\nCaption=Fixed\nValue=fixed\n"
+                            "[Title]\nSort=3\nList=0\nCaption=old\nValue=old\n";
 
 // Grids as a map from "group/name" to the shown row.
 ShownRowLookup Grids(std::map<std::string, ShownRow> rows)
@@ -40,7 +39,7 @@ ShownRowLookup Grids(std::map<std::string, ShownRow> rows)
 
 const std::vector<std::string> SizeList{"Original", "640x480", "Custom"};
 
-} // namespace
+}   // namespace
 
 TEST(PickListPosition, FirstEntryEqualIgnoringLetterCaseOfAToZ)
 {
@@ -64,13 +63,17 @@ TEST_F(ProfileSaving, WritesChoicesAndFreeValuesAndLeavesTheRestAlone)
         std::vector<std::pair<std::string, std::string>> changes;   // replaced lines
     } cases[] = {
         {"choice, letter case ignored; read-only rows untouched",
-         {{"1/Size", {"custom", SizeList}}, {"1/Codec", {"B", {"A", "B"}}}, {"2/Rate", {"typed", {}}},
+         {{"1/Size", {"custom", SizeList}},
+          {"1/Codec", {"B", {"A", "B"}}},
+          {"2/Rate", {"typed", {}}},
           {"3/Title", {"new title", {}}}},
          {{"Index=0\r\n[Codec]", "Index=2\r\n[Codec]"},
           {"Caption=old\r\nValue=old", "Caption=new title\r\nValue=new title"}}},
-        {"a shown value outside the list", {{"1/Size", {"320x240", SizeList}}, {"3/Title", {"old", {}}}},
+        {"a shown value outside the list",
+         {{"1/Size", {"320x240", SizeList}}, {"3/Title", {"old", {}}}},
          {{"Index=0\r\n[Codec]", "Index=-1\r\n[Codec]"}}},
-        {"parameters without a row keep their defaults", {{"3/Title", {"", {}}}},
+        {"parameters without a row keep their defaults",
+         {{"3/Title", {"", {}}}},
          {{"Caption=old\r\nValue=old", "Caption=\r\nValue="}}},
     };
     for (const auto& c : cases) {
@@ -136,7 +139,7 @@ ino_t InodeOf(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-} // namespace
+}   // namespace
 
 // Saving and saving as keep the profile file itself: a hard link to it sees
 // the new values, and its inode stays.

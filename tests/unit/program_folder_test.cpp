@@ -30,8 +30,7 @@ TEST(ProgramFolderChoice, BesideTheExecutableOnlyWhenWritableAndNotInstalled)
         {"read-only, default data home", false, false, "", "/home/ann", "/home/ann/.local/share/lumora/",
          "/opt/lumora/"},
         {"read-only, data home set", false, false, "/data/ann", "/home/ann", "/data/ann/lumora/", "/opt/lumora/"},
-        {"data home with a separator", false, false, "/data/ann/", "/home/ann", "/data/ann/lumora/",
-         "/opt/lumora/"},
+        {"data home with a separator", false, false, "/data/ann/", "/home/ann", "/data/ann/lumora/", "/opt/lumora/"},
         {"relative data home is ignored", false, false, "data", "/home/ann/", "/home/ann/.local/share/lumora/",
          "/opt/lumora/"},
         {"installed copy in a writable prefix", true, true, "", "/home/ann", "/home/ann/.local/share/lumora/",
@@ -123,7 +122,7 @@ TEST_F(UserProgramFolder, AnUpdateNeverReplacesWhatTheUserHas)
     ASSERT_TRUE(lay().empty());
     write(user_ + "Preferences.ini", "[Main]\r\nOutput Path=/videos\r\n");
     write(user_ + "Profiles/Phone.apf", "user's phone");
-    fs::remove(user_ + "Profiles/Player.apf");              // deleted on purpose
+    fs::remove(user_ + "Profiles/Player.apf");   // deleted on purpose
     write(user_ + "Profiles/tablet.apf", "user's tablet");
     fs::remove(user_ + "durodu.dll");
     write(user_ + "durodu.dll", "user's own encoder");

@@ -36,13 +36,22 @@ TEST(ParseProgressTime, ReadsTheFirstTimeValue)
 TEST(ParseProgressTime, GivesNoValue)
 {
     const char* const cases[] = {
-        "frame=1 size=1kB time=12.5",        // no blank after the value: it may go on in the next chunk
+        "frame=1 size=1kB time=12.5",       // no blank after the value: it may go on in the next chunk
         "size=1kB time=N/A bitrate=N/A ",   // nothing encoded yet
         "frame=1 fps=0.0 bitrate=1 ",       // no "time"
         "TIME=5 ",                          // letter case counts
-        "time",  "time=", "time= ",         // ends early, or empty value
-        "time=12,5 ", "time=1e3 ", "time=inf ", "time=nan ", "time=0x10 ",
-        "time=1:02 ", "time=1:2:3:4 ", "time=1.5:00:00 ", "time=.:.:. ",
+        "time",
+        "time=",
+        "time= ",   // ends early, or empty value
+        "time=12,5 ",
+        "time=1e3 ",
+        "time=inf ",
+        "time=nan ",
+        "time=0x10 ",
+        "time=1:02 ",
+        "time=1:2:3:4 ",
+        "time=1.5:00:00 ",
+        "time=.:.:. ",
         // Only the first "time" is looked at, even when a later one would read.
         "creation_time   : 2020-01-01T00:00:00 time=5.0 ",
     };
@@ -115,12 +124,15 @@ struct BarCase {
 TEST(BarPosition, RoundsHoldsAndRefuses)
 {
     const BarCase cases[] = {
-        {1, 8, 12},  {3, 8, 38},             // a half goes to the even neighbour
-        {1.5, 1, 100}, {655.35, 1, 100},     // past the end is held at 100
-        {655.36, 1, std::nullopt},           // beyond what a bar takes: refused
+        {1, 8, 12},
+        {3, 8, 38},   // a half goes to the even neighbour
+        {1.5, 1, 100},
+        {655.35, 1, 100},            // past the end is held at 100
+        {655.36, 1, std::nullopt},   // beyond what a bar takes: refused
         {1e300, 1, std::nullopt},
-        {-0.004, 1, 0}, {-0.01, 1, std::nullopt},
-        {5, 0, std::nullopt},                // nothing to measure against
+        {-0.004, 1, 0},
+        {-0.01, 1, std::nullopt},
+        {5, 0, std::nullopt},   // nothing to measure against
     };
     for (const BarCase& c : cases)
         EXPECT_EQ(BarPosition(c.part, c.whole), c.position) << c.part << " of " << c.whole;
@@ -185,14 +197,12 @@ struct RemainingCase {
 TEST(RemainingSeconds, EstimatesFromTheTotalBar)
 {
     const RemainingCase cases[] = {
-        {30, 25, 90},   // shown as 00:01:30
-        {10, 100, 0},
-        {1, 3, 32},
-        {1, 40, 2}, {3, 40, 4},  // halves go to the even neighbour
-        {10, 0, std::nullopt},   // the bar at 0: the last estimate stays
+        {30, 25, 90},                                                // shown as 00:01:30
+        {10, 100, 0},          {1, 3, 32}, {1, 40, 2}, {3, 40, 4},   // halves go to the even neighbour
+        {10, 0, std::nullopt},                                       // the bar at 0: the last estimate stays
     };
     for (const RemainingCase& c : cases)
         EXPECT_EQ(RemainingSeconds(c.elapsed, c.percent), c.remaining) << c.elapsed << " s at " << c.percent << "%";
 }
 
-}  // namespace
+}   // namespace

@@ -27,12 +27,9 @@ std::vector<std::string> ShippedFiles()
 std::vector<std::string> PossibleValues(const ProfileParameter& parameter)
 {
     switch (parameter.Kind()) {
-    case ParameterKind::Choice:
-        return parameter.EncoderValues();
-    case ParameterKind::Fixed:
-        return {parameter.Value};
-    case ParameterKind::Free:
-        return {parameter.Caption};
+    case ParameterKind::Choice: return parameter.EncoderValues();
+    case ParameterKind::Fixed: return {parameter.Value};
+    case ParameterKind::Free: return {parameter.Caption};
     }
     return {};
 }
@@ -105,8 +102,9 @@ TEST(ShippedProfiles, VideoProfilesOfferOriginalAndCustomSizes)
         if (!EncodesVideo(profile))
             continue;
         ++videoProfiles;
-        const auto size = std::find_if(profile.Parameters.begin(), profile.Parameters.end(),
-                                       [](const ProfileParameter& parameter) { return parameter.Name == "Video Size"; });
+        const auto size =
+            std::find_if(profile.Parameters.begin(), profile.Parameters.end(),
+                         [](const ProfileParameter& parameter) { return parameter.Name == "Video Size"; });
         ASSERT_NE(size, profile.Parameters.end()) << file;
         EXPECT_EQ(size->Sort, GroupVideo) << file;
         EXPECT_EQ(size->cmd, "-s") << file;
@@ -132,4 +130,4 @@ TEST(ShippedProfiles, DisplayNamesAreDistinct)
         EXPECT_TRUE(names.insert(LowerAscii(RemoveExtension(ExtractFileName(file)))).second) << file;
 }
 
-}  // namespace
+}   // namespace

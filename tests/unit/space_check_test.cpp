@@ -21,9 +21,8 @@ TEST(SpaceCheck, ReadsBitRatesAsTheEncoderTakesThem)
         const char* value;
         std::optional<double> kbits;
     } cases[] = {
-        {"1500k", 1500}, {"128K", 128}, {"128000", 128}, {"2M", 2000}, {"1.5M", 1500},
-        {"", std::nullopt}, {"k", std::nullopt}, {"fast", std::nullopt}, {"-5k", std::nullopt},
-        {"12 k", std::nullopt},
+        {"1500k", 1500},    {"128K", 128},       {"128000", 128},        {"2M", 2000},          {"1.5M", 1500},
+        {"", std::nullopt}, {"k", std::nullopt}, {"fast", std::nullopt}, {"-5k", std::nullopt}, {"12 k", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BitRateKbits(c.value), c.kbits) << c.value;
@@ -89,7 +88,9 @@ TEST(SpaceCheck, TellsWhyAnOutputFolderCannotBeWritten)
     EXPECT_TRUE(FreeBytes(folder).has_value());
     EXPECT_FALSE(FreeBytes(folder + "/new").has_value());
     EXPECT_EQ(FolderWriteProblem(""), "No output folder is set.");
-    { std::ofstream(folder + "/file") << "x"; }
+    {
+        std::ofstream(folder + "/file") << "x";
+    }
     EXPECT_EQ(FolderWriteProblem(folder + "/file/new"), "\"" + folder + "/file\" is not a folder.");
     if (geteuid() != 0) {
         fs::create_directory(folder + "/locked");
@@ -102,4 +103,4 @@ TEST(SpaceCheck, TellsWhyAnOutputFolderCannotBeWritten)
     }
 }
 
-}  // namespace
+}   // namespace

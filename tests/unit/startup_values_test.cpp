@@ -28,8 +28,8 @@ TEST(StartupValues, EveryMediaFileAddsThePhoneCameraAndWebTypesToTheEight)
     const auto media = BuildMediaExtensions();
     ASSERT_GT(media.size(), eight.size());
     EXPECT_TRUE(std::equal(eight.begin(), eight.end(), media.begin()));
-    for (const char* type : {".m4v", ".mkv", ".mts", ".m2ts", ".ts", ".3gp", ".webm", ".flv", ".mp3", ".m4a",
-                             ".wav", ".flac", ".opus", ".amr"})
+    for (const char* type : {".m4v", ".mkv", ".mts", ".m2ts", ".ts", ".3gp", ".webm", ".flv", ".mp3", ".m4a", ".wav",
+                             ".flac", ".opus", ".amr"})
         EXPECT_NE(std::find(media.begin(), media.end(), type), media.end()) << type;
     EXPECT_EQ(std::set<std::string>(media.begin(), media.end()).size(), media.size());
     for (const std::string& extension : media)

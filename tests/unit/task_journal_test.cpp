@@ -58,7 +58,8 @@ TEST(TaskJournal, RoundTripsAwkwardTexts)
 
 TEST(TaskJournal, DamagedTextsAreRefusedWithAReason)
 {
-    const std::string good = FormatTaskJournal({Task("/v/a.mp4", TaskState::Ok), Task("/v/b.mp4", TaskState::Complete)});
+    const std::string good =
+        FormatTaskJournal({Task("/v/a.mp4", TaskState::Ok), Task("/v/b.mp4", TaskState::Complete)});
     const std::string header = good.substr(0, good.find('\n') + 1);
     const std::string firstTask = good.substr(header.size(), good.find('\n', header.size()) + 1 - header.size());
     const struct {
@@ -118,7 +119,7 @@ TEST(TaskJournal, AStatusNoVersionShowsReadsAsNotConverted)
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -148,4 +149,4 @@ TEST(TaskJournal, KeepsWhatTheProbeLearnt)
     EXPECT_FALSE(old.Tasks[0].Facts.HasVideo());
 }
 
-}  // namespace
+}   // namespace

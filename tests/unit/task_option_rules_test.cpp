@@ -23,7 +23,7 @@ ltvItemData WithTimes(ltvItemData task, const std::string& start, const std::str
 struct TimeCase {
     const char* typedStart;
     const char* typedEnd;
-    const char* start;      // stored StartTime, EndTime and Duration
+    const char* start;   // stored StartTime, EndTime and Duration
     const char* end;
     const char* duration;
 };
@@ -42,13 +42,13 @@ TEST(TaskOptionRules, TypedTimesAreCheckedAgainstTheTasksBounds)
         {"0:0:30", "0:1:10", "00:00:30", "00:01:10", "00:00:40"},
         {"00:00:00.0", "00:01:40", "00:00:00", "00:01:40", "00:01:40"},   // untouched, written anew
         {"0:0:10.5", "0:1:20", "00:00:10.5", "00:01:20", "00:01:09.5"},
-        {" 0:0:10", "0:1:40", "00:00:10", "00:01:40", "00:01:30"},        // a blank before the hours reads
+        {" 0:0:10", "0:1:40", "00:00:10", "00:01:40", "00:01:30"},   // a blank before the hours reads
         // The start stays inside the input and before the end.
-        {"0:2:00", "0:1:40", "00:00:00", "00:01:40", "00:01:40"},         // past the input's end
-        {"0:1:40", "0:3:00", "00:00:00", "00:03:00", "00:03:00"},         // at the input's end
-        {"0:0:50", "0:0:50", "00:00:00", "00:00:50", "00:00:50"},         // equal to the end
-        {"0:0:40", "0:0:20", "00:00:00", "00:00:20", "00:00:20"},         // after the end
-        {"0:0:-5", "0:1:40", "00:00:00", "00:01:40", "00:01:40"},         // negative
+        {"0:2:00", "0:1:40", "00:00:00", "00:01:40", "00:01:40"},   // past the input's end
+        {"0:1:40", "0:3:00", "00:00:00", "00:03:00", "00:03:00"},   // at the input's end
+        {"0:0:50", "0:0:50", "00:00:00", "00:00:50", "00:00:50"},   // equal to the end
+        {"0:0:40", "0:0:20", "00:00:00", "00:00:20", "00:00:20"},   // after the end
+        {"0:0:-5", "0:1:40", "00:00:00", "00:01:40", "00:01:40"},   // negative
         // Unreadable texts keep the task's value.
         {"1:30", "0:1:40", "00:00:00", "00:01:40", "00:01:40"},
         {"abc", "xyz", "00:00:00", "00:01:40", "00:01:40"},
@@ -88,7 +88,7 @@ TEST(TaskOptionRules, UnknownLengthIsNotTurnedIntoZero)
     const ltvItemData unknown = NewTaskRecord("/videos/clip.avi", "", "", ".mp4");
     const TimeCase cases[] = {
         {"00:00:00.0", "", "00:00:00", "", ""},
-        {"0:0:10", "", "00:00:00", "", ""},          // no start can be checked against the input's end
+        {"0:0:10", "", "00:00:00", "", ""},   // no start can be checked against the input's end
         {"00:00:00.0", "0:0:30", "00:00:00", "00:00:30", "00:00:30"},
     };
     for (const TimeCase& c : cases)
@@ -109,7 +109,7 @@ TEST(TaskOptionRules, NewFilenameSplitsAtItsLastDot)
         {".mp4", "", ".mp4"},
         {"my clip .mp4", "my clip ", ".mp4"},
         {"", "", ""},
-        {"a.b/c", "a.b/c", ""},     // a dot before a separator is no extension
+        {"a.b/c", "a.b/c", ""},   // a dot before a separator is no extension
         {"x.y:z", "x.y:z", ""},
     };
     for (const auto& c : cases) {
@@ -119,4 +119,4 @@ TEST(TaskOptionRules, NewFilenameSplitsAtItsLastDot)
     }
 }
 
-} // namespace
+}   // namespace

@@ -42,8 +42,8 @@ TEST(TaskRecord, SubItemPartsAddressTheNineTexts)
 {
     ltvItemData record;
     std::string* const expected[SubItemCount] = {
-        &record.Length, &record.Size, nullptr, &record.OutputName, &record.OutputExt,
-        &record.SourceStart, &record.SourceEnd, &record.Duration, &record.StartTime, &record.EndTime,
+        &record.Length,      &record.Size,      nullptr,          &record.OutputName, &record.OutputExt,
+        &record.SourceStart, &record.SourceEnd, &record.Duration, &record.StartTime,  &record.EndTime,
     };
     const ltvItemData& constant = record;
     for (int part = 0; part < SubItemCount; ++part) {
@@ -75,8 +75,8 @@ TEST(TaskRecord, RecomputesOnlyTheSecondsOfItsPart)
     for (int part = PartWhole; part <= SubItemCount; ++part) {
         ltvItemData changed = record;
         RecomputeSeconds(changed, part);
-        const double seconds[] = {changed.LengthSec, changed.SourceStartSec, changed.SourceEndSec,
-                                  changed.DurationSec, changed.StartSec, changed.EndSec};
+        const double seconds[] = {changed.LengthSec,   changed.SourceStartSec, changed.SourceEndSec,
+                                  changed.DurationSec, changed.StartSec,       changed.EndSec};
         const int parts[] = {PartLength, PartSourceStart, PartSourceEnd, PartDuration, PartStartTime, PartEndTime};
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(seconds[i], parts[i] == part ? part + 1 : 0) << "part " << part << " field " << i;
@@ -87,4 +87,4 @@ TEST(TaskRecord, RecomputesOnlyTheSecondsOfItsPart)
     EXPECT_EQ(record.EndSec, 10);
 }
 
-} // namespace
+}   // namespace

@@ -40,4 +40,4 @@ TEST(TaskStatus, APercentageIsPartOfTheStatusAsOfItsText)
     EXPECT_EQ(TaskStatus::ConvertingAt(5), TaskStatus::ConvertingAt(5));
 }
 
-}  // namespace
+}   // namespace

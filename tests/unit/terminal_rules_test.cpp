@@ -24,10 +24,27 @@ TEST(TerminalCommand, TellsTheTerminalFromTheWindow)
 
 TEST(TerminalCommand, ReadsEveryOption)
 {
-    const TerminalCommand command = ParseTerminalCommand(
-        {"--convert", "--profile", "iPhone HD - 1280x720", "--output=/out", "--rename", "--set", "Video Size=480x320",
-         "--set", "Bit Rate=1 Mbps=x", "--start", "00:00:01", "--end", "00:00:05.5", "--jobs", "2", "--stall=30", "--json",
-         "a.mp4", "--", "-dash.mp4", "--help"});
+    const TerminalCommand command = ParseTerminalCommand({"--convert",
+                                                          "--profile",
+                                                          "iPhone HD - 1280x720",
+                                                          "--output=/out",
+                                                          "--rename",
+                                                          "--set",
+                                                          "Video Size=480x320",
+                                                          "--set",
+                                                          "Bit Rate=1 Mbps=x",
+                                                          "--start",
+                                                          "00:00:01",
+                                                          "--end",
+                                                          "00:00:05.5",
+                                                          "--jobs",
+                                                          "2",
+                                                          "--stall=30",
+                                                          "--json",
+                                                          "a.mp4",
+                                                          "--",
+                                                          "-dash.mp4",
+                                                          "--help"});
     ASSERT_EQ(command.Error, "");
     const TerminalOptions& o = command.Options;
     EXPECT_EQ(o.Profile, "iPhone HD - 1280x720");
@@ -62,9 +79,11 @@ TEST(TerminalCommand, RefusesWhatCantBeUsed)
         {{"--convert", "--set", "NoEquals", "a"}, "--set wants"},
         {{"--convert", "--dry-run=yes", "a"}, "takes no value"},
         {{"--convert", "--jobs", "2147483648", "a"}, "--jobs wants a whole number"},
-        {{"--convert", "--start", "banana", "a"}, "--start wants a time as hh:mm:ss.t (such as 00:01:30.5), not \"banana\"."},
+        {{"--convert", "--start", "banana", "a"},
+         "--start wants a time as hh:mm:ss.t (such as 00:01:30.5), not \"banana\"."},
         {{"--convert", "--end", "00:00:-5", "a"}, "--end wants a time"},
-        {{"--convert", "--start", "00:00:03", "--end", "00:00:01", "a"}, "--end 00:00:01 is not after --start 00:00:03."},
+        {{"--convert", "--start", "00:00:03", "--end", "00:00:01", "a"},
+         "--end 00:00:01 is not after --start 00:00:03."},
         {{"--convert", "--start", "00:00:03", "--end", "00:00:03", "a"}, "--end 00:00:03 is not after"},
         {{"--convert", "--stall", "-1", "a"}, "--stall wants a whole number of seconds from 0 (never) to 86400"},
         {{"--convert", "--stall", "86401", "a"}, "--stall wants"},
@@ -147,7 +166,8 @@ TEST(ProfileSettings, ShowsTheLoadedValuesAndTakesTheRunsSettings)
         const char* error;
     } refused[] = {
         {{"Nope", "1"}, "has no parameter \"Nope\"; its parameters are: Video Size, Bit Rate, Video Codec."},
-        {{"Video Size", "1x1"}, "\"1x1\" is not a choice of \"Video Size\"; the choices are: Original Size | 480x320 | 320x240."},
+        {{"Video Size", "1x1"},
+         "\"1x1\" is not a choice of \"Video Size\"; the choices are: Original Size | 480x320 | 320x240."},
         {{"Video Codec", "mpeg4"}, "\"Video Codec\" is fixed by the profile."},
     };
     for (const auto& c : refused) {
@@ -194,7 +214,8 @@ TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
               "a.mp4  Complete  /out/a.mp4\n"
               "a.mp4  Failed    /out/a.mp4  The encoder ended with code 1. Invalid data found\n"
               "1 completed, 1 failed, 0 stopped, 2 in all.\n");
-    EXPECT_EQ(JsonEndLine({1, 1, 0, 2}), "{\"event\":\"ended\",\"completed\":1,\"failed\":1,\"stopped\":0,\"tasks\":2}");
+    EXPECT_EQ(JsonEndLine({1, 1, 0, 2}),
+              "{\"event\":\"ended\",\"completed\":1,\"failed\":1,\"stopped\":0,\"tasks\":2}");
 }
 
 TEST(TerminalLines, AStoppedTaskNamesItsOutputAndWhatWasSetAside)
@@ -228,7 +249,8 @@ TEST(TerminalLines, ARefusedInputIsAFailedEntryNamedByItsInput)
 TEST(TerminalLines, TextsThatAreNotUtf8AreShownWithReplacements)
 {
     // Bytes that are not UTF-8 (a name, the encoder's text) never reach the JSON as they are.
-    EXPECT_EQ(JsonString("a\xff\xc3(b\xc3\xa9\xf0\x9f\x8e\xac"), "\"a\xef\xbf\xbd\xef\xbf\xbd(b\xc3\xa9\xf0\x9f\x8e\xac\"");
+    EXPECT_EQ(JsonString("a\xff\xc3(b\xc3\xa9\xf0\x9f\x8e\xac"),
+              "\"a\xef\xbf\xbd\xef\xbf\xbd(b\xc3\xa9\xf0\x9f\x8e\xac\"");
     EXPECT_EQ(ValidUtf8("\xe2\x82"), "\xef\xbf\xbd\xef\xbf\xbd");
     // A message names a file on one line.
     EXPECT_EQ(ShownName("/in/clip\ntouch x\r\xfe.mp4"), "/in/clip\\ntouch x\\r\xef\xbf\xbd.mp4");
@@ -236,7 +258,7 @@ TEST(TerminalLines, TextsThatAreNotUtf8AreShownWithReplacements)
     EXPECT_FALSE(HoldsLineBreak("a b\t"));
 }
 
-}  // namespace
+}   // namespace
 
 TEST(TerminalLines, AFailureNamesItsCauseAndAnOutputWhatItLeftOut)
 {

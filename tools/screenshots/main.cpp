@@ -31,7 +31,8 @@
 namespace {
 
 // Runs the event loop until done() holds or the time is up.
-bool settle(int ms, const std::function<bool()>& done = [] { return false; })
+bool settle(
+    int ms, const std::function<bool()>& done = [] { return false; })
 {
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
@@ -178,7 +179,7 @@ bool shootDialog(QDialog& dialog, const std::function<void()>& open, const QStri
     return saved;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
@@ -215,10 +216,14 @@ int main(int argc, char* argv[])
     main.imgStopClick();
     settle(1500, [&] { return main.convertState() == 0; });
 
-    ok &= shootDialog(*main.aboutForm(), [&] { main.tbtnAboutClick(); }, output, "about.png");
-    ok &= shootDialog(*main.settingForm(), [&] { main.tbtnSettingClick(); }, output, "settings-general.png");
-    ok &= shootDialog(*main.settingForm(), [&] { main.bbtnSettingClick(); }, output, "settings-profiles.png");
-    ok &= shootDialog(*main.sizeForm(), [&] { main.sizeForm()->showOwned(); }, output, "custom-size.png");
+    ok &= shootDialog(
+        *main.aboutForm(), [&] { main.tbtnAboutClick(); }, output, "about.png");
+    ok &= shootDialog(
+        *main.settingForm(), [&] { main.tbtnSettingClick(); }, output, "settings-general.png");
+    ok &= shootDialog(
+        *main.settingForm(), [&] { main.bbtnSettingClick(); }, output, "settings-profiles.png");
+    ok &= shootDialog(
+        *main.sizeForm(), [&] { main.sizeForm()->showOwned(); }, output, "custom-size.png");
 
     windows = AppWindows();
     return ok ? 0 : 1;

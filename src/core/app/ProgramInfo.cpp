@@ -10,7 +10,8 @@ const ProgramIdentity& Identity()
         QStringLiteral("2008"),
         {{
             {QStringLiteral("Lumora DVD Ripper"), QStringLiteral("https://www.lumorasoft.example/dvd-ripper/")},
-            {QStringLiteral("Lumora Audio Extractor"), QStringLiteral("https://www.lumorasoft.example/audio-extractor/")},
+            {QStringLiteral("Lumora Audio Extractor"),
+             QStringLiteral("https://www.lumorasoft.example/audio-extractor/")},
             {QStringLiteral("Lumora Video Joiner"), QStringLiteral("https://www.lumorasoft.example/video-joiner/")},
         }},
     };

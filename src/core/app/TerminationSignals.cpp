@@ -19,7 +19,7 @@ void OnSignal(int number)
     [[maybe_unused]] const ssize_t written = write(g_wakeFds[0], &byte, 1);
 }
 
-}  // namespace
+}   // namespace
 
 void HandleTerminationSignals(std::function<void(int)> onSignal)
 {

@@ -7,4 +7,3 @@
 // Installs the handlers; onSignal gets the signal number. A later call
 // replaces the earlier one.
 void HandleTerminationSignals(std::function<void(int)> onSignal);
-

@@ -30,7 +30,7 @@ OutputPlanner PlannerFor(const TaskList& tasks, const RunOptions& options)
     return OutputPlanner(inputs, options.OutputFolder, options.OutputExtension, options.Rename);
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> PlanOutputPaths(const TaskList& tasks, const RunOptions& options)
 {
@@ -62,7 +62,8 @@ std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOpti
 }
 
 BatchEngine::BatchEngine(TaskList& tasks, QObject* parent)
-    : QObject(parent), tasks_(tasks)
+    : QObject(parent),
+      tasks_(tasks)
 {
 }
 
@@ -416,8 +417,9 @@ void BatchEngine::onFailedToStart(std::size_t index, const QString& reason)
     if (!slot.EncoderActive)
         return;
     slot.EncoderActive = false;
-    endTask(slot.Row, TaskState::Failed, slot.PartPath,
-            QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason).toStdString());
+    endTask(
+        slot.Row, TaskState::Failed, slot.PartPath,
+        QStringLiteral("The encoder could not be started:\n%1\n%2").arg(options_.EncoderPath, reason).toStdString());
     freeSlot(index);
     // The batch ends: the others are stopped and nothing more starts.
     startFailed_ = true;

@@ -88,7 +88,7 @@ private:
     struct Slot {
         int Row = -1;   // -1: free
         std::unique_ptr<EncoderRun> Encoder;
-        bool EncoderActive = false;          // started and its end not yet handled
+        bool EncoderActive = false;   // started and its end not yet handled
         ProgressState Progress;
         LineAssembler Lines;
         TextTail Tail;

@@ -18,11 +18,11 @@ struct EndChoices {
 
 struct RunOptions {
     QString EncoderPath;
-    std::string OutputFolder;       // as typed; a separator is added where needed
-    std::string OutputExtension;    // the profile's, with its dot
-    ProfileArguments Parameters;    // the profile's part of every command line, fitted to each task
-    bool Rename = false;            // rename instead of overwriting existing files
-    int Jobs = 1;                   // encoders at once; tasks start in list order as slots free up
+    std::string OutputFolder;      // as typed; a separator is added where needed
+    std::string OutputExtension;   // the profile's, with its dot
+    ProfileArguments Parameters;   // the profile's part of every command line, fitted to each task
+    bool Rename = false;           // rename instead of overwriting existing files
+    int Jobs = 1;                  // encoders at once; tasks start in list order as slots free up
     // A task whose encoder prints no statistics line for this long is ended
     // and fails, and the batch goes on; 0 never ends one.
     double StallSeconds = 120;

@@ -34,7 +34,7 @@ void EndAndReap(QProcess& process)
     }
 }
 
-}  // namespace
+}   // namespace
 
 EncoderRun::EncoderRun(QObject* parent)
     : QObject(parent)
@@ -108,8 +108,8 @@ void EncoderRun::onError(QProcess::ProcessError error)
 
 QString EncoderRun::shellQuoted(const QString& word)
 {
-    static const QString plain = QStringLiteral(
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./:=,+%@");
+    static const QString plain =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_./:=,+%@");
     bool needsQuotes = word.isEmpty();
     for (const QChar c : word)
         needsQuotes = needsQuotes || !plain.contains(c);

@@ -19,8 +19,8 @@ struct ProbeRunResult {
     bool TimedOut = false;   // ended by us after the timeout
     bool Crashed = false;    // ended by a signal
     int ExitCode = -1;
-    QString Error;           // why it did not start
-    QByteArray Text;         // everything it printed, in order
+    QString Error;     // why it did not start
+    QByteArray Text;   // everything it printed, in order
 };
 
 class EncoderRun : public QObject {

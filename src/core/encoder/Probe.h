@@ -10,5 +10,4 @@ constexpr int ProbeTimeoutMs = 30000;
 // Empty texts when the encoder cannot be started or does not end within
 // timeoutMs (it is then ended); a probe never reports an earlier probe's
 // results.
-ProbeResult ProbeMedia(const std::string& encoderPath, const std::string& inputPath,
-                       int timeoutMs = ProbeTimeoutMs);
+ProbeResult ProbeMedia(const std::string& encoderPath, const std::string& inputPath, int timeoutMs = ProbeTimeoutMs);

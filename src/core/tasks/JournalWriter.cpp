@@ -28,10 +28,13 @@ ltvItemData WithAbsoluteInput(ltvItemData task)
     return task;
 }
 
-}  // namespace
+}   // namespace
 
 JournalWriter::JournalWriter(TaskList& tasks, const QString& path, QObject* parent)
-    : QObject(parent), tasks_(tasks), path_(path), nativePath_(QFile::encodeName(path).toStdString()),
+    : QObject(parent),
+      tasks_(tasks),
+      path_(path),
+      nativePath_(QFile::encodeName(path).toStdString()),
       worker_([this] { run(); })
 {
     timer_.setSingleShot(true);
@@ -136,7 +139,8 @@ void JournalWriter::run()
         lock.unlock();
         const QString problem = QString::fromStdString(perform(job));
         // Delivered on the list's thread; dropped if the writer is gone by then.
-        QMetaObject::invokeMethod(this, [this, problem] { finished(problem); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, problem] { finished(problem); }, Qt::QueuedConnection);
         lock.lock();
         busy_ = false;
         wake_.notify_all();

@@ -10,7 +10,8 @@
 #include "tasks/TaskRecord.h"
 
 TaskIntake::TaskIntake(TaskList& tasks, QObject* parent)
-    : QObject(parent), tasks_(tasks)
+    : QObject(parent),
+      tasks_(tasks)
 {
     // Probes mostly wait on the encoder's reading and decoding: one per core
     // keeps the machine busy, and even a single core gains from two.
@@ -119,8 +120,8 @@ bool TaskIntake::listReady()
         if (tasks_.ContainsCanonical(entry.key))
             continue;
         const std::string extension = outputExtension_ ? outputExtension_() : std::string();
-        const int row = tasks_.Append(NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts),
-                                      entry.key);
+        const int row = tasks_.Append(
+            NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts), entry.key);
         emit listed(row, entry.probe);
     }
     return listedAny;

@@ -79,12 +79,12 @@ private:
     TaskList& tasks_;
     QString encoderPath_;
     std::function<std::string()> outputExtension_;
-    std::deque<Entry> entries_;                 // in the order given
-    std::unordered_set<std::string> queued_;    // the keys of entries_
-    std::size_t started_ = 0;                   // entries at the front whose probe began
+    std::deque<Entry> entries_;                // in the order given
+    std::unordered_set<std::string> queued_;   // the keys of entries_
+    std::size_t started_ = 0;                  // entries at the front whose probe began
     std::vector<Slot> slots_;
     std::uint64_t nextId_ = 1;
-    std::uint64_t generation_ = 0;              // counts cancels
+    std::uint64_t generation_ = 0;   // counts cancels
     int probeTimeoutMs_ = ProbeTimeoutMs;
     bool paused_ = false;
     bool pumping_ = false;

@@ -9,7 +9,7 @@ bool IsPart(int part)
     return part == PartWhole || part == PartInputFile || (part >= 0 && part < SubItemCount) || part == PartOutcome;
 }
 
-}  // namespace
+}   // namespace
 
 TaskList::TaskList(QObject* parent)
     : QObject(parent)

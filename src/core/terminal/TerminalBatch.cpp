@@ -62,8 +62,8 @@ int DryRun(const TaskList& tasks, const RunOptions& options)
     const std::vector<CommandPieces> lines = PlanCommandLines(tasks, options);
     std::string problems;
     for (std::size_t row = 0; row < lines.size(); ++row)
-        if (const std::string problem = LineBreakProblem(tasks.At(static_cast<int>(row)).InputFile,
-                                                         program.toStdString(), lines[row]);
+        if (const std::string problem =
+                LineBreakProblem(tasks.At(static_cast<int>(row)).InputFile, program.toStdString(), lines[row]);
             !problem.empty())
             problems += "lumora: " + problem + ".\n";
     if (!problems.empty()) {
@@ -83,7 +83,7 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Sessio
 {
     TaskList& tasks = session.tasks();
     BatchEngine& engine = session.engine();
-    const TerminalReport::Mode mode = options.Json                ? TerminalReport::Mode::Json
+    const TerminalReport::Mode mode = options.Json                 ? TerminalReport::Mode::Json
                                       : isatty(STDOUT_FILENO) != 0 ? TerminalReport::Mode::Live
                                                                    : TerminalReport::Mode::Plain;
     TerminalReport report(mode, inputs.Inputs, tasks, engine);
@@ -105,8 +105,9 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Sessio
         running.erase(row);
         report.finished(row);
     });
-    QObject::connect(&engine, &BatchEngine::encoderNotStarted, &engine,
-                     [&run] { Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n"); });
+    QObject::connect(&engine, &BatchEngine::encoderNotStarted, &engine, [&run] {
+        Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n");
+    });
     QObject::connect(&engine, &BatchEngine::ended, &engine, [] { QCoreApplication::exit(0); });
 
     int interrupted = 0;
@@ -126,7 +127,7 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Sessio
     return counts.Completed == counts.Total ? 0 : 1;
 }
 
-}  // namespace
+}   // namespace
 
 int RunTerminal(const TerminalContext& context)
 {

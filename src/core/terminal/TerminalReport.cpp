@@ -14,11 +14,15 @@ void Print(const std::string& text)
     std::fflush(stdout);
 }
 
-}  // namespace
+}   // namespace
 
 TerminalReport::TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const TaskList& tasks,
                                const BatchEngine& engine)
-    : mode_(mode), inputs_(inputs), tasks_(tasks), engine_(engine), clocks_(static_cast<std::size_t>(tasks.Count())),
+    : mode_(mode),
+      inputs_(inputs),
+      tasks_(tasks),
+      engine_(engine),
+      clocks_(static_cast<std::size_t>(tasks.Count())),
       lastPercent_(static_cast<std::size_t>(tasks.Count()), -1)
 {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
@@ -50,7 +54,8 @@ void TerminalReport::progress(int row)
     const double seconds = clocks_[static_cast<std::size_t>(row)].elapsed() / 1000.0;
     if (seconds > 0.2 && progress.CurrentSeconds() > 0) {
         now.Speed = progress.CurrentSeconds() / seconds;
-        now.SecondsLeft = static_cast<long long>((progress.TaskSeconds() - progress.CurrentSeconds()) / now.Speed + 0.5);
+        now.SecondsLeft =
+            static_cast<long long>((progress.TaskSeconds() - progress.CurrentSeconds()) / now.Speed + 0.5);
         now.SecondsLeft = std::max(0LL, now.SecondsLeft);
     }
     if (mode_ == Mode::Live) {

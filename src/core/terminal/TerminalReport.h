@@ -44,5 +44,5 @@ private:
     std::vector<int> numbers_;            // each task's 1-based place among the inputs
     std::vector<QElapsedTimer> clocks_;   // since each task started
     std::vector<int> lastPercent_;
-    std::map<int, std::string> live_;     // the live line of each running task
+    std::map<int, std::string> live_;   // the live line of each running task
 };

@@ -28,8 +28,7 @@ std::string Absolute(const std::string& path)
 }
 
 // The profile of the display name, or the one the preferences hold.
-bool ChooseProfile(const TerminalOptions& options, const std::string& folder, ProfileEntry& chosen,
-                   std::string& error)
+bool ChooseProfile(const TerminalOptions& options, const std::string& folder, ProfileEntry& chosen, std::string& error)
 {
     const std::vector<ProfileEntry> entries = ListProfiles(folder);
     if (entries.empty()) {
@@ -47,8 +46,8 @@ bool ChooseProfile(const TerminalOptions& options, const std::string& folder, Pr
     }
     std::string problem;
     const int stored = ReadShownPreferences(folder, true, problem).Profile;
-    chosen = entries[stored >= 0 && static_cast<std::size_t>(stored) < entries.size()
-                         ? static_cast<std::size_t>(stored) : 0];
+    chosen = entries[stored >= 0 && static_cast<std::size_t>(stored) < entries.size() ? static_cast<std::size_t>(stored)
+                                                                                      : 0];
     return true;
 }
 
@@ -59,12 +58,9 @@ std::string OutputFolderProblem(const std::string& folder)
     if (const std::string problem = InputPathProblem(folder); !problem.empty())
         return named + ": " + problem + ".";
     switch (KindOfPath(folder)) {
-    case PathKind::Folder:
-        return {};
-    case PathKind::Missing:
-        return named + " does not exist.";
-    default:
-        return named + " is a file, not a folder.";
+    case PathKind::Folder: return {};
+    case PathKind::Missing: return named + " does not exist.";
+    default: return named + " is a file, not a folder.";
     }
 }
 
@@ -107,7 +103,7 @@ void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
         tasks.Arrange(kept);
 }
 
-}  // namespace
+}   // namespace
 
 TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& programFolder)
 {
@@ -197,14 +193,9 @@ TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptio
                 take(base + name);
             break;
         }
-        case PathKind::File:
-            take(Absolute(candidate));
-            break;
-        case PathKind::Missing:
-            refuse(candidate, "no such file or folder");
-            break;
-        default:
-            refuse(candidate, "not a regular file or folder");
+        case PathKind::File: take(Absolute(candidate)); break;
+        case PathKind::Missing: refuse(candidate, "no such file or folder"); break;
+        default: refuse(candidate, "not a regular file or folder");
         }
     }
     flush();
@@ -228,7 +219,8 @@ std::string ListProfilesText(const TerminalOptions& options, const QString& prog
         if (!ChooseProfile(options, folder, chosen, error))
             return {};
         try {
-            return chosen.DisplayName + "\n" + DescribeParameters(ReadProfile(ProfilesFolder(folder) + chosen.FileName));
+            return chosen.DisplayName + "\n" +
+                   DescribeParameters(ReadProfile(ProfilesFolder(folder) + chosen.FileName));
         } catch (const std::exception& problem) {
             error = "The profile \"" + chosen.DisplayName + "\" can't be read: " + problem.what();
             return {};

@@ -16,7 +16,7 @@ constexpr int IconSize = 16;
 // The tip's corner sits this far below and right of the point it explains.
 constexpr int AnchorOffset = 12;
 
-} // namespace
+}   // namespace
 
 BalloonTip::BalloonTip(QWidget* window)
     : QFrame(window, Qt::ToolTip | Qt::FramelessWindowHint)

@@ -18,15 +18,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    virtual MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text,
-                                      MessageIcon icon, MessageButtons buttons) = 0;
+    virtual MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                                      MessageButtons buttons) = 0;
     // The chosen files in the dialog's own order; empty when cancelled.
     virtual QStringList openFileNames(QWidget* owner, const QString& filter) = 0;
     // The chosen file; empty when cancelled.
     virtual QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) = 0;
     // True and the chosen folder in `folder`, or false when cancelled.
-    virtual bool browseForFolder(QWidget* owner, const QString& title, const QString& root,
-                                 QString& folder) = 0;
+    virtual bool browseForFolder(QWidget* owner, const QString& title, const QString& root, QString& folder) = 0;
     // Opens a folder, document or web address with the desktop; results are ignored.
     virtual void openWithDesktop(QWidget* owner, const QString& target) = 0;
     // Asks the login manager to power the machine off; results are ignored.

@@ -29,15 +29,13 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::Information;
 }
 
-} // namespace
+}   // namespace
 
-MessageAnswer QtPlatform::showMessage(QWidget* owner, const QString& caption, const QString& text,
-                                      MessageIcon icon, MessageButtons buttons)
+MessageAnswer QtPlatform::showMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                                      MessageButtons buttons)
 {
     QMessageBox box(toQtIcon(icon), caption, text,
-                    buttons == MessageButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
-                                                     : QMessageBox::Ok,
-                    owner);
+                    buttons == MessageButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
@@ -63,8 +61,7 @@ QString QtPlatform::saveFileName(QWidget* owner, const QString& filter, const QS
     return dialog.selectedFiles().first();
 }
 
-bool QtPlatform::browseForFolder(QWidget* owner, const QString& title, const QString& root,
-                                 QString& folder)
+bool QtPlatform::browseForFolder(QWidget* owner, const QString& title, const QString& root, QString& folder)
 {
     if (!QFileInfo(folder).isDir())
         folder.clear();
@@ -102,7 +99,7 @@ namespace {
 const QString NotificationsService = QStringLiteral("org.freedesktop.Notifications");
 const QString NotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 
-}  // namespace
+}   // namespace
 
 QtPlatform::QtPlatform()
 {
@@ -118,19 +115,18 @@ QString QtPlatform::applicationUri()
 
 void QtPlatform::notify(const QString& title, const QString& text, std::function<void()> clicked)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath,
-                                                       NotificationsService, QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath, NotificationsService,
+                                                       QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << 0u << QStringLiteral("lumora") << title << text
          << QStringList{QStringLiteral("default"), QStringLiteral("Show")} << QVariantMap{} << -1;
     // No notification server (a bare session) is no error worth telling.
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, clicked = std::move(clicked)] {
-                const QDBusPendingReply<uint> reply = *watcher;
-                if (reply.isValid() && clicked)
-                    clickHandlers_[reply.value()] = clicked;
-                watcher->deleteLater();
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, clicked = std::move(clicked)] {
+        const QDBusPendingReply<uint> reply = *watcher;
+        if (reply.isValid() && clicked)
+            clickHandlers_[reply.value()] = clicked;
+        watcher->deleteLater();
+    });
 }
 
 void QtPlatform::notificationActionInvoked(uint id, const QString&)
@@ -146,9 +142,9 @@ void QtPlatform::notificationActionInvoked(uint id, const QString&)
 void QtPlatform::publishProgress(double fraction, bool visible)
 {
     // The Unity launcher API, which KDE Plasma, Dash to Dock and others follow.
-    QDBusMessage update = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/lumora"),
-                                                     QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                     QStringLiteral("Update"));
+    QDBusMessage update =
+        QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/lumora"),
+                                   QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
     update << applicationUri()
            << QVariantMap{{QStringLiteral("progress"), fraction}, {QStringLiteral("progress-visible"), visible}};
     QDBusConnection::sessionBus().send(update);

@@ -10,8 +10,8 @@ class QtPlatform : public QObject, public Platform {
 public:
     QtPlatform();
 
-    MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text,
-                              MessageIcon icon, MessageButtons buttons) override;
+    MessageAnswer showMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                              MessageButtons buttons) override;
     QStringList openFileNames(QWidget* owner, const QString& filter) override;
     QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
     bool browseForFolder(QWidget* owner, const QString& title, const QString& root, QString& folder) override;

@@ -11,7 +11,7 @@ bool HoldsFfmpegPlugin(const QString& pluginFolder)
     return !multimedia.entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files).isEmpty();
 }
 
-} // namespace
+}   // namespace
 
 QStringList MediaPluginFolders()
 {

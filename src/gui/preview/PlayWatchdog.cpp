@@ -3,7 +3,9 @@
 #include <QTimer>
 
 PlayWatchdog::PlayWatchdog(std::function<bool()> hasMoved, QObject* parent)
-    : QObject(parent), hasMoved_(std::move(hasMoved)), timer_(new QTimer(this))
+    : QObject(parent),
+      hasMoved_(std::move(hasMoved)),
+      timer_(new QTimer(this))
 {
     timer_->setSingleShot(true);
     timer_->setInterval(DefaultTimeoutMs);

@@ -30,17 +30,19 @@ bool MovesTheThumb(int key)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
+    case Qt::Key_End: return true;
+    default: return false;
     }
 }
 
-} // namespace
+}   // namespace
 
 PreviewPlayer::PreviewPlayer(QWidget* videoArea, QSlider* trackBar, QLabel* timeLabel, QObject* parent)
-    : QObject(parent), videoArea_(videoArea), trackBar_(trackBar), timeLabel_(timeLabel), timer_(new QTimer(this)),
+    : QObject(parent),
+      videoArea_(videoArea),
+      trackBar_(trackBar),
+      timeLabel_(timeLabel),
+      timer_(new QTimer(this)),
       watchdog_(new PlayWatchdog([this] { return hasMoved(); }, this))
 {
     timer_->setInterval(TickMs);
@@ -79,9 +81,8 @@ void PreviewPlayer::makeParts()
         timer_->stop();
         player_->stop();
     });
-    connect(video_->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        pictureShown_ = pictureShown_ || frame.isValid();
-    });
+    connect(video_->videoSink(), &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) { pictureShown_ = pictureShown_ || frame.isValid(); });
 }
 
 void PreviewPlayer::discardParts()
@@ -129,10 +130,8 @@ bool PreviewPlayer::hasMoved() const
         return true;
     switch (player_->mediaStatus()) {
     case QMediaPlayer::InvalidMedia:
-    case QMediaPlayer::EndOfMedia:
-        return true;
-    default:
-        break;
+    case QMediaPlayer::EndOfMedia: return true;
+    default: break;
     }
     // A player that stopped has nothing left to wait for.
     return state() == State::Stopped;
@@ -182,10 +181,8 @@ void PreviewPlayer::TrackBarTimer()
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
     case QMediaPlayer::StalledMedia:
-    case QMediaPlayer::EndOfMedia:
-        break;
-    default:
-        return;
+    case QMediaPlayer::EndOfMedia: break;
+    default: return;
     }
     if (player_->error() != QMediaPlayer::NoError)
         return;
@@ -218,10 +215,9 @@ void PreviewPlayer::seekToThumb()
 bool PreviewPlayer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == trackBar_) {
-        const bool released = event->type() == QEvent::MouseButtonRelease
-                              && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        const bool keyed = event->type() == QEvent::KeyRelease
-                           && MovesTheThumb(static_cast<QKeyEvent*>(event)->key());
+        const bool released =
+            event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        const bool keyed = event->type() == QEvent::KeyRelease && MovesTheThumb(static_cast<QKeyEvent*>(event)->key());
         // The bar finishes moving its thumb first; the seek follows.
         if (released || keyed)
             QMetaObject::invokeMethod(this, &PreviewPlayer::seekToThumb, Qt::QueuedConnection);

@@ -25,10 +25,11 @@ void placeAfter(QLabel* link, const QLabel* before, QPoint position)
     link->move(position);
 }
 
-} // namespace
+}   // namespace
 
 TAboutForm::TAboutForm(QWidget* owner, Platform& platform, const QString& versionText)
-    : OwnedDialog(owner, QStringLiteral("About"), ClientWidth, ClientHeight), platform_(platform),
+    : OwnedDialog(owner, QStringLiteral("About"), ClientWidth, ClientHeight),
+      platform_(platform),
       versionText_(versionText)
 {
     setObjectName(QStringLiteral("TAboutForm"));
@@ -62,26 +63,23 @@ void TAboutForm::BuildContents()
         labVersion->move(NameRightEdge - labVersion->width(), 48);
 
     labCopyright = makeLabel(Panel1, "labCopyright", "", QPoint(20, 0));
-    labCopyright->setText(QStringLiteral("Copyright \u00A9 %1 %2. All rights reserved.")
-                              .arg(identity.ReleaseYear, identity.CompanyName));
+    labCopyright->setText(
+        QStringLiteral("Copyright \u00A9 %1 %2. All rights reserved.").arg(identity.ReleaseYear, identity.CompanyName));
     labCopyright->adjustSize();
     labCopyright->move(20, 296 - labCopyright->height() / 2);
 
     labVisitWebsite = makeLabel(Panel1, "labVisitWebsite", "Visit our website", QPoint(40, 166));
-    labWebsite = makeLinkLabel(Panel1, "labWebsite", identity.HomePage, LinkBlue, true,
-                               [this] { labWebsiteClick(); });
+    labWebsite = makeLinkLabel(Panel1, "labWebsite", identity.HomePage, LinkBlue, true, [this] { labWebsiteClick(); });
     placeAfter(labWebsite, labVisitWebsite, QPoint(120, 166));
 
     Label7 = makeLabel(Panel1, "Label7", "More video converting softwares", QPoint(38, 195));
-    labMore = makeLinkLabel(Panel1, "labMore", QStringLiteral("(More)"), LinkBlue, false,
-                            [this] { labMoreClick(); });
+    labMore = makeLinkLabel(Panel1, "labMore", QStringLiteral("(More)"), LinkBlue, false, [this] { labMoreClick(); });
     placeAfter(labMore, Label7, QPoint(198, 195));
     labMore->setAccessibleDescription(identity.MoreSoftwareLink);
 
     const char* productNames[] = {"Label8", "Label9", "Label10"};
     const int tops[] = {214, 230, 246};
-    void (TAboutForm::*handlers[])() = {&TAboutForm::Label8Click, &TAboutForm::Label9Click,
-                                        &TAboutForm::Label10Click};
+    void (TAboutForm::*handlers[])() = {&TAboutForm::Label8Click, &TAboutForm::Label9Click, &TAboutForm::Label10Click};
     QLabel** products[] = {&Label8, &Label9, &Label10};
     for (std::size_t i = 0; i < 3; ++i) {
         const OtherProduct& product = identity.OtherProducts[i];

@@ -20,7 +20,7 @@ QPushButton* makeSummaryButton(QWidget* parent, const char* name, const QString&
     return button;
 }
 
-}  // namespace
+}   // namespace
 
 TBatchSummaryForm::TBatchSummaryForm(QWidget* mainWindow, const BatchSummary& summary)
     : OwnedDialog(mainWindow, QStringLiteral("Complete"), Width, Height)

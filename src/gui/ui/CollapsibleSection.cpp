@@ -21,12 +21,12 @@ QFont boldFont(QFont font)
     return font;
 }
 
-} // namespace
+}   // namespace
 
-CollapsibleSection::CollapsibleSection(const QString& title, const QString& panelName,
-                                       const QString& buttonName, ValueListGrid* grid,
-                                       bool toggleOnDoubleClick, QWidget* parent)
-    : QWidget(parent), grid_(grid)
+CollapsibleSection::CollapsibleSection(const QString& title, const QString& panelName, const QString& buttonName,
+                                       ValueListGrid* grid, bool toggleOnDoubleClick, QWidget* parent)
+    : QWidget(parent),
+      grid_(grid)
 {
     panel_ = new QLabel(QStringLiteral("      ") + title, this);
     panel_->setObjectName(panelName);
@@ -59,9 +59,8 @@ CollapsibleSection::CollapsibleSection(const QString& title, const QString& pane
         layout->addWidget(grid_);
 }
 
-CollapsibleSection::CollapsibleSection(const QString& title, const QString& panelName,
-                                       const QString& buttonName, int keyColumnWidth,
-                                       bool toggleOnDoubleClick, QWidget* parent)
+CollapsibleSection::CollapsibleSection(const QString& title, const QString& panelName, const QString& buttonName,
+                                       int keyColumnWidth, bool toggleOnDoubleClick, QWidget* parent)
     : CollapsibleSection(title, panelName, buttonName, nullptr, toggleOnDoubleClick, parent)
 {
     grid_ = new ValueListGrid(keyColumnWidth, this);

@@ -23,13 +23,13 @@ public:
     // panelName ("panVideo"), the button's buttonName ("btnVideo"). The grid is
     // taken in below the panel and keeps its height. With toggleOnDoubleClick
     // a double click on the panel asks for the toggle too.
-    CollapsibleSection(const QString& title, const QString& panelName, const QString& buttonName,
-                       ValueListGrid* grid, bool toggleOnDoubleClick, QWidget* parent = nullptr);
+    CollapsibleSection(const QString& title, const QString& panelName, const QString& buttonName, ValueListGrid* grid,
+                       bool toggleOnDoubleClick, QWidget* parent = nullptr);
     // The same with a new, empty grid made inside the section (key column
     // `keyColumnWidth` pixels wide). Cheaper than taking in a grid made
     // elsewhere: a moved grid makes each of its parts take up the skin again.
-    CollapsibleSection(const QString& title, const QString& panelName, const QString& buttonName,
-                       int keyColumnWidth, bool toggleOnDoubleClick, QWidget* parent = nullptr);
+    CollapsibleSection(const QString& title, const QString& panelName, const QString& buttonName, int keyColumnWidth,
+                       bool toggleOnDoubleClick, QWidget* parent = nullptr);
 
     // The panel starts in the system's button-shadow colour.
     void setTitleColor(const QColor& colour);

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 CoveringPanel::CoveringPanel(QWidget* panel, const QList<QWidget*>& hidden, const QList<QWidget*>& skipped)
-    : QObject(panel), panel_(panel), hidden_(hidden)
+    : QObject(panel),
+      panel_(panel),
+      hidden_(hidden)
 {
     for (QWidget* widget : skipped)
         skipped_.insert(widget, widget->focusPolicy());

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int LabelGap = 4;
 
-} // namespace
+}   // namespace
 
 void UseFormFont(QWidget* form)
 {

@@ -172,8 +172,7 @@ void drawGlyph(QPainter& painter, Glyph glyph, const QColor& colour)
         painter.setBrush(Qt::NoBrush);
         painter.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         painter.drawPolyline(QPolygonF({QPointF(9, 6.5), QPointF(9, 3.5), QPointF(15, 3.5), QPointF(15, 6.5)}));
-        painter.drawPolyline(QPolygonF({QPointF(6, 6.5), QPointF(7.2, 20.5), QPointF(16.8, 20.5),
-                                        QPointF(18, 6.5)}));
+        painter.drawPolyline(QPolygonF({QPointF(6, 6.5), QPointF(7.2, 20.5), QPointF(16.8, 20.5), QPointF(18, 6.5)}));
         painter.drawLine(QPointF(10, 10), QPointF(10, 17));
         painter.drawLine(QPointF(14, 10), QPointF(14, 17));
         break;
@@ -199,7 +198,7 @@ QPixmap renderGlyph(Glyph glyph, const QColor& colour, int pixels)
     return picture;
 }
 
-} // namespace
+}   // namespace
 
 QIcon GlyphIcon(Glyph glyph, const QColor& colour, int pixels)
 {

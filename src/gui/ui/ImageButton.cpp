@@ -8,7 +8,8 @@
 #include <utility>
 
 ImageButton::ImageButton(std::function<QPixmap(int state)> drawPicture, QWidget* parent)
-    : QAbstractButton(parent), drawPicture_(std::move(drawPicture))
+    : QAbstractButton(parent),
+      drawPicture_(std::move(drawPicture))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);   // keyboard users reach Start and Stop too

@@ -16,10 +16,11 @@ int changeOpenDialogs(QWidget* mainWindow, int delta)
     return open;
 }
 
-} // namespace
+}   // namespace
 
 OwnedDialog::OwnedDialog(QWidget* mainWindow, const QString& caption, int clientWidth, int clientHeight)
-    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), mainWindow_(mainWindow)
+    : QDialog(mainWindow, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      mainWindow_(mainWindow)
 {
     setWindowTitle(caption);
     setFixedSize(clientWidth, clientHeight);

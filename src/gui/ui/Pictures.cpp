@@ -140,8 +140,8 @@ void drawPhoneScene(QPainter& painter, const QRectF& body)
     painter.drawPath(far);
     QPainterPath near;
     near.moveTo(screen.left(), screen.bottom() - 14);
-    near.cubicTo(screen.left() + 60, screen.bottom() - 34, screen.right() - 80, screen.bottom() - 4,
-                 screen.right(), screen.bottom() - 22);
+    near.cubicTo(screen.left() + 60, screen.bottom() - 34, screen.right() - 80, screen.bottom() - 4, screen.right(),
+                 screen.bottom() - 22);
     near.lineTo(screen.right(), screen.bottom());
     near.lineTo(screen.left(), screen.bottom());
     near.closeSubpath();
@@ -185,8 +185,7 @@ void drawFilmStrip(QPainter& painter, const QPointF& from, const QPointF& to, in
         painter.drawRoundedRect(QRectF(x, -height / 2 + 4, 7, 5), 1.2, 1.2);
         painter.drawRoundedRect(QRectF(x, height / 2 - 9, 7, 5), 1.2, 1.2);
     }
-    const QColor tints[] = {QColor(250, 196, 72), QColor(236, 112, 99), QColor(102, 204, 153),
-                            QColor(120, 180, 250)};
+    const QColor tints[] = {QColor(250, 196, 72), QColor(236, 112, 99), QColor(102, 204, 153), QColor(120, 180, 250)};
     const double frameWidth = (length - 6.0 * (frames + 1)) / frames;
     for (int i = 0; i < frames; ++i) {
         const QRectF frame(6 + i * (frameWidth + 6), -height / 2 + 12, frameWidth, height - 24);
@@ -199,7 +198,7 @@ void drawFilmStrip(QPainter& painter, const QPointF& from, const QPointF& to, in
     painter.restore();
 }
 
-} // namespace
+}   // namespace
 
 QPixmap TaskSidePicture(QSize size)
 {

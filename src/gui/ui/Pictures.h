@@ -9,15 +9,15 @@
 
 // The colours the pictures and the skin share.
 struct LookColours {
-    static QColor darkTop() { return {47, 66, 87}; }       // dark strips, upper edge
-    static QColor darkBottom() { return {30, 43, 58}; }    // dark strips, lower edge
-    static QColor darkLine() { return {70, 95, 122}; }     // separators on dark strips
-    static QColor light() { return {241, 245, 250}; }      // light backgrounds
-    static QColor lightLine() { return {205, 216, 229}; }  // frames on light backgrounds
-    static QColor accent() { return {91, 172, 242}; }      // section titles, highlights
-    static QColor accentDeep() { return {33, 113, 196}; }  // accent for text and marks
-    static QColor onDark() { return {235, 235, 235}; }     // text on the dark strips
-    static QColor ink() { return {32, 44, 58}; }           // text on light backgrounds
+    static QColor darkTop() { return {47, 66, 87}; }        // dark strips, upper edge
+    static QColor darkBottom() { return {30, 43, 58}; }     // dark strips, lower edge
+    static QColor darkLine() { return {70, 95, 122}; }      // separators on dark strips
+    static QColor light() { return {241, 245, 250}; }       // light backgrounds
+    static QColor lightLine() { return {205, 216, 229}; }   // frames on light backgrounds
+    static QColor accent() { return {91, 172, 242}; }       // section titles, highlights
+    static QColor accentDeep() { return {33, 113, 196}; }   // accent for text and marks
+    static QColor onDark() { return {235, 235, 235}; }      // text on the dark strips
+    static QColor ink() { return {32, 44, 58}; }            // text on light backgrounds
 };
 
 // Task side (Image1): a light panel with a soft frame around the list.

@@ -22,7 +22,7 @@ QStringList qtList(const std::vector<std::string>& texts)
     return list;
 }
 
-} // namespace
+}   // namespace
 
 ValueListGrid* ParameterGrids::forGroup(int group) const
 {

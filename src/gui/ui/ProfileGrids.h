@@ -18,9 +18,9 @@ struct ParameterGrids {
 };
 
 struct ProfileLoadResult {
-    bool Loaded = false;      // false: the file does not exist, nothing changed
-    std::string Type;         // the profile's "Type" (read only when asked)
-    std::string Defect;       // not empty: loading stopped at a defective parameter
+    bool Loaded = false;   // false: the file does not exist, nothing changed
+    std::string Type;      // the profile's "Type" (read only when asked)
+    std::string Defect;    // not empty: loading stopped at a defective parameter
 };
 
 // Removes every row (last first), then appends one row per parameter into the

@@ -48,9 +48,9 @@ ProfileLoadResult LoadSelectedProfile(Platform& platform, QWidget* owner, const 
                                      .arg(shownFile, QString::fromStdString(result.Defect)));
         return result;
     } catch (const IniFileError& error) {
-        ReportProfileProblem(platform, owner,
-                             QStringLiteral("The profile \"%1\" can't be read.\n\n%2")
-                                 .arg(shownFile, QString::fromUtf8(error.what())));
+        ReportProfileProblem(
+            platform, owner,
+            QStringLiteral("The profile \"%1\" can't be read.\n\n%2").arg(shownFile, QString::fromUtf8(error.what())));
     }
     return {};
 }

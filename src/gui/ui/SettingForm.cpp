@@ -88,10 +88,12 @@ std::string DefaultOutputFolder(const QString& programFolder)
     return programFolder.toStdString();
 }
 
-} // namespace
+}   // namespace
 
 TSettingForm::TSettingForm(QWidget* owner, Session& session, Platform& platform)
-    : OwnedDialog(owner, QStringLiteral("Settings"), 391, 498), session_(session), platform_(platform)
+    : OwnedDialog(owner, QStringLiteral("Settings"), 391, 498),
+      session_(session),
+      platform_(platform)
 {
     setObjectName(QStringLiteral("TSettingForm"));
     UseFormFont(this);
@@ -157,8 +159,8 @@ void TSettingForm::BuildGeneralPage()
     chkOpenDir = makeCheckBox(page, "chkOpenDir", "Open the output directory when the task is completed. ",
                               QRect(24, 128, 313, 17));
     chkExit = makeCheckBox(page, "chkExit", "Exit the program when the task is completed.", QRect(24, 160, 337, 17));
-    chkTurnoff = makeCheckBox(page, "chkTurnoff", "Turn off the computer when the task is completed.",
-                              QRect(24, 192, 281, 17));
+    chkTurnoff =
+        makeCheckBox(page, "chkTurnoff", "Turn off the computer when the task is completed.", QRect(24, 192, 281, 17));
 
     gpbOverWrite = new QGroupBox(QStringLiteral("Output File Overwrite"), page);
     gpbOverWrite->setObjectName(QStringLiteral("gpbOverWrite"));
@@ -228,10 +230,10 @@ void TSettingForm::BuildContents()
     vleAudio = makeGrid("vleAudio");
     vleAdvanced = makeGrid("vleAdvanced");
     // The headers react to their buttons only.
-    secVideo = new CollapsibleSection(QStringLiteral("Video"), QStringLiteral("panVideo"),
-                                      QStringLiteral("btnVideo"), vleVideo, false);
-    secAudio = new CollapsibleSection(QStringLiteral("Audio"), QStringLiteral("panAudio"),
-                                      QStringLiteral("btnAudio"), vleAudio, false);
+    secVideo = new CollapsibleSection(QStringLiteral("Video"), QStringLiteral("panVideo"), QStringLiteral("btnVideo"),
+                                      vleVideo, false);
+    secAudio = new CollapsibleSection(QStringLiteral("Audio"), QStringLiteral("panAudio"), QStringLiteral("btnAudio"),
+                                      vleAudio, false);
     secAdvanced = new CollapsibleSection(QStringLiteral("Advanced"), QStringLiteral("panAdvanced"),
                                          QStringLiteral("btnAdvanced"), vleAdvanced, false);
     StackSections(ScrollBox1, {secVideo, secAudio, secAdvanced});
@@ -405,9 +407,9 @@ void TSettingForm::btnCancelClick()
 
 void TSettingForm::btnDefaultClick()
 {
-    const MessageAnswer answer = platform_.showMessage(
-        this, QStringLiteral("Load Default"), QStringLiteral("Are you sure to load the default preferences?"),
-        MessageIcon::Question, MessageButtons::YesNo);
+    const MessageAnswer answer = platform_.showMessage(this, QStringLiteral("Load Default"),
+                                                       QStringLiteral("Are you sure to load the default preferences?"),
+                                                       MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes)
         return;
     std::string problem;
@@ -432,8 +434,7 @@ void TSettingForm::cmbProfileChange()
 void TSettingForm::btnSaveAsClick()
 {
     ensureBuilt();
-    const QString target =
-        platform_.saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
+    const QString target = platform_.saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
     if (target.isEmpty())
         return;
     SaveProfileAs(selectedProfileFile(), target.toStdString());

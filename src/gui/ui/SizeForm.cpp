@@ -21,10 +21,11 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, const QRect& geometry, QL
     return edit;
 }
 
-} // namespace
+}   // namespace
 
 TSizeForm::TSizeForm(QWidget* owner, Platform& platform)
-    : OwnedDialog(owner, QStringLiteral("Video Size of output files"), 240, 120), platform_(platform)
+    : OwnedDialog(owner, QStringLiteral("Video Size of output files"), 240, 120),
+      platform_(platform)
 {
     setObjectName(QStringLiteral("TSizeForm"));
     UseFormFont(this);

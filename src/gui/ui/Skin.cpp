@@ -10,7 +10,7 @@ namespace {
 
 constexpr int SkinFontPixels = 11;
 
-} // namespace
+}   // namespace
 
 // The resources live in a static library: their registration must be pulled
 // in by name, outside any namespace.

@@ -21,7 +21,7 @@ constexpr int HasPickListRole = Qt::UserRole + 3;
 constexpr int BorderGrip = 2;
 constexpr int MinimumColumnWidth = 8;
 
-} // namespace
+}   // namespace
 
 ValueListGrid::ValueListGrid(int keyColumnWidth, QWidget* parent)
     : QTableWidget(0, 2, parent)
@@ -345,8 +345,7 @@ void ValueListGrid::onFocusChanged(QWidget* old, QWidget* now)
         validateEditedCell();
 }
 
-void ValueListGrid::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                                  const QList<int>& roles)
+void ValueListGrid::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     // Flag changes come without roles; only the text of a value matters here.
     if (!roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
@@ -359,12 +358,12 @@ void ValueListGrid::onDataChanged(const QModelIndex& topLeft, const QModelIndex&
 
 void ValueListGrid::keyPressEvent(QKeyEvent* event)
 {
-    const bool plainEnter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-                            && event->modifiers() == Qt::NoModifier;
+    const bool plainEnter =
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier;
     const bool dropDown = event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier;
     const QModelIndex current = currentIndex();
-    if ((plainEnter || dropDown) && current.isValid() && state() != EditingState
-        && edit(current, EditKeyPressed, event)) {
+    if ((plainEnter || dropDown) && current.isValid() && state() != EditingState &&
+        edit(current, EditKeyPressed, event)) {
         event->accept();
         return;
     }
@@ -456,7 +455,7 @@ void ValueListGrid::mouseReleaseEvent(QMouseEvent* event)
         return;
     emit clicked();
     // One click on the current value cell opens its editor, as if it were always shown.
-    if (!editCancelled_ && event->button() == Qt::LeftButton && index.isValid()
-        && index == pressedValueCell_ && index == currentIndex() && state() != EditingState)
+    if (!editCancelled_ && event->button() == Qt::LeftButton && index.isValid() && index == pressedValueCell_ &&
+        index == currentIndex() && state() != EditingState)
         edit(index, AllEditTriggers, event);
 }

@@ -13,8 +13,8 @@
 class ValueListGrid : public QTableWidget, public ValueListRows {
     Q_OBJECT
 public:
-    static constexpr int RowHeight = 17;  // text area of a row
-    static constexpr int GridLine = 1;    // the line under each row
+    static constexpr int RowHeight = 17;   // text area of a row
+    static constexpr int GridLine = 1;     // the line under each row
     static constexpr int RowPitch = RowHeight + GridLine;
 
     explicit ValueListGrid(int keyColumnWidth = 95, QWidget* parent = nullptr);
@@ -105,8 +105,7 @@ private:
     // The value column takes whatever width the key column leaves.
     void fitValueColumn();
     void onFocusChanged(QWidget* old, QWidget* now);
-    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                       const QList<int>& roles);
+    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
     void validateEditedCell();
     // From the delegate: the user's text reached the value of `row`.
     void noteUserEdit(int row) override;

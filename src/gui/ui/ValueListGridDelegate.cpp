@@ -14,10 +14,11 @@ constexpr char PickedProperty[] = "lumoraPicked";
 constexpr int TextIndent = 2;
 constexpr int ArrowWidth = 14;
 
-} // namespace
+}   // namespace
 
 ValueListGridDelegate::ValueListGridDelegate(ValueListRows& rows)
-    : QStyledItemDelegate(rows.rowsWidget()), rows_(rows)
+    : QStyledItemDelegate(rows.rowsWidget()),
+      rows_(rows)
 {
 }
 
@@ -34,8 +35,7 @@ QColor ValueListGridDelegate::colourOf(CellPaint paint, const QPalette& palette)
     return palette.color(QPalette::Text);
 }
 
-void ValueListGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void ValueListGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     CellFacts facts;
     facts.keyColumn = index.column() == 0;
@@ -53,8 +53,7 @@ void ValueListGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!facts.keyColumn && facts.currentRow && rows_.isPickList(index.row())) {
         QStyleOption arrow;
         arrow.initFrom(rows_.rowsWidget());
-        arrow.rect = QRect(option.rect.right() - ArrowWidth, option.rect.top(), ArrowWidth,
-                           option.rect.height());
+        arrow.rect = QRect(option.rect.right() - ArrowWidth, option.rect.top(), ArrowWidth, option.rect.height());
         rows_.rowsWidget()->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, rows_.rowsWidget());
         textRect.setRight(arrow.rect.left() - 1);
     }
@@ -108,8 +107,7 @@ void ValueListGridDelegate::setEditorData(QWidget* editor, const QModelIndex& in
     }
 }
 
-void ValueListGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                         const QModelIndex& index) const
+void ValueListGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     // Only what the user typed or picked is written, so an editor that merely
     // opened and closed never blanks or rewrites a value.

@@ -9,7 +9,8 @@
 #include <QToolButton>
 
 LinkLabel::LinkLabel(const QString& text, std::function<void()> activate, QWidget* parent)
-    : QLabel(text, parent), activate_(std::move(activate))
+    : QLabel(text, parent),
+      activate_(std::move(activate))
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
@@ -86,8 +87,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* text, const QPo
     return label;
 }
 
-QLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour,
-                      bool underlined, std::function<void()> activate)
+QLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour, bool underlined,
+                      std::function<void()> activate)
 {
     auto* link = new LinkLabel(text, std::move(activate), parent);
     link->setObjectName(QLatin1String(name));

@@ -36,8 +36,8 @@ QLabel* makePicture(QWidget* parent, const char* name, const QRect& geometry);
 // A label that sizes itself to its text.
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, const QPoint& position);
 // A link label in `colour`, underlined or not, sized to its text.
-QLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour,
-                      bool underlined, std::function<void()> activate);
+QLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour, bool underlined,
+                      std::function<void()> activate);
 // A flat button; a picture-only button gets its hint as tool tip and accessible name.
 QToolButton* makeFlatButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry,
                             const char* hint = nullptr);

@@ -21,7 +21,7 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void ReadAsWindow(const char* className)
 {

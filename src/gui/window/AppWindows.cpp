@@ -17,8 +17,8 @@ AppWindows CreateAppWindows(Platform& platform, const QString& programFolder, co
 {
     AppWindows windows;
     // The program folder always ends with one separator.
-    windows.State = std::make_unique<Session>(
-        QString::fromStdString(AddTrailingBackslash(programFolder.toStdString())));
+    windows.State =
+        std::make_unique<Session>(QString::fromStdString(AddTrailingBackslash(programFolder.toStdString())));
     windows.MainForm = std::make_unique<TMainForm>(*windows.State, platform, arguments);
     TMainForm& main = *windows.MainForm;
     windows.ProcessForm = new TProcessForm(&main);

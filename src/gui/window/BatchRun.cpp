@@ -49,7 +49,7 @@ QString FromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
-}  // namespace
+}   // namespace
 
 BatchRunState::BatchRunState() = default;
 BatchRunState::~BatchRunState() = default;
@@ -254,7 +254,8 @@ void BatchRun::tellTheDesktop()
     const BatchCounts counts = CountOutcomes(form_.tasks());
     QPointer<TMainForm> window(&form_);
     form_.platform().notify(QStringLiteral("Conversion finished"),
-                            QStringLiteral("%1 completed, %2 failed").arg(counts.Completed).arg(counts.Failed), [window] {
+                            QStringLiteral("%1 completed, %2 failed").arg(counts.Completed).arg(counts.Failed),
+                            [window] {
                                 if (!window)
                                     return;
                                 window->showNormal();
@@ -283,12 +284,15 @@ void BatchRun::StartWhenListed()
     showRunStrip(true);
     form_.imgStart->hide();
     form_.imgStop->show();
-    connect(&form_.intakeQueue(), &IntakeQueue::drained, this, [this] {
-        if (!waitingForInputs_)
-            return;
-        endWaitForInputs();
-        form_.tbtnStartClick();
-    }, Qt::SingleShotConnection);
+    connect(
+        &form_.intakeQueue(), &IntakeQueue::drained, this,
+        [this] {
+            if (!waitingForInputs_)
+                return;
+            endWaitForInputs();
+            form_.tbtnStartClick();
+        },
+        Qt::SingleShotConnection);
 }
 
 void BatchRun::endWaitForInputs()
@@ -375,8 +379,7 @@ void BatchRun::showRunStrip(bool running)
 
 void BatchRun::message(const QString& caption, const QString& text, bool warning)
 {
-    form_.platform().showMessage(&form_, caption, text,
-                                 warning ? MessageIcon::Warning : MessageIcon::Information,
+    form_.platform().showMessage(&form_, caption, text, warning ? MessageIcon::Warning : MessageIcon::Information,
                                  MessageButtons::Ok);
 }
 

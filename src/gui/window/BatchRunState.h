@@ -19,5 +19,4 @@ struct BatchRunState {
     // Out of line: BatchRun is complete only where the run is built.
     BatchRunState();
     ~BatchRunState();
-
 };

@@ -8,7 +8,9 @@
 #include "session/Session.h"
 
 IntakeQueue::IntakeQueue(TMainForm& main)
-    : QObject(&main), main_(main), intake_(main.session().intake())
+    : QObject(&main),
+      main_(main),
+      intake_(main.session().intake())
 {
     connect(&intake_, &TaskIntake::listed, this, [this](int, const ProbeResult& probe) {
         main_.ProbeLength = QString::fromStdString(probe.Length);

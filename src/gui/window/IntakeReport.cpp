@@ -37,6 +37,5 @@ void IntakeReport::show(Platform& platform, QWidget* owner, const QString& capti
                                                         : "These files were not added to the task list:";
         parts << QString::fromStdString(DescribeFileProblems(intro, problems_));
     }
-    platform.showMessage(owner, caption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning,
-                         MessageButtons::Ok);
+    platform.showMessage(owner, caption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning, MessageButtons::Ok);
 }

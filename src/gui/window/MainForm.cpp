@@ -28,7 +28,9 @@
 #include "window/TaskListView.h"
 
 TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), session_(session), platform_(platform)
+    : QWidget(parent),
+      session_(session),
+      platform_(platform)
 {
     setObjectName(QStringLiteral("TMainForm"));
     batch_ = std::make_unique<BatchRunState>();
@@ -89,8 +91,7 @@ BatchEngine& TMainForm::engine() const
     return session_.engine();
 }
 
-void TMainForm::attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting,
-                              TSizeForm* size)
+void TMainForm::attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting, TSizeForm* size)
 {
     processForm_ = process;
     aboutForm_ = about;
@@ -126,8 +127,7 @@ void TMainForm::FormCreate(const QStringList& arguments)
     // the window is shown, the program folder as the output folder.
     edtOutputdir->setText(programFolder());
     // 4. Header colour of the task list.
-    ltvTask->header()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
+    ltvTask->header()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
     // 5.
     ReadVersion();
     // 6. The identity: title, caption, program-name label, help file.

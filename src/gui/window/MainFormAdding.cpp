@@ -64,7 +64,7 @@ QString ListFileMessage(const QString& listFile, const std::string& error)
         .arg(listFile, QString::fromStdString(problem.empty() ? error : AsSentence(problem)));
 }
 
-}  // namespace
+}   // namespace
 
 void TMainForm::AddTask(const QString& path)
 {
@@ -139,8 +139,8 @@ void TMainForm::AddCommandLineInputs(const QStringList& arguments)
     for (std::size_t i = 0; i < candidates.Paths.size(); ++i) {
         const std::string& candidate = candidates.Paths[i];
         // A list file's lines are bytes; arguments arrive decoded as text.
-        const bool usable = fromListFile ? report.acceptBytes(candidate)
-                                         : report.acceptText(arguments[static_cast<qsizetype>(i)]);
+        const bool usable =
+            fromListFile ? report.acceptBytes(candidate) : report.acceptText(arguments[static_cast<qsizetype>(i)]);
         if (!usable)
             continue;
         const PathKind kind = KindOfPath(candidate);

@@ -33,7 +33,7 @@ QAction* makeCommand(QWidget* owner, const char* name, const char* hint, bool en
     return action;
 }
 
-} // namespace
+}   // namespace
 
 void TMainForm::BuildCommands()
 {

@@ -98,7 +98,7 @@ RunLockedControls LockedControls(TMainForm& form)
              form.tbtnSetting}};
 }
 
-}  // namespace
+}   // namespace
 
 void TMainForm::DisableForRun()
 {

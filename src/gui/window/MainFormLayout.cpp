@@ -31,8 +31,8 @@ namespace {
 CollapsibleSection* makeSection(QWidget* parent, const char* title, const char* gridName, const QStringList& keys)
 {
     const QString name = QString::fromLatin1(title);
-    auto* section = new CollapsibleSection(name, QStringLiteral("pan") + name, QStringLiteral("btn") + name, 95,
-                                           true, parent);
+    auto* section =
+        new CollapsibleSection(name, QStringLiteral("pan") + name, QStringLiteral("btn") + name, 95, true, parent);
     ValueListGrid* grid = section->grid();
     grid->setObjectName(QLatin1String(gridName));
     for (const QString& key : keys)
@@ -95,7 +95,7 @@ void paintPictures(TMainForm& form)
     decorate(form.sbtnStop, Glyph::Stop, Strip::Dark, 16, false);
 }
 
-} // namespace
+}   // namespace
 
 void TMainForm::BuildLayout()
 {
@@ -106,8 +106,8 @@ void TMainForm::BuildLayout()
     QFont windowFont = font();
     windowFont.setPixelSize(11);
     setFont(windowFont);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     panTop = makeStrip(this, "panTop", QRect(0, 0, 812, 15));
 
@@ -120,8 +120,8 @@ void TMainForm::BuildLayout()
     ltvTask->setObjectName(QStringLiteral("ltvTask"));
     ltvTask->setGeometry(18, 12, 519, 323);
     ltvTask->setColumnCount(4);
-    ltvTask->setHeaderLabels({QStringLiteral("Input File"), QStringLiteral("Length"), QStringLiteral("Size"),
-                              QStringLiteral("Status")});
+    ltvTask->setHeaderLabels(
+        {QStringLiteral("Input File"), QStringLiteral("Length"), QStringLiteral("Size"), QStringLiteral("Status")});
     ltvTask->setRootIsDecorated(false);
     ltvTask->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ltvTask->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -233,10 +233,10 @@ void TMainForm::BuildLayout()
     secVideo = makeSection(sections, "Video", "vleVideo",
                            {QStringLiteral("Video Codec"), QStringLiteral("Video Size"), QStringLiteral("Bit Rate"),
                             QStringLiteral("Frame Rate"), QStringLiteral("Aspect"), QStringLiteral("Disable Video")});
-    secAudio = makeSection(sections, "Audio", "vleAudio",
-                           {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"),
-                            QStringLiteral("Sample Rate"), QStringLiteral("Channels"), QStringLiteral("Volumn"),
-                            QStringLiteral("Disable Audio")});
+    secAudio =
+        makeSection(sections, "Audio", "vleAudio",
+                    {QStringLiteral("Audio Codec"), QStringLiteral("Audio Bitrate"), QStringLiteral("Sample Rate"),
+                     QStringLiteral("Channels"), QStringLiteral("Volumn"), QStringLiteral("Disable Audio")});
     secAdvanced = makeSection(sections, "Advanced", "vleAdvanced",
                               {QStringLiteral("Bit Exact Algorithms"), QStringLiteral("Deinterlace")});
     vleOutput = secOutput->grid();
@@ -251,9 +251,10 @@ void TMainForm::BuildLayout()
         stack->addWidget(section);
     }
     stack->addStretch(1);
-    const std::pair<ValueListGrid*, const char*> gridNames[] = {
-        {vleOutput, "Output settings"}, {vleVideo, "Video settings"},
-        {vleAudio, "Audio settings"}, {vleAdvanced, "Advanced settings"}};
+    const std::pair<ValueListGrid*, const char*> gridNames[] = {{vleOutput, "Output settings"},
+                                                                {vleVideo, "Video settings"},
+                                                                {vleAudio, "Audio settings"},
+                                                                {vleAdvanced, "Advanced settings"}};
     for (const auto& [grid, name] : gridNames)
         grid->setAccessibleName(QString::fromUtf8(name));
     panRight = makeStrip(panProfile, "panRight", QRect(250, 0, 10, 442));
@@ -303,8 +304,8 @@ void TMainForm::BuildLayout()
     label8 = makeLabel(panBottomLeft, "label8", "Total:", QPoint(330, 62));
     pgbTotal = makeProgressBar(panBottomLeft, "pgbTotal", QRect(384, 62, 210, 16));
     labTotalProgress = makeLabel(panBottomLeft, "labTotalProgress", "0%", QPoint(600, 62));
-    for (QLabel* label : {label4, labConvertingFile, label5, labElapsed, label6, labRemaining, label7,
-                          labCurProgress, label8, labTotalProgress})
+    for (QLabel* label : {label4, labConvertingFile, label5, labElapsed, label6, labRemaining, label7, labCurProgress,
+                          label8, labTotalProgress})
         setTextColour(label, LookColours::onDark());
     pgbCurrent->setAccessibleName(QStringLiteral("Current"));
     pgbTotal->setAccessibleName(QStringLiteral("Total"));

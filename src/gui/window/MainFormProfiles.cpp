@@ -16,7 +16,7 @@ namespace {
 const QString VideoSize = QStringLiteral("Video Size");
 const QString CustomSize = QStringLiteral("Custom Size");
 
-}  // namespace
+}   // namespace
 
 void TMainForm::FillProfileSelector()
 {

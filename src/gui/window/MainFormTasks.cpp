@@ -44,7 +44,7 @@ void EmptyOptionsGrid(TMainForm& main)
         main.SetGridValue(0, key, QString());
 }
 
-} // namespace
+}   // namespace
 
 void TMainForm::GetItemData(int row, int part, ltvItemData& record) const
 {
@@ -104,7 +104,7 @@ void TMainForm::ppmTaskPopup()
     const bool anySelected = SelectedTask() >= 0;
     const bool anyRow = ltvTask->topLevelItemCount() > 0;
     const std::pair<const char*, bool> entries[] = {
-        {"mnuOpen", anySelected}, {"mnuAddFiles", true}, {"mnuAddDirs", true},
+        {"mnuOpen", anySelected},   {"mnuAddFiles", true}, {"mnuAddDirs", true},
         {"mnuRemove", anySelected}, {"mnuClear", anyRow},
     };
     for (const auto& [name, enabled] : entries)
@@ -199,8 +199,7 @@ void TMainForm::vleOutputMouseDown()
     QWidget* target = QApplication::widgetAt(QCursor::pos());
     if (!target || (target != vleOutput && !vleOutput->isAncestorOf(target)))
         target = vleOutput->viewport();
-    platform().showBalloonTip(target, QStringLiteral("Tip:"),
-                              QStringLiteral("Please select a file in Task List."));
+    platform().showBalloonTip(target, QStringLiteral("Tip:"), QStringLiteral("Please select a file in Task List."));
     vleOutput->cancelEditOnPress();
 }
 

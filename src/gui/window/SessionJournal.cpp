@@ -67,10 +67,10 @@ bool SetAside(Platform& platform, QWidget* owner, const QString& path, const std
                                   : QStringLiteral("It could not be set aside, so the task list of this "
                                                    "session is not kept for a restart.");
     platform.showMessage(owner, Caption,
-                                QStringLiteral("The task list of the last session can't be restored from\n"
-                                               "%1\n\n%2\n\n%3")
-                                    .arg(path, AsSentence(problem), outcome),
-                                MessageIcon::Warning, MessageButtons::Ok);
+                         QStringLiteral("The task list of the last session can't be restored from\n"
+                                        "%1\n\n%2\n\n%3")
+                             .arg(path, AsSentence(problem), outcome),
+                         MessageIcon::Warning, MessageButtons::Ok);
     return moved;
 }
 
@@ -89,14 +89,14 @@ void KeepJournal(Session& session, Platform& platform, QWidget* owner, const QSt
                      [&platform, owner, reported = false](const QString& reason) mutable {
                          if (std::exchange(reported, true))
                              return;
-                         platform.showMessage(owner, Caption,
-                                              QStringLiteral("The task list can't be kept for a restart after a crash:\n%1")
-                                                  .arg(reason),
-                                              MessageIcon::Warning, MessageButtons::Ok);
+                         platform.showMessage(
+                             owner, Caption,
+                             QStringLiteral("The task list can't be kept for a restart after a crash:\n%1").arg(reason),
+                             MessageIcon::Warning, MessageButtons::Ok);
                      });
 }
 
-}  // namespace
+}   // namespace
 
 void ResumeSessionJournal(Session& session, Platform& platform, QWidget* owner)
 {
@@ -112,10 +112,9 @@ void ResumeSessionJournal(Session& session, Platform& platform, QWidget* owner)
             KeepJournal(session, platform, owner, path);
         return;
     }
-    const bool restore = !last.Tasks.empty()
-                         && platform.showMessage(owner, Caption, RestoreQuestion(last.Tasks.size()),
-                                                 MessageIcon::Question, MessageButtons::YesNo)
-                                == MessageAnswer::Yes;
+    const bool restore =
+        !last.Tasks.empty() && platform.showMessage(owner, Caption, RestoreQuestion(last.Tasks.size()),
+                                                    MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
     if (!restore)
         QFile::remove(path);
     KeepJournal(session, platform, owner, path);

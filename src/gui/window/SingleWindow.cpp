@@ -46,7 +46,7 @@ void TakeRequest(TMainForm& main, QLocalSocket* socket)
     main.AddCommandLineInputs(arguments);
 }
 
-}  // namespace
+}   // namespace
 
 QString SingleWindowAddress(const QString& programFolder)
 {

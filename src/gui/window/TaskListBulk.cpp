@@ -36,8 +36,7 @@ void ArrangeRows(QTreeWidget& list, const std::vector<int>& order)
     list.insertTopLevelItems(0, arranged);
 
     if (focusedRow >= 0 && focusedRow < list.topLevelItemCount())
-        list.selectionModel()->setCurrentIndex(list.model()->index(focusedRow, 0),
-                                               QItemSelectionModel::NoUpdate);
+        list.selectionModel()->setCurrentIndex(list.model()->index(focusedRow, 0), QItemSelectionModel::NoUpdate);
     list.verticalScrollBar()->setValue(scrolledTo);
 }
 

@@ -21,7 +21,7 @@ void ShowPart(const TaskList& tasks, QTreeWidget& view, int row, int part)
             SetRowSubItem(*item, subItem, QString::fromStdString(SubItemText(task, subItem)));
 }
 
-}  // namespace
+}   // namespace
 
 void ShowTaskList(const TaskList& tasks, QTreeWidget& view)
 {

@@ -9,7 +9,7 @@ namespace {
 constexpr int VisibleSubItems = 3;
 constexpr int HiddenRoleBase = Qt::UserRole + 100;
 
-} // namespace
+}   // namespace
 
 QTreeWidgetItem* NewTaskRow(const QString& caption)
 {

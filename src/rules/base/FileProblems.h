@@ -5,11 +5,11 @@
 #include <vector>
 
 // Reasons, worded to follow the file's name.
-extern const char* const NameNotUtf8Reason;     // "its name is not valid UTF-8; rename it"
+extern const char* const NameNotUtf8Reason;   // "its name is not valid UTF-8; rename it"
 extern const char* const PathTooLongReason;
 
 struct FileProblem {
-    std::string Path;     // as found (bytes); shown with unreadable bytes replaced
+    std::string Path;   // as found (bytes); shown with unreadable bytes replaced
     std::string Reason;
 };
 

@@ -30,7 +30,7 @@ locale_t CLocale()
     return locale;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<double> ParseCNumber(const std::string& text)
 {

@@ -95,13 +95,13 @@ bool IsValidUtf8(const std::string& text)
             if (lead == 0xE0)
                 low = 0xA0;   // no overlong forms
             else if (lead == 0xED)
-                high = 0x9F;  // no surrogates
+                high = 0x9F;   // no surrogates
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
             if (lead == 0xF0)
                 low = 0x90;
             else if (lead == 0xF4)
-                high = 0x8F;  // nothing beyond U+10FFFF
+                high = 0x8F;   // nothing beyond U+10FFFF
         } else {
             return false;
         }

@@ -13,7 +13,7 @@ long long RoundHalfEven(double value)
     const double fraction = value - whole;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
         whole += 1.0;
-    constexpr double limit = 9223372036854775808.0; // 2^63
+    constexpr double limit = 9223372036854775808.0;   // 2^63
     if (whole >= limit)
         return std::numeric_limits<long long>::max();
     if (whole < -limit)

@@ -48,7 +48,7 @@ std::string TwoDigits(long long value)
     return value < 10 ? "0" + digits : digits;
 }
 
-} // namespace
+}   // namespace
 
 double ParseTimeText(const std::string& text)
 {

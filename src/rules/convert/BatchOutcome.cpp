@@ -14,15 +14,14 @@ std::string BatchEndText(int failedTasks, int allTasks)
 {
     if (failedTasks <= 0)
         return "The coversion is completed successfully.";
-    return "The coversion is completed, but " + std::to_string(failedTasks) + " of "
-           + std::to_string(allTasks) + (allTasks == 1 ? " task" : " tasks")
-           + " failed. Hover over a task's status to see why.";
+    return "The coversion is completed, but " + std::to_string(failedTasks) + " of " + std::to_string(allTasks) +
+           (allTasks == 1 ? " task" : " tasks") + " failed. Hover over a task's status to see why.";
 }
 
 std::string EncoderFailureText(int exitCode, bool crashed, std::string_view encoderText)
 {
-    const std::string ending = crashed ? "The encoder was ended abnormally."
-                                       : "The encoder ended with code " + std::to_string(exitCode) + ".";
+    const std::string ending =
+        crashed ? "The encoder was ended abnormally." : "The encoder ended with code " + std::to_string(exitCode) + ".";
     // The cause first, so a one-line summary names it; then how the encoder
     // ended and its last lines, with the cause's own line when it came earlier.
     const FailureCause cause = FindFailureCause(encoderText);

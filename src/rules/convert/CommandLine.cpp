@@ -24,7 +24,7 @@ std::string QuotedPathPiece(const std::string& path)
     return " \"" + EncoderPathArgument(path) + "\"";
 }
 
-}  // namespace
+}   // namespace
 
 void CommandPieces::Append(const CommandPieces& other)
 {

@@ -11,8 +11,8 @@
 #include <vector>
 
 struct CommandPieces {
-    std::string Text;               // e.g. " -vcodec libx264 -s 640x480"
-    std::vector<std::string> Args;  // e.g. {"-vcodec", "libx264", "-s", "640x480"}
+    std::string Text;                // e.g. " -vcodec libx264 -s 640x480"
+    std::vector<std::string> Args;   // e.g. {"-vcodec", "libx264", "-s", "640x480"}
 
     void Append(const CommandPieces& other);
 };

@@ -12,20 +12,48 @@ namespace {
 
 // What a switch of the profile means to the fitting; Other passes as given.
 enum class Role {
-    Other, Size, FrameRate, Aspect, VideoFilter, AudioFilter, PixelFormat, SampleRate, Channels, Level,
-    VideoCodec, AudioCodec, NoVideo, NoAudio, NoSubtitles
+    Other,
+    Size,
+    FrameRate,
+    Aspect,
+    VideoFilter,
+    AudioFilter,
+    PixelFormat,
+    SampleRate,
+    Channels,
+    Level,
+    VideoCodec,
+    AudioCodec,
+    NoVideo,
+    NoAudio,
+    NoSubtitles
 };
 
 Role RoleOf(const std::string& flag)
 {
-    static const std::pair<const char*, Role> roles[] = {
-        {"-s", Role::Size}, {"-s:v", Role::Size}, {"-r", Role::FrameRate}, {"-r:v", Role::FrameRate},
-        {"-aspect", Role::Aspect}, {"-vf", Role::VideoFilter}, {"-filter:v", Role::VideoFilter},
-        {"-af", Role::AudioFilter}, {"-filter:a", Role::AudioFilter}, {"-pix_fmt", Role::PixelFormat},
-        {"-ar", Role::SampleRate}, {"-ac", Role::Channels}, {"-level", Role::Level}, {"-level:v", Role::Level},
-        {"-c:v", Role::VideoCodec}, {"-vcodec", Role::VideoCodec}, {"-codec:v", Role::VideoCodec},
-        {"-c:a", Role::AudioCodec}, {"-acodec", Role::AudioCodec}, {"-codec:a", Role::AudioCodec},
-        {"-vn", Role::NoVideo}, {"-an", Role::NoAudio}, {"-sn", Role::NoSubtitles}};
+    static const std::pair<const char*, Role> roles[] = {{"-s", Role::Size},
+                                                         {"-s:v", Role::Size},
+                                                         {"-r", Role::FrameRate},
+                                                         {"-r:v", Role::FrameRate},
+                                                         {"-aspect", Role::Aspect},
+                                                         {"-vf", Role::VideoFilter},
+                                                         {"-filter:v", Role::VideoFilter},
+                                                         {"-af", Role::AudioFilter},
+                                                         {"-filter:a", Role::AudioFilter},
+                                                         {"-pix_fmt", Role::PixelFormat},
+                                                         {"-ar", Role::SampleRate},
+                                                         {"-ac", Role::Channels},
+                                                         {"-level", Role::Level},
+                                                         {"-level:v", Role::Level},
+                                                         {"-c:v", Role::VideoCodec},
+                                                         {"-vcodec", Role::VideoCodec},
+                                                         {"-codec:v", Role::VideoCodec},
+                                                         {"-c:a", Role::AudioCodec},
+                                                         {"-acodec", Role::AudioCodec},
+                                                         {"-codec:a", Role::AudioCodec},
+                                                         {"-vn", Role::NoVideo},
+                                                         {"-an", Role::NoAudio},
+                                                         {"-sn", Role::NoSubtitles}};
     for (const auto& [name, role] : roles)
         if (flag == name)
             return role;
@@ -118,8 +146,7 @@ void Add(CommandPieces& pieces, const std::string& flag, const std::string& valu
 
 // Gathers the switches the fitting decides into `wanted` and gives the rest
 // in order, a stream MP4 can't hold converted instead of copied.
-void GatherSwitches(const ProfileArguments& profile, const MediaFacts& facts, Wanted& wanted,
-                    FittedArguments& fitted)
+void GatherSwitches(const ProfileArguments& profile, const MediaFacts& facts, Wanted& wanted, FittedArguments& fitted)
 {
     const bool known = facts.HasVideo() || facts.HasAudio();
     CommandPieces& out = fitted.Args;
@@ -166,7 +193,6 @@ void GatherSwitches(const ProfileArguments& profile, const MediaFacts& facts, Wa
         }
         out.Append(given);
     }
-
 }
 
 // The scale filter that fits the picture into the chosen and the device's
@@ -180,8 +206,8 @@ std::string ScaleFilter(const Wanted& wanted, const MediaFacts& facts, const Dev
     if (facts.Width > 0 && facts.Height > 0) {
         const PictureSize size = FittedPictureSize(facts, box, deviceBox, wanted.Aspect);
         const bool rotated = facts.Rotation == 90 || facts.Rotation == 270;
-        const PictureSize shownAsStored = rotated ? PictureSize{facts.Height, facts.Width}
-                                                  : PictureSize{facts.Width, facts.Height};
+        const PictureSize shownAsStored =
+            rotated ? PictureSize{facts.Height, facts.Width} : PictureSize{facts.Width, facts.Height};
         if (size == shownAsStored && facts.SarNum == facts.SarDen)
             return {};
         return "scale=" + std::to_string(size.Width) + ":" + std::to_string(size.Height);
@@ -268,7 +294,7 @@ void AddAudio(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits&
         Add(out, "-ac", wanted.Channels);
 }
 
-}  // namespace
+}   // namespace
 
 PictureSize FittedPictureSize(const MediaFacts& facts, PictureSize box, PictureSize deviceBox,
                               const std::string& aspect)
@@ -310,9 +336,17 @@ std::string FittedFrameRate(double wanted, double limit)
 {
     if (wanted <= 0 || limit <= 0 || wanted <= limit * 1.001)
         return {};
-    static const std::pair<double, const char*> usual[] = {
-        {24000.0 / 1001, "24000/1001"}, {24, "24"}, {25, "25"}, {30000.0 / 1001, "30000/1001"}, {30, "30"},
-        {50, "50"}, {60000.0 / 1001, "60000/1001"}, {60, "60"}, {15, "15"}, {12.5, "12.5"}, {20, "20"}};
+    static const std::pair<double, const char*> usual[] = {{24000.0 / 1001, "24000/1001"},
+                                                           {24, "24"},
+                                                           {25, "25"},
+                                                           {30000.0 / 1001, "30000/1001"},
+                                                           {30, "30"},
+                                                           {50, "50"},
+                                                           {60000.0 / 1001, "60000/1001"},
+                                                           {60, "60"},
+                                                           {15, "15"},
+                                                           {12.5, "12.5"},
+                                                           {20, "20"}};
     const double divisor = std::ceil(wanted / (limit * 1.001));
     const double divided = wanted / divisor;
     const char* nearest = nullptr;

@@ -7,7 +7,7 @@ bool IsBlankLine(std::string_view line)
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> LineAssembler::Feed(std::string_view bytes)
 {

@@ -13,7 +13,10 @@
 // out in pieces of that size, so memory stays bounded.
 class LineAssembler {
 public:
-    explicit LineAssembler(std::size_t maxLine = 4095) : maxLine_(maxLine) {}
+    explicit LineAssembler(std::size_t maxLine = 4095)
+        : maxLine_(maxLine)
+    {
+    }
     std::vector<std::string> Feed(std::string_view bytes);
     // The text after the last line end (the encoder has ended); empty after.
     std::string Flush();
@@ -28,7 +31,10 @@ private:
 // enough for the encoder's last lines without holding a whole run's output.
 class TextTail {
 public:
-    explicit TextTail(std::size_t limit = 16384) : limit_(limit) {}
+    explicit TextTail(std::size_t limit = 16384)
+        : limit_(limit)
+    {
+    }
     void Append(std::string_view piece);
     void Clear() { text_.clear(); }
     const std::string& Text() const { return text_; }

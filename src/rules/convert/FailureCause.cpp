@@ -74,7 +74,7 @@ bool SoundsLikeAnError(std::string_view line)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 FailureCause FindFailureCause(std::string_view encoderText)
 {

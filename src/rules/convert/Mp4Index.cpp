@@ -16,7 +16,7 @@ std::uint64_t BigEndian(const unsigned char* bytes, int count)
 }
 
 struct Box {
-    std::uint64_t Start = 0;    // of its payload
+    std::uint64_t Start = 0;   // of its payload
     std::uint64_t End = 0;
     std::string Type;
 };
@@ -55,7 +55,7 @@ std::optional<Box> FindBox(std::ifstream& file, std::uint64_t from, std::uint64_
     return std::nullopt;
 }
 
-}  // namespace
+}   // namespace
 
 std::optional<double> Mp4Duration(const std::string& path)
 {
@@ -73,7 +73,8 @@ std::optional<double> Mp4Duration(const std::string& path)
     unsigned char bytes[32];
     const std::uint64_t available = header->End - header->Start;
     if (available < 20 || !file.seekg(static_cast<std::streamoff>(header->Start)) ||
-        !file.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(std::min<std::uint64_t>(available, 32))))
+        !file.read(reinterpret_cast<char*>(bytes),
+                   static_cast<std::streamsize>(std::min<std::uint64_t>(available, 32))))
         return std::nullopt;
     // Version 0: 32-bit times; version 1: 64-bit ones.
     const bool wide = bytes[0] == 1;

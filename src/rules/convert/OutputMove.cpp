@@ -43,7 +43,7 @@ std::string CutText(const std::string& text, std::size_t bytes)
     return text.substr(0, end);
 }
 
-}  // namespace
+}   // namespace
 
 PartFile MakePartFile(const std::string& finalPath)
 {
@@ -121,10 +121,8 @@ std::string SetAsideIncomplete(const std::string& partPath, const std::string& f
     for (int n = 1;; ++n) {
         const std::string target = folder + stem + ".incomplete" + (n > 1 ? "_" + std::to_string(n) : "") + ext;
         switch (MoveWithoutReplacing(partPath, target).Outcome) {
-        case MoveOutcome::Moved:
-            return target;
-        case MoveOutcome::Taken:
-            continue;
+        case MoveOutcome::Moved: return target;
+        case MoveOutcome::Taken: continue;
         case MoveOutcome::Failed:
             // It stays under its hidden name, which never looks finished.
             return partPath;

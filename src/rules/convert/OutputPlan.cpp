@@ -23,7 +23,7 @@ std::string Trimmed(double seconds)
     return std::string(text, end);
 }
 
-}  // namespace
+}   // namespace
 
 OutputPlanner::OutputPlanner(const std::vector<std::string>& inputs, std::string outputFolderText,
                              std::string outputExtension, bool renameExisting)

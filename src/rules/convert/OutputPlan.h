@@ -12,8 +12,8 @@
 class OutputPlanner {
 public:
     // inputs: every input of the list. renameExisting: the Rename choice.
-    OutputPlanner(const std::vector<std::string>& inputs, std::string outputFolderText,
-                  std::string outputExtension, bool renameExisting);
+    OutputPlanner(const std::vector<std::string>& inputs, std::string outputFolderText, std::string outputExtension,
+                  bool renameExisting);
 
     // The output of one task, tasks taken in list order: folder + OutputName +
     // outputExtension; or its numbered name (NextFree) when that would be an
@@ -39,9 +39,9 @@ private:
     std::string folder_;
     std::string outputExtension_;
     bool renameExisting_;
-    std::set<std::string> inputNames_;                  // canonical paths
+    std::set<std::string> inputNames_;                               // canonical paths
     std::set<std::pair<unsigned long, unsigned long>> inputFiles_;   // device and inode
-    std::set<std::string> decided_;                     // canonical paths
+    std::set<std::string> decided_;                                  // canonical paths
 };
 
 // Why a conversion that ended well is not complete: no output, an empty

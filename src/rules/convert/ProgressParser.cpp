@@ -8,7 +8,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Digits with at most one '.', at least one digit: from_chars alone would
 // also take "inf", "nan" and exponents, which the encoder never prints here.
@@ -68,7 +71,7 @@ std::optional<double> ReadSeconds(std::string_view text)
     return sign * seconds;
 }
 
-}  // namespace
+}   // namespace
 
 std::optional<double> ParseProgressTime(std::string_view chunk)
 {
@@ -132,7 +135,7 @@ bool ProgressState::FeedChunk(std::string_view chunk)
     if (!IsStatisticsLine(chunk))
         return true;
     if (const auto seconds = ParseProgressTime(chunk); seconds && *seconds > currentSeconds_)
-        currentSeconds_ = *seconds;  // never goes back within a task
+        currentSeconds_ = *seconds;   // never goes back within a task
 
     // A bar that is not moved keeps its position; a refused position stops the
     // work on this chunk, so the total bar stays as well.

@@ -30,8 +30,7 @@ std::optional<double> BitRateKbits(const std::string& value)
         toKbits = 1000;
         number.pop_back();
         break;
-    default:
-        break;
+    default: break;
     }
     const std::optional<double> parsed = ParseCNumber(number);
     if (!parsed || !std::isfinite(*parsed) || *parsed < 0)

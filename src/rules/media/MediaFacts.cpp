@@ -79,8 +79,8 @@ double NumberBefore(const std::vector<std::string>& fields, const std::string& u
 int ChannelsOf(const std::string& layout)
 {
     static const std::pair<const char*, int> named[] = {
-        {"mono", 1}, {"stereo", 2}, {"2.1", 3}, {"3.0", 3}, {"quad", 4}, {"4.0", 4}, {"5.0", 5},
-        {"5.1", 6}, {"6.1", 7}, {"7.1", 8}, {"hexagonal", 6}, {"octagonal", 8}, {"downmix", 2}};
+        {"mono", 1}, {"stereo", 2}, {"2.1", 3}, {"3.0", 3},       {"quad", 4},      {"4.0", 4},    {"5.0", 5},
+        {"5.1", 6},  {"6.1", 7},    {"7.1", 8}, {"hexagonal", 6}, {"octagonal", 8}, {"downmix", 2}};
     for (const auto& [name, count] : named)
         if (layout.rfind(name, 0) == 0)
             return count;
@@ -117,8 +117,9 @@ bool ReadPictureSize(const std::string& field, MediaFacts& facts)
         return false;
     facts.Width = width;
     facts.Height = height;
-    if (const std::size_t sar = field.find("SAR "); sar != npos &&
-        std::sscanf(field.c_str() + sar, "SAR %d:%d", &sarNum, &sarDen) == 2 && sarNum > 0 && sarDen > 0) {
+    if (const std::size_t sar = field.find("SAR ");
+        sar != npos && std::sscanf(field.c_str() + sar, "SAR %d:%d", &sarNum, &sarDen) == 2 && sarNum > 0 &&
+        sarDen > 0) {
         facts.SarNum = sarNum;
         facts.SarDen = sarDen;
     }
@@ -164,7 +165,7 @@ int NormalRotation(double degrees)
     return ((quarter % 4) + 4) % 4 * 90;
 }
 
-}  // namespace
+}   // namespace
 
 bool MediaFacts::Interlaced() const
 {
@@ -220,8 +221,8 @@ MediaFacts ParseMediaFacts(const std::string& text, const std::string& inputPath
 std::string MediaFactsText(const MediaFacts& f)
 {
     std::ostringstream out;
-    out << "v=" << f.VideoStreams << ';' << "vc=" << f.VideoCodec << ';' << "w=" << f.Width << ';'
-        << "h=" << f.Height << ';' << "sar=" << f.SarNum << ':' << f.SarDen << ';' << "rot=" << f.Rotation << ';'
+    out << "v=" << f.VideoStreams << ';' << "vc=" << f.VideoCodec << ';' << "w=" << f.Width << ';' << "h=" << f.Height
+        << ';' << "sar=" << f.SarNum << ':' << f.SarDen << ';' << "rot=" << f.Rotation << ';'
         << "field=" << f.FieldOrder << ';' << "trc=" << f.Transfer << ';' << "bits=" << f.BitDepth << ';'
         << "fps=" << f.FrameRate << ';' << "a=" << f.AudioStreams << ';' << "ac=" << f.AudioCodec << ';'
         << "ar=" << f.SampleRate << ';' << "ch=" << f.Channels << ';' << "sub=";
@@ -241,20 +242,34 @@ MediaFacts MediaFactsFromText(const std::string& text)
         const std::string key = item.substr(0, eq);
         const std::string value = item.substr(eq + 1);
         const int number = std::atoi(value.c_str());
-        if (key == "v") f.VideoStreams = number;
-        else if (key == "vc") f.VideoCodec = value;
-        else if (key == "w") f.Width = number;
-        else if (key == "h") f.Height = number;
-        else if (key == "sar" && std::sscanf(value.c_str(), "%d:%d", &f.SarNum, &f.SarDen) != 2) f.SarNum = f.SarDen = 1;
-        else if (key == "rot") f.Rotation = NormalRotation(number);
-        else if (key == "field") f.FieldOrder = value;
-        else if (key == "trc") f.Transfer = value;
-        else if (key == "bits") f.BitDepth = number;
-        else if (key == "fps") f.FrameRate = ReadNumber(value);
-        else if (key == "a") f.AudioStreams = number;
-        else if (key == "ac") f.AudioCodec = value;
-        else if (key == "ar") f.SampleRate = number;
-        else if (key == "ch") f.Channels = number;
+        if (key == "v")
+            f.VideoStreams = number;
+        else if (key == "vc")
+            f.VideoCodec = value;
+        else if (key == "w")
+            f.Width = number;
+        else if (key == "h")
+            f.Height = number;
+        else if (key == "sar" && std::sscanf(value.c_str(), "%d:%d", &f.SarNum, &f.SarDen) != 2)
+            f.SarNum = f.SarDen = 1;
+        else if (key == "rot")
+            f.Rotation = NormalRotation(number);
+        else if (key == "field")
+            f.FieldOrder = value;
+        else if (key == "trc")
+            f.Transfer = value;
+        else if (key == "bits")
+            f.BitDepth = number;
+        else if (key == "fps")
+            f.FrameRate = ReadNumber(value);
+        else if (key == "a")
+            f.AudioStreams = number;
+        else if (key == "ac")
+            f.AudioCodec = value;
+        else if (key == "ar")
+            f.SampleRate = number;
+        else if (key == "ch")
+            f.Channels = number;
         else if (key == "sub") {
             std::istringstream codecs(value);
             for (std::string codec; std::getline(codecs, codec, ',');)

@@ -7,16 +7,16 @@
 struct MediaFacts {
     // Video (the first stream that is a picture, not cover art).
     int VideoStreams = 0;
-    std::string VideoCodec;          // e.g. "h264", "hevc", "mpeg2video"
-    int Width = 0;                   // the picture as stored
+    std::string VideoCodec;   // e.g. "h264", "hevc", "mpeg2video"
+    int Width = 0;            // the picture as stored
     int Height = 0;
-    int SarNum = 1;                  // sample (pixel) aspect as stored
+    int SarNum = 1;   // sample (pixel) aspect as stored
     int SarDen = 1;
-    int Rotation = 0;                // display rotation, degrees: 0, 90, 180 or 270
-    std::string FieldOrder;          // "progressive", "top first", "bottom first", ... or empty
-    std::string Transfer;            // colour transfer, e.g. "bt709", "arib-std-b67", "smpte2084"
+    int Rotation = 0;         // display rotation, degrees: 0, 90, 180 or 270
+    std::string FieldOrder;   // "progressive", "top first", "bottom first", ... or empty
+    std::string Transfer;     // colour transfer, e.g. "bt709", "arib-std-b67", "smpte2084"
     int BitDepth = 8;
-    double FrameRate = 0;            // frames per second, 0 when not told
+    double FrameRate = 0;   // frames per second, 0 when not told
 
     // Audio (the first stream).
     int AudioStreams = 0;
@@ -29,7 +29,7 @@ struct MediaFacts {
     bool HasVideo() const { return VideoStreams > 0; }
     bool HasAudio() const { return AudioStreams > 0; }
     bool Interlaced() const;
-    bool Hdr() const;                // HLG or PQ
+    bool Hdr() const;   // HLG or PQ
 };
 
 // Reads the stream lines the encoder prints for its input (after the echo of

@@ -13,9 +13,15 @@ std::size_t NextFieldComma(const std::string& text, std::size_t from)
     for (std::size_t i = from; i < text.size(); ++i) {
         switch (text[i]) {
         case '(': ++depth; break;
-        case ')': if (depth > 0) --depth; break;
+        case ')':
+            if (depth > 0)
+                --depth;
+            break;
         case '\n': depth = 0; break;
-        case ',': if (depth == 0) return i; break;
+        case ',':
+            if (depth == 0)
+                return i;
+            break;
         default: break;
         }
     }
@@ -41,7 +47,7 @@ std::string VideoSize(const std::string& text, std::size_t from)
     return text.substr(fieldStart, end - fieldStart);
 }
 
-}  // namespace
+}   // namespace
 
 ProbeResult ParseProbeText(const std::string& text, const std::string& inputPath)
 {

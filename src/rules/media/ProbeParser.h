@@ -6,8 +6,8 @@
 #include "media/MediaFacts.h"
 
 struct ProbeResult {
-    std::string Length;  // the duration as printed, e.g. "00:01:23.45"
-    std::string Size;    // the third field of the video stream, leading blank kept
+    std::string Length;   // the duration as printed, e.g. "00:01:23.45"
+    std::string Size;     // the third field of the video stream, leading blank kept
     MediaFacts Facts;
 };
 

@@ -14,7 +14,7 @@ bool ParsePositive(const std::string& text, int& value)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 bool ParseBoxSize(const std::string& text, int& width, int& height)
 {

@@ -90,8 +90,8 @@ void CheckDuplicateKeys(const RawSection& section, std::vector<std::string>& vio
         if (line.find('=') == std::string::npos)
             continue;
         const std::string key = KeyOf(line);
-        const bool again = std::any_of(seen.begin(), seen.end(),
-                                       [&](const std::string& other) { return EqualsNoCase(other, key); });
+        const bool again =
+            std::any_of(seen.begin(), seen.end(), [&](const std::string& other) { return EqualsNoCase(other, key); });
         if (again) {
             violations.push_back("section " + Quoted(section.Name) + ": key " + Quoted(key) +
                                  " appears twice; only the first entry is read");
@@ -133,8 +133,8 @@ void CheckNumberedKeyOrder(const RawSection& main, std::vector<std::string>& vio
         if (line.find('=') == std::string::npos || !IsNumber(key))
             continue;
         if (!previous.empty() && !NumberLess(previous, key)) {
-            violations.push_back("section \"Main\": the numbered keys are not in ascending order (" +
-                                 Quoted(previous) + " stands before " + Quoted(key) + ")");
+            violations.push_back("section \"Main\": the numbered keys are not in ascending order (" + Quoted(previous) +
+                                 " stands before " + Quoted(key) + ")");
         }
         previous = key;
     }
@@ -191,7 +191,7 @@ void CheckVideoSize(const ProfileParameter& parameter, int group, std::vector<st
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> ProfileConstraintViolations(const std::string& file)
 {

@@ -16,9 +16,15 @@ ParameterKind ProfileParameter::Kind() const
     return ReadOnly ? ParameterKind::Fixed : ParameterKind::Free;
 }
 
-std::vector<std::string> ProfileParameter::Choices() const { return SplitCommaList(Caption); }
+std::vector<std::string> ProfileParameter::Choices() const
+{
+    return SplitCommaList(Caption);
+}
 
-std::vector<std::string> ProfileParameter::EncoderValues() const { return SplitCommaList(Value); }
+std::vector<std::string> ProfileParameter::EncoderValues() const
+{
+    return SplitCommaList(Value);
+}
 
 std::vector<std::string> SplitCommaList(const std::string& text)
 {
@@ -134,12 +140,9 @@ Profile ReadProfile(const std::string& file)
 std::string EncoderValue(const ProfileParameter& parameter, const std::string& shown)
 {
     switch (parameter.Kind()) {
-    case ParameterKind::Fixed:
-        return parameter.Value;
-    case ParameterKind::Free:
-        return shown;
-    case ParameterKind::Choice:
-        break;
+    case ParameterKind::Fixed: return parameter.Value;
+    case ParameterKind::Free: return shown;
+    case ParameterKind::Choice: break;
     }
     const std::vector<std::string> choices = parameter.Choices();
     const auto match = std::find_if(choices.begin(), choices.end(),

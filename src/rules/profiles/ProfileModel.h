@@ -26,7 +26,7 @@ constexpr int GroupAdvanced = 3;
 
 struct ProfileParameter {
     std::string Name;
-    int Sort = -1;          // group after the group rule: 1, 2 or 3
+    int Sort = -1;   // group after the group rule: 1, 2 or 3
     bool ReadOnly = false;
     std::string cmd;
     bool List = true;
@@ -35,8 +35,8 @@ struct ProfileParameter {
     int Index = 0;
 
     ParameterKind Kind() const;
-    std::vector<std::string> Choices() const;        // SplitCommaList(Caption)
-    std::vector<std::string> EncoderValues() const;  // SplitCommaList(Value)
+    std::vector<std::string> Choices() const;         // SplitCommaList(Caption)
+    std::vector<std::string> EncoderValues() const;   // SplitCommaList(Value)
 };
 
 struct Profile {
@@ -62,12 +62,11 @@ std::string ProfilesFolder(const std::string& programFolder);
 // One listed profile: its display name and the file name it was found with.
 struct ProfileEntry {
     std::string DisplayName;
-    std::string FileName;  // as found, e.g. "x.APF"
+    std::string FileName;   // as found, e.g. "x.APF"
 };
 // A file whose name is not valid UTF-8 can't be shown and opened again under
 // the same name: it is not listed but handed back in `refused` (full paths).
-std::vector<ProfileEntry> ListProfiles(const std::string& programFolder,
-                                       std::vector<std::string>* refused = nullptr);
+std::vector<ProfileEntry> ListProfiles(const std::string& programFolder, std::vector<std::string>* refused = nullptr);
 
 // The file of a display name: the listed file when the name is one of
 // entries (so "x.APF" stays "x.APF"), else Profiles/<name>.apf.

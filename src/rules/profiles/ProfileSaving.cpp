@@ -65,7 +65,7 @@ std::string CopyReplacing(const std::string& source, const std::string& target)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 int PickListPosition(const std::vector<std::string>& pickList, const std::string& value)
 {

@@ -21,7 +21,7 @@ std::string DataHome(const ProgramFolderFacts& facts)
     return {};
 }
 
-}  // namespace
+}   // namespace
 
 ProgramFolderChoice ChooseProgramFolder(const ProgramFolderFacts& facts)
 {

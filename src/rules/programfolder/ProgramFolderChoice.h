@@ -12,13 +12,13 @@ extern const char* const InstalledCopyMarker;
 struct ProgramFolderFacts {
     std::string ExecutableFolder;   // ends with the separator
     bool ExecutableFolderWritable = false;
-    bool InstalledCopy = false;     // InstalledCopyMarker is in ExecutableFolder
-    std::string XdgDataHome;        // $XDG_DATA_HOME as set, possibly empty
-    std::string Home;               // $HOME as set, possibly empty
+    bool InstalledCopy = false;   // InstalledCopyMarker is in ExecutableFolder
+    std::string XdgDataHome;      // $XDG_DATA_HOME as set, possibly empty
+    std::string Home;             // $HOME as set, possibly empty
 };
 
 struct ProgramFolderChoice {
-    std::string ProgramFolder;      // ends with the separator
+    std::string ProgramFolder;   // ends with the separator
     // The folder to lay ProgramFolder out from; empty when ProgramFolder is
     // the executable's own folder.
     std::string InstalledFolder;

@@ -26,7 +26,8 @@ namespace {
 class FolderLayer {
 public:
     FolderLayer(std::string installedFolder, std::string programFolder)
-        : from_(std::move(installedFolder)), to_(std::move(programFolder))
+        : from_(std::move(installedFolder)),
+          to_(std::move(programFolder))
     {
     }
 
@@ -217,10 +218,9 @@ std::string& FolderProblemOfThisRun()
     return problem;
 }
 
-}  // namespace
+}   // namespace
 
-std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
-                                              const std::string& programFolder)
+std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder, const std::string& programFolder)
 {
     FolderLayer layer(installedFolder, programFolder);
     if (!layer.makeFolders())
@@ -250,17 +250,16 @@ std::string ResolveProgramFolder(const std::string& executableFolder)
             // No folder of the user's own (the data home is a file, or can't
             // be written): the installed settings and profiles serve, read only.
             FolderProblemOfThisRun() =
-                DescribeFileProblems("Your folder for settings and profiles " + choice.ProgramFolder
-                                         + " can't be made, so the installed settings and profiles are used "
-                                           "and changes are not kept:",
+                DescribeFileProblems("Your folder for settings and profiles " + choice.ProgramFolder +
+                                         " can't be made, so the installed settings and profiles are used "
+                                         "and changes are not kept:",
                                      problems);
             std::cerr << "lumora: " << FolderProblemOfThisRun() << '\n';
             return choice.InstalledFolder;
         }
         if (!problems.empty())
-            std::cerr << DescribeFileProblems("lumora: the program folder " + choice.ProgramFolder
-                                                  + " is not complete:",
-                                              problems)
+            std::cerr << DescribeFileProblems(
+                             "lumora: the program folder " + choice.ProgramFolder + " is not complete:", problems)
                       << '\n';
     }
     return choice.ProgramFolder;

@@ -22,8 +22,7 @@ extern const char* const OfferedLimitsFile;
 // its shipped namesake has gets them added once, nothing else of it changed.
 // Copies are writable by the user. What could not be done is returned; the
 // rest is still done.
-std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder,
-                                              const std::string& programFolder);
+std::vector<FileProblem> LayUserProgramFolder(const std::string& installedFolder, const std::string& programFolder);
 
 // The program folder for an executable in executableFolder (ending with the
 // separator), from the environment and the file system; a user's folder is

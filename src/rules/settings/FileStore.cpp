@@ -19,8 +19,8 @@ namespace {
 
 FileStoreError SystemError(const char* action, const std::string& path, int error)
 {
-    return FileStoreError(std::string("Can't ") + action + " \"" + path
-                          + "\": " + std::system_category().message(error));
+    return FileStoreError(std::string("Can't ") + action + " \"" + path +
+                          "\": " + std::system_category().message(error));
 }
 
 // Writes the text from the file's start; 0 or the error number.
@@ -105,8 +105,8 @@ struct Replacement {
 Replacement ReplaceThroughTemporary(const std::string& target, const struct stat* old, const std::string& content)
 {
     const std::string folder = ExtractFilePath(target);
-    const std::string stem = folder + "." + ExtractFileName(target).substr(0, 200) + ".tmp-"
-                             + std::to_string(::getpid()) + "-";
+    const std::string stem =
+        folder + "." + ExtractFileName(target).substr(0, 200) + ".tmp-" + std::to_string(::getpid()) + "-";
     static std::atomic<unsigned> counter = 0;
     std::string temporary;
     int fd = -1;
@@ -126,8 +126,7 @@ Replacement ReplaceThroughTemporary(const std::string& target, const struct stat
         if (::fstat(fd, &mine) != 0)
             return giveUp(0);
         // Another owner or group that we can't give the new file: write in place.
-        if ((mine.st_uid != old->st_uid || mine.st_gid != old->st_gid)
-            && ::fchown(fd, old->st_uid, old->st_gid) != 0)
+        if ((mine.st_uid != old->st_uid || mine.st_gid != old->st_gid) && ::fchown(fd, old->st_uid, old->st_gid) != 0)
             return giveUp(0);
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             return giveUp(0);
@@ -148,7 +147,7 @@ Replacement ReplaceThroughTemporary(const std::string& target, const struct stat
     return {true, 0};
 }
 
-} // namespace
+}   // namespace
 
 std::string ReadFileBytes(const std::string& path)
 {

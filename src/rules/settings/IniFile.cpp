@@ -45,13 +45,13 @@ bool IsHeaderLine(const std::string& line)
 void CheckStorable(const std::string& fileName, const std::string& what, const std::string& text)
 {
     if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-        throw IniFileError("Can't store " + what + " in \"" + fileName
-                           + "\": it holds a line break or NUL character");
+        throw IniFileError("Can't store " + what + " in \"" + fileName + "\": it holds a line break or NUL character");
 }
 
-} // namespace
+}   // namespace
 
-TNewInifile::TNewInifile(std::string fileName) : FileName_(std::move(fileName))
+TNewInifile::TNewInifile(std::string fileName)
+    : FileName_(std::move(fileName))
 {
     struct stat status {};
     if (::stat(FileName_.c_str(), &status) != 0) {

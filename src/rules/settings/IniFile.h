@@ -24,8 +24,7 @@ public:
     // a missing file gives no lines). Throws IniFileError when it can't be read.
     explicit TNewInifile(std::string fileName);
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     // A key found at the start of its line has that line replaced; a key found
     // only as the end of a longer key gets a new line below the header instead,
     // so no other entry is lost. Throws IniFileError when a text holds CR, LF

@@ -65,7 +65,10 @@ PreferenceValues ReadSection(const std::string& programFolder, const std::string
 // are still written.
 class MainWriter {
 public:
-    explicit MainWriter(TNewInifile& ini) : ini_(ini) {}
+    explicit MainWriter(TNewInifile& ini)
+        : ini_(ini)
+    {
+    }
 
     void String(const std::string& key, const std::string& value)
     {
@@ -128,7 +131,7 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
     writer.BoolUnlessDefault(EveryMediaKey, values.EveryMediaFile, defaults.EveryMediaFile);
 }
 
-} // namespace
+}   // namespace
 
 PreferenceValues ReadMainPreferences(const std::string& programFolder, std::string& problem)
 {
@@ -146,16 +149,14 @@ PreferenceValues ReadDefaultPreferences(const std::string& programFolder, const 
 std::string ReadVersionText(const std::string& programFolder, std::string& problem)
 {
     std::string version = "3.0";
-    problem = UsePreferencesFile(programFolder,
-                                 [&](TNewInifile& ini) {
-                                     version = ini.ReadString(Main, "Version", version);
-                                     return std::string();
-                                 });
+    problem = UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
+        version = ini.ReadString(Main, "Version", version);
+        return std::string();
+    });
     return version;
 }
 
-ShownPreferences ReadShownPreferences(const std::string& programFolder, bool readProfile,
-                                      std::string& problem)
+ShownPreferences ReadShownPreferences(const std::string& programFolder, bool readProfile, std::string& problem)
 {
     ShownPreferences shown;
     shown.OutputPath = programFolder;
@@ -177,8 +178,7 @@ std::string WriteDialogPreferences(const std::string& programFolder, const Prefe
     });
 }
 
-std::string WriteClosingPreferences(const std::string& programFolder, int profile,
-                                    const PreferenceValues& values)
+std::string WriteClosingPreferences(const std::string& programFolder, int profile, const PreferenceValues& values)
 {
     return UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
         MainWriter writer(ini);

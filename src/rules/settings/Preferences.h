@@ -44,8 +44,7 @@ struct ShownPreferences {
     int Profile = 0;   // position in the profile selector
 };
 // Reads "Output Path" and, only when readProfile, "Profile".
-ShownPreferences ReadShownPreferences(const std::string& programFolder, bool readProfile,
-                                      std::string& problem);
+ShownPreferences ReadShownPreferences(const std::string& programFolder, bool readProfile, std::string& problem);
 
 // The settings dialog's OK: the six values into "Main", the output path first.
 std::string WriteDialogPreferences(const std::string& programFolder, const PreferenceValues& values);
@@ -53,5 +52,4 @@ std::string WriteDialogPreferences(const std::string& programFolder, const Prefe
 // The save at close: "Profile", then the six values into "Main" (the caller
 // gives the main window's output folder). A section written for the first
 // time lists the keys in reverse order below its header.
-std::string WriteClosingPreferences(const std::string& programFolder, int profile,
-                                    const PreferenceValues& values);
+std::string WriteClosingPreferences(const std::string& programFolder, int profile, const PreferenceValues& values);

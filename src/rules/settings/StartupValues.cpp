@@ -10,11 +10,11 @@ std::vector<std::string> BuildInputExtensions()
 std::vector<std::string> BuildMediaExtensions()
 {
     std::vector<std::string> extensions = BuildInputExtensions();
-    for (const char* video : {".m4v", ".mkv", ".mts", ".m2ts", ".ts", ".m2v", ".3gp", ".3g2", ".webm", ".flv",
-                              ".f4v", ".ogv", ".mxf", ".dv", ".mod", ".tod", ".divx", ".rm", ".rmvb"})
+    for (const char* video : {".m4v", ".mkv", ".mts", ".m2ts", ".ts", ".m2v", ".3gp", ".3g2", ".webm", ".flv", ".f4v",
+                              ".ogv", ".mxf", ".dv", ".mod", ".tod", ".divx", ".rm", ".rmvb"})
         extensions.emplace_back(video);
-    for (const char* audio : {".mp3", ".m4a", ".aac", ".wav", ".flac", ".ogg", ".oga", ".opus", ".wma", ".aiff",
-                              ".aif", ".ac3", ".amr"})
+    for (const char* audio :
+         {".mp3", ".m4a", ".aac", ".wav", ".flac", ".ogg", ".oga", ".opus", ".wma", ".aiff", ".aif", ".ac3", ".amr"})
         extensions.emplace_back(audio);
     return extensions;
 }
@@ -32,8 +32,7 @@ std::string BuildSupportedPatterns(const std::vector<std::string>& extensions)
     return patterns;
 }
 
-std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions,
-                                  const std::string& supportedPatterns)
+std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions, const std::string& supportedPatterns)
 {
     std::string filter;
     for (const auto& extension : extensions) {
@@ -44,8 +43,7 @@ std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions,
         filter += upper + " Files (*" + extension + ")|";
         filter += "*" + extension + "|";
     }
-    return "All Support Files(" + supportedPatterns + ")|" + supportedPatterns + "|" + filter
-           + "All Files (*.*)|*.*";
+    return "All Support Files(" + supportedPatterns + ")|" + supportedPatterns + "|" + filter + "All Files (*.*)|*.*";
 }
 
 std::string ToQtFilter(const std::string& pipeFilter)

@@ -16,8 +16,7 @@ std::vector<std::string> InputExtensionsFor(bool everyMediaFile);
 std::string BuildSupportedPatterns(const std::vector<std::string>& extensions);
 // The open dialog's filter: description|pattern| pairs, the first entry
 // listing all patterns, "All Files (*.*)|*.*" last.
-std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions,
-                                  const std::string& supportedPatterns);
+std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions, const std::string& supportedPatterns);
 // The same filter in the "Description (p1 p2);;..." form Qt's file dialogs read;
 // each entry keeps its description text as given.
 std::string ToQtFilter(const std::string& pipeFilter);

@@ -23,7 +23,7 @@ void Exchange(BlockMove& move, std::size_t from, std::size_t to)
     move.Moved = true;
 }
 
-} // namespace
+}   // namespace
 
 BlockMove MoveSelectedUp(const std::vector<bool>& selected)
 {

@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::array<double, TaskColumnCount> Shares = {0.49, 0.17, 0.15, 0.19};
 
-} // namespace
+}   // namespace
 
 ColumnWidths WidenColumns(const ColumnWidths& widths, int delta)
 {

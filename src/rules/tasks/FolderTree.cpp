@@ -33,7 +33,9 @@ bool LiesWithin(const std::string& path, const std::string& folder)
 
 class TreeWalk {
 public:
-    TreeWalk(std::string root, std::string patterns) : root_(std::move(root)), patterns_(std::move(patterns))
+    TreeWalk(std::string root, std::string patterns)
+        : root_(std::move(root)),
+          patterns_(std::move(patterns))
     {
         std::error_code ec;
         canonicalRoot_ = fs::canonical(root_, ec).string();
@@ -102,7 +104,7 @@ private:
     FolderTreeListing listing_;
 };
 
-}  // namespace
+}   // namespace
 
 FolderTreeListing ListSupportedTree(const std::string& root, const std::string& patterns)
 {

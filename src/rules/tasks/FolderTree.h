@@ -9,8 +9,8 @@
 #include "base/FileProblems.h"
 
 struct TreeFile {
-    std::string Path;            // the root joined with RelativeFolder and the name
-    std::string RelativeFolder;  // "" for the root itself, "a/b" deeper
+    std::string Path;             // the root joined with RelativeFolder and the name
+    std::string RelativeFolder;   // "" for the root itself, "a/b" deeper
 };
 
 struct FolderTreeListing {

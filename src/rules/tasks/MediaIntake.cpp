@@ -58,8 +58,8 @@ std::string NotARegularFile(mode_t mode)
 
 std::string TooLargeListFile()
 {
-    return "It is larger than " + std::to_string(ListFileSizeLimit / (1024 * 1024))
-           + " MiB, too large for a list of files.";
+    return "It is larger than " + std::to_string(ListFileSizeLimit / (1024 * 1024)) +
+           " MiB, too large for a list of files.";
 }
 
 // Reads a list file whole; an error text when that fails. Opened without
@@ -105,7 +105,7 @@ std::string ReadListFile(const std::string& path, std::string& error)
     }
 }
 
-}  // namespace
+}   // namespace
 
 bool MatchesPatterns(const std::string& name, const std::string& patterns)
 {

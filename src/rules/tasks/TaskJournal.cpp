@@ -95,7 +95,7 @@ bool ParseTask(const std::string& line, ltvItemData& task)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 TaskJournalText::TaskJournalText()
     : text_(Header + "\n")

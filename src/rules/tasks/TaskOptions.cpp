@@ -27,7 +27,7 @@ CheckedTimes CheckTimes(const ltvItemData& task, double start, double end)
     return {start, end};
 }
 
-} // namespace
+}   // namespace
 
 StoredTaskOptions TaskOptionsToStore(const ltvItemData& task, const TypedTaskOptions& typed)
 {
@@ -35,8 +35,7 @@ StoredTaskOptions TaskOptionsToStore(const ltvItemData& task, const TypedTaskOpt
     stored.OutputName = RemoveExtension(typed.NewFilename);
     stored.OutputExt = ExtractFileExt(typed.NewFilename);
 
-    const CheckedTimes times =
-        CheckTimes(task, ParseTimeText(typed.StartTime), ParseTimeText(typed.EndTime));
+    const CheckedTimes times = CheckTimes(task, ParseTimeText(typed.StartTime), ParseTimeText(typed.EndTime));
     const bool startKnown = times.Start >= 0;
     const bool endKnown = times.End >= 0;
     stored.StartTime = startKnown ? FormatTimeText(times.Start) : task.StartTime;

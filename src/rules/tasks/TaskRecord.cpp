@@ -35,7 +35,7 @@ double* SecondsOf(ltvItemData& record, int part)
     }
 }
 
-} // namespace
+}   // namespace
 
 std::string* SubItemField(ltvItemData& record, int part)
 {
@@ -87,9 +87,8 @@ void RecomputeAllSeconds(ltvItemData& record)
         RecomputeSeconds(record, part);
 }
 
-ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength,
-                          const std::string& probeSize, const std::string& outputExtension,
-                          const MediaFacts& facts)
+ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength, const std::string& probeSize,
+                          const std::string& outputExtension, const MediaFacts& facts)
 {
     const std::string untrimmedStart = "00:00:00.0";
     ltvItemData record;

@@ -10,10 +10,10 @@
 
 // What the last run of a task left to tell; none of it is a sub-item of the row.
 struct TaskOutcome {
-    std::string FailureReason;   // why it failed, when it did
-    std::string Output;          // the output it was given
-    std::string OutputNote;      // why the output has another name than the one decided at the start
-    std::string Leftover;        // where an unfinished output was set aside
+    std::string FailureReason;        // why it failed, when it did
+    std::string Output;               // the output it was given
+    std::string OutputNote;           // why the output has another name than the one decided at the start
+    std::string Leftover;             // where an unfinished output was set aside
     std::vector<std::string> Notes;   // what the output leaves out or converts beyond the profile
 
     // The notes one a line.
@@ -73,6 +73,5 @@ void RecomputeSeconds(ltvItemData& record, int part);
 void RecomputeAllSeconds(ltvItemData& record);
 
 // The record a new task gets from its path and probe results.
-ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength,
-                          const std::string& probeSize, const std::string& outputExtension,
-                          const MediaFacts& facts = {});
+ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength, const std::string& probeSize,
+                          const std::string& outputExtension, const MediaFacts& facts = {});

@@ -31,7 +31,7 @@ std::optional<int> ParsePercent(const std::string& text)
     return percent;
 }
 
-}  // namespace
+}   // namespace
 
 TaskStatus TaskStatus::ConvertingAt(int percent)
 {

@@ -19,7 +19,10 @@ struct TaskStatus {
     int Percent = -1;
 
     TaskStatus() = default;
-    TaskStatus(TaskState state) : State(state) {}   // implicit: a state is a status
+    TaskStatus(TaskState state)
+        : State(state)
+    {
+    }   // implicit: a state is a status
     static TaskStatus ConvertingAt(int percent);
 
     bool operator==(const TaskStatus&) const = default;

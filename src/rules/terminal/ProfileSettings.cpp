@@ -31,7 +31,7 @@ const ProfileParameter* Find(const Profile& profile, const std::string& name)
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 ProfileRunParameters ParametersForRun(const Profile& profile,
                                       const std::vector<std::pair<std::string, std::string>>& settings)
@@ -44,8 +44,8 @@ ProfileRunParameters ParametersForRun(const Profile& profile,
         for (const auto& [name, value] : settings) {
             const ProfileParameter* parameter = Find(profile, name);
             if (!parameter) {
-                result.Error = "The profile has no parameter \"" + name + "\"; its parameters are: " +
-                               Names(profile) + ".";
+                result.Error =
+                    "The profile has no parameter \"" + name + "\"; its parameters are: " + Names(profile) + ".";
                 return result;
             }
             if (parameter->List) {

@@ -14,7 +14,7 @@ std::string Refused(const std::string& option, const std::string& time, const st
            FormatTimeText(seconds) + ").";
 }
 
-}  // namespace
+}   // namespace
 
 std::string TrimForRun(const std::optional<std::string>& start, const std::optional<std::string>& end,
                        ltvItemData& task)

@@ -67,7 +67,7 @@ std::string TaskName(const TaskEvent& task)
     return ShownName(name.empty() ? task.Input : name);
 }
 
-}  // namespace
+}   // namespace
 
 std::string ValidUtf8(const std::string& text)
 {
@@ -134,13 +134,11 @@ std::string JsonString(const std::string& text)
 std::string PlainEventLine(EventKind kind, const TaskEvent& event)
 {
     switch (kind) {
-    case EventKind::Started:
-        return "started " + Position(event) + " " + event.Input + " -> " + event.Output;
+    case EventKind::Started: return "started " + Position(event) + " " + event.Input + " -> " + event.Output;
     case EventKind::Progress:
         return "progress " + Position(event) + " " + std::to_string(event.Percent) + "% " +
                (event.Speed > 0 ? Fixed(event.Speed, 1) + "x " : "") + Left(event) + " left";
-    case EventKind::Finished:
-    {
+    case EventKind::Finished: {
         const std::string reason = ReasonLine(event);
         // A refused input has no output: the line names the input instead.
         const std::string& file = event.Output.empty() ? event.Input : event.Output;
@@ -174,8 +172,8 @@ std::string JsonEventLine(EventKind kind, const TaskEvent& event)
 
 std::string LiveLine(const TaskEvent& event)
 {
-    return "[" + Position(event) + "] " + ExtractFileName(event.Input) + "  " + std::to_string(event.Percent) +
-           "%  " + (event.Speed > 0 ? Fixed(event.Speed, 1) + "x" : "--x") + "  " + Left(event) + " left";
+    return "[" + Position(event) + "] " + ExtractFileName(event.Input) + "  " + std::to_string(event.Percent) + "%  " +
+           (event.Speed > 0 ? Fixed(event.Speed, 1) + "x" : "--x") + "  " + Left(event) + " left";
 }
 
 std::string JsonEndLine(const BatchCounts& counts)

@@ -29,7 +29,7 @@ struct TaskEvent {
     std::string Leftover;   // where the unfinished output of a stopped or failed task was set aside
     std::string Notes;      // what the output leaves out or converts beyond the profile, a line each
     int Percent = 0;
-    double Speed = 0;          // media seconds per second; 0 while unknown
+    double Speed = 0;             // media seconds per second; 0 while unknown
     long long SecondsLeft = -1;   // -1 while unknown
 };
 

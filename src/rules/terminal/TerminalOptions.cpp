@@ -10,8 +10,7 @@ namespace {
 
 bool IsModeFlag(const std::string& argument)
 {
-    return argument == "--convert" || argument == "--list-profiles" || argument == "--help" ||
-           argument == "--version";
+    return argument == "--convert" || argument == "--list-profiles" || argument == "--help" || argument == "--version";
 }
 
 // A whole number from `least` to `most`, digits only.
@@ -30,7 +29,7 @@ bool ReadsAsTime(const std::string& text)
     return ParseTimeText(text) >= 0;
 }
 
-}  // namespace
+}   // namespace
 
 bool WantsTerminal(const std::vector<std::string>& arguments)
 {
@@ -59,7 +58,8 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
             continue;
         }
         std::optional<std::string> attached;
-        if (const std::size_t equals = argument.find('='); argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const std::size_t equals = argument.find('=');
+            argument.rfind("--", 0) == 0 && equals != std::string::npos) {
             attached = argument.substr(equals + 1);
             argument.resize(equals);
         }

@@ -13,14 +13,14 @@ struct TerminalOptions {
     bool ListProfiles = false;
     bool DryRun = false;
     bool Json = false;
-    std::optional<std::string> Profile;     // display name; else the preferences'
+    std::optional<std::string> Profile;   // display name; else the preferences'
     std::optional<std::string> OutputFolder;
-    std::optional<bool> Rename;             // --rename / --overwrite; else the preferences'
+    std::optional<bool> Rename;                                  // --rename / --overwrite; else the preferences'
     std::vector<std::pair<std::string, std::string>> Settings;   // --set "Parameter=Value", in order
     std::optional<std::string> StartTime;
     std::optional<std::string> EndTime;
     int Jobs = 1;
-    std::optional<int> StallSeconds;        // --stall; else the preferences'
+    std::optional<int> StallSeconds;   // --stall; else the preferences'
     std::vector<std::string> Inputs;
 };
 

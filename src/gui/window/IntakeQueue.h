@@ -3,8 +3,8 @@
 // Dir, drops, the command line) queues its paths here; the core intake
 // (TaskIntake) probes several at once without blocking the window and lists
 // the tasks in the order given (the session holds it while a batch runs).
-// This side drops what is waiting when the main window closes and leaves each
-// listed task's probe results on the window.
+// This side drops what is waiting when the window closes and runs what waits
+// for the inputs to be listed.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,13 +14,13 @@
 
 #include "tasks/TaskIntake.h"
 
-class TMainForm;
+class QWidget;
 
 class IntakeQueue : public QObject {
     Q_OBJECT
 public:
-    // A child of the window; the intake is the session's.
-    explicit IntakeQueue(TMainForm& main);
+    // A child of the window, whose close drops what waits; the intake is the session's.
+    IntakeQueue(TaskIntake& intake, QWidget& window);
 
     // Queues the paths after those already waiting; a path whose input is
     // listed, waiting or being probed is refused.
@@ -37,7 +37,11 @@ public:
     void setProbeTimeoutMs(int milliseconds) { intake_.setProbeTimeoutMs(milliseconds); }
 
 signals:
-    // The last waiting path has been listed.
+    // Paths were queued.
+    void queued();
+    // The last waiting path has been listed: first this, then what waited
+    // for it (whenListed), then drained().
+    void lastListed();
     void drained();
 
 protected:
@@ -46,7 +50,7 @@ protected:
 private:
     void onDrained();
 
-    TMainForm& main_;
+    QWidget& window_;
     TaskIntake& intake_;
     std::vector<std::function<void()>> whenListed_;
 };

@@ -69,8 +69,16 @@ const QString& TMainForm::outputExtension() const
 
 IntakeQueue& TMainForm::intakeQueue()
 {
-    if (!intakeQueue_)
-        intakeQueue_ = new IntakeQueue(*this);
+    if (!intakeQueue_) {
+        intakeQueue_ = new IntakeQueue(session_.intake(), *this);
+        // The empty list's cover gives way as soon as something is on its way.
+        connect(intakeQueue_, &IntakeQueue::queued, panbg, &QWidget::hide);
+        connect(intakeQueue_, &IntakeQueue::lastListed, this, &TMainForm::EnableCommandsWhenRows);
+        connect(&session_.intake(), &TaskIntake::listed, this, [this](int, const ProbeResult& probe) {
+            ProbeLength = QString::fromStdString(probe.Length);
+            ProbeSize = QString::fromStdString(probe.Size);
+        });
+    }
     return *intakeQueue_;
 }
 

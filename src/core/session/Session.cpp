@@ -30,10 +30,8 @@ void Session::setRunChoices(const PreferenceValues& choices)
     const std::string folder = settings_.OutputPath;
     settings_ = choices;
     settings_.OutputPath = folder;
-    // More encoders than cores only makes each of them slower; a stall time
-    // past a day is a typing slip.
-    settings_.Jobs = std::clamp(settings_.Jobs, 1, std::max(1, QThread::idealThreadCount()));
-    settings_.StallSeconds = std::clamp(settings_.StallSeconds, 0, 86400);
+    settings_.Jobs = std::clamp(settings_.Jobs, 1, MostJobs());
+    settings_.StallSeconds = std::clamp(settings_.StallSeconds, 0, MaxStallSeconds);
     // The end choices are the user's until the batch ends.
     if (isRunning())
         engine_.SetEndChoices(endChoices());
@@ -53,6 +51,11 @@ std::vector<std::string> Session::listProfiles()
     std::vector<std::string> refused;
     profiles_ = ListProfiles(programFolder_.toStdString(), &refused);
     return refused;
+}
+
+int Session::MostJobs()
+{
+    return std::max(1, QThread::idealThreadCount());
 }
 
 EndChoices Session::endChoices() const
@@ -103,10 +106,8 @@ void Session::endJournal(bool interrupted)
 {
     if (!journal_)
         return;
-    bool tasksLeft = false;
-    for (int row = 0; row < tasks_.Count() && !tasksLeft; ++row)
-        tasksLeft = tasks_.At(row).Status != TaskState::Complete;
-    if (interrupted && tasksLeft)
+    const BatchCounts counts = CountOutcomes(tasks_);
+    if (interrupted && counts.Completed < counts.Total)
         journal_->keep();
     else
         journal_->discard();

@@ -50,6 +50,8 @@ public:
     QString outputFolder() const { return QString::fromStdString(settings_.OutputPath); }
     void setOutputFolder(const QString& folder);
     EndChoices endChoices() const;
+    // The most encoders at once: more than cores only makes each slower.
+    static int MostJobs();
     // The output extension of the profile in use, with its dot.
     const QString& outputExtension() const { return outputExtension_; }
     void setOutputExtension(const QString& extension) { outputExtension_ = extension; }

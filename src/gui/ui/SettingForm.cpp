@@ -15,10 +15,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 
-#include <algorithm>
 
 #include "base/PathText.h"
 #include "ui/OutputFolderChoice.h"
@@ -186,8 +184,7 @@ void TSettingForm::BuildRunControls(QWidget* page)
     labJobs = makeLabel(page, "labJobs", "Simultaneous conversions:", QPoint(16, 353));
     speJobs = new QSpinBox(page);
     speJobs->setObjectName(QStringLiteral("speJobs"));
-    // More encoders than cores only makes each of them slower.
-    speJobs->setRange(1, std::max(1, QThread::idealThreadCount()));
+    speJobs->setRange(1, Session::MostJobs());
     speJobs->setGeometry(172, 350, 44, 21);
     labJobs->setBuddy(speJobs);
     speJobs->setAccessibleName(QStringLiteral("Simultaneous conversions"));
@@ -195,7 +192,7 @@ void TSettingForm::BuildRunControls(QWidget* page)
     labStall = makeLabel(page, "labStall", "Stall time:", QPoint(230, 353));
     speStall = new QSpinBox(page);
     speStall->setObjectName(QStringLiteral("speStall"));
-    speStall->setRange(0, 86400);
+    speStall->setRange(0, MaxStallSeconds);
     speStall->setSuffix(QStringLiteral(" s"));
     speStall->setSpecialValueText(QStringLiteral("Off"));
     speStall->setToolTip(QStringLiteral("Seconds without progress before a task fails; 0 never ends one."));

@@ -9,6 +9,9 @@
 // keep (a line break) is named the same way, and every other key is saved.
 #include <string>
 
+// The longest stall time: a day, in the settings dialog and for --stall alike.
+constexpr int MaxStallSeconds = 86400;
+
 // The preferences of the settings dialog's General page.
 struct PreferenceValues {
     std::string OutputPath;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "settings/Preferences.h"
+
 struct TerminalOptions {
     bool Help = false;
     bool Version = false;
@@ -38,9 +40,6 @@ bool WantsTerminal(const std::vector<std::string>& arguments);
 // an input whose name begins with '-' can be given. Options take their value
 // as the next argument or after '=' (--profile=NAME).
 TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments);
-
-// The most --stall takes: a day, as the settings dialog allows.
-constexpr int MaxStallSeconds = 86400;
 
 // Why --jobs can't be run on a machine of `cores` cores (empty when it can):
 // more encoders than cores only slow each other down.

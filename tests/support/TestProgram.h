@@ -10,6 +10,8 @@
 #include "support/FakePlatform.h"
 
 class TMainForm;
+class Session;
+class QWidget;
 
 enum class Encoder { None, Real, Fake };
 
@@ -36,6 +38,9 @@ public:
     void close();
 
     TMainForm& main() const;
+    // The main window as a plain widget (controls found by objectName) and the session it shows.
+    QWidget& window() const { return windows_.mainWindow(); }
+    Session& session() const { return *windows_.State; }
     AppWindows& windows() { return windows_; }
 
     FakePlatform Desktop;

@@ -13,6 +13,11 @@ AppWindows::AppWindows(AppWindows&&) noexcept = default;
 AppWindows& AppWindows::operator=(AppWindows&&) noexcept = default;
 AppWindows::~AppWindows() = default;
 
+QWidget& AppWindows::mainWindow() const
+{
+    return *MainForm;
+}
+
 AppWindows CreateAppWindows(Platform& platform, const QString& programFolder, const QStringList& arguments)
 {
     AppWindows windows;

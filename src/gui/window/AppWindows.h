@@ -12,6 +12,7 @@ class TProcessForm;
 class TAboutForm;
 class TSettingForm;
 class TSizeForm;
+class QWidget;
 
 struct AppWindows {
     std::unique_ptr<Session> State;        // what the windows show; outlives them
@@ -20,6 +21,9 @@ struct AppWindows {
     TAboutForm* AboutForm = nullptr;
     TSettingForm* SettingForm = nullptr;
     TSizeForm* SizeForm = nullptr;
+
+    // The main window as the desktop and tests see it: a widget whose controls carry their objectNames.
+    QWidget& mainWindow() const;
 
     AppWindows();
     AppWindows(AppWindows&&) noexcept;

@@ -1,0 +1,27 @@
+#pragma once
+// Reaching a window's controls the way a user names them: by objectName.
+#include <QAction>
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <stdexcept>
+
+// The child of that objectName and type; a missing one is a test fault, thrown so that it is named.
+template <class Control>
+Control& FindControl(const QObject& window, const char* name)
+{
+    auto* control = window.findChild<Control*>(QLatin1String(name));
+    if (control == nullptr)
+        throw std::logic_error(QByteArray("no control named ").append(name).toStdString());
+    return *control;
+}
+
+// Runs a command as its button, menu entry or key would; false when the command is disabled.
+inline bool TriggerCommand(const QObject& window, const char* name)
+{
+    QAction& command = FindControl<QAction>(window, name);
+    if (!command.isEnabled())
+        return false;
+    command.trigger();
+    return true;
+}

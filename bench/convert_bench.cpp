@@ -23,7 +23,8 @@
 #include "SilentPlatform.h"
 #include "window/AppWindows.h"
 #include "window/MainForm.h"
-#include "window/BatchRun.h"
+#include "session/Session.h"
+#include "terminal/ProfileSettings.h"
 #include "convert/DeviceFit.h"
 #include "convert/CommandLine.h"
 #include "encoder/EncoderRun.h"
@@ -131,7 +132,11 @@ int main(int argc, char** argv)
     }
 
     // The same argument vectors the program builds, with their own output folder.
-    const std::optional<ProfileArguments> parameters = main.batchRun().ParameterString();
+    // The profile as chosen, its grids untouched: what a run without grids gives.
+    const ProfileRunParameters chosen =
+        ParametersForRun(ReadProfile(ProfileFileOf(folder.toStdString(), windows.State->profiles(), kProfile)), {});
+    const std::optional<ProfileArguments> parameters =
+        chosen.Error.empty() ? std::optional<ProfileArguments>(chosen.Parameters) : std::nullopt;
     if (!parameters || main.ltvTask->topLevelItemCount() != kClips) {
         std::fprintf(stderr, "the program could not be prepared\n");
         return 1;

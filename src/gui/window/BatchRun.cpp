@@ -1,6 +1,5 @@
 #include "window/BatchRun.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -14,20 +13,14 @@
 #include <cstdio>
 
 #include "base/ExitStatus.h"
-#include "window/MainForm.h"
 #include "convert/BatchEngine.h"
 #include "window/BatchRunState.h"
 #include "platform/Platform.h"
-#include "ui/ProfileGrids.h"
-#include "profiles/ProfileModel.h"
-#include "ui/ProfileSelector.h"
 #include "ui/BatchSummaryForm.h"
 #include "session/Session.h"
 #include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
-#include "ui/ImageButton.h"
-#include "ui/ValueListGrid.h"
 
 namespace {
 
@@ -54,17 +47,21 @@ QString FromStd(const std::string& text)
 BatchRunState::BatchRunState() = default;
 BatchRunState::~BatchRunState() = default;
 
-BatchRun::BatchRun(TMainForm& form)
-    : form_(form)
+BatchRun::BatchRun(Session& session, Platform& platform, IntakeQueue& intake, BatchRunState& state, const RunView& view)
+    : session_(session),
+      platform_(platform),
+      intake_(intake),
+      state_(state),
+      view_(view)
 {
-    form_.installEventFilter(this);
-    form_.ltvTask->viewport()->installEventFilter(this);
+    view_.Window.installEventFilter(this);
+    view_.List.viewport()->installEventFilter(this);
     BatchEngine& run = engine();
     connect(&run, &BatchEngine::taskStarted, this, &BatchRun::onTaskStarted);
     connect(&run, &BatchEngine::progressChanged, this, &BatchRun::showProgress);
     connect(&run, &BatchEngine::currentReset, this, [this] {
-        form_.pgbCurrent->setValue(0);
-        showPercent(form_.labCurProgress, 0);
+        view_.CurrentBar.setValue(0);
+        showPercent(&view_.CurrentPercent, 0);
     });
     connect(&run, &BatchEngine::cancelled, this, &BatchRun::onCancelled);
     connect(&run, &BatchEngine::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
@@ -75,12 +72,12 @@ BatchRun::~BatchRun() = default;
 
 BatchRunState& BatchRun::state() const
 {
-    return form_.runState();
+    return state_;
 }
 
 BatchEngine& BatchRun::engine() const
 {
-    return form_.engine();
+    return session_.engine();
 }
 
 qint64 BatchRun::encoderProcessId() const
@@ -88,58 +85,39 @@ qint64 BatchRun::encoderProcessId() const
     return engine().EncoderProcessId();
 }
 
-std::optional<ProfileArguments> BatchRun::ParameterString()
-{
-    // The file the selector listed, without listing the folder again.
-    const std::string file = SelectedProfileFile(form_.programFolder(), form_.cmbProfile);
-    if (!QFileInfo(FromStd(file)).isFile())
-        return ProfileArguments{};
-    const ParameterGrids grids{form_.vleVideo, form_.vleAudio, form_.vleAdvanced};
-    try {
-        return ProfileSwitches(ReadProfile(file), [&grids](int group, const std::string& parameter) {
-            return grids.shownValue(group, parameter);
-        });
-    } catch (const std::runtime_error& error) {   // ProfileDefect or IniFileError
-        ReportProfileProblem(form_.platform(), &form_,
-                             QStringLiteral("The profile \"%1\" can't be used:\n%2\n\nNo task was converted.")
-                                 .arg(form_.cmbProfile->currentText(), QString::fromStdString(error.what())));
-        return std::nullopt;
-    }
-}
-
 EndChoices BatchRun::endChoices() const
 {
-    return form_.session().endChoices();
+    return session_.endChoices();
 }
 
 void BatchRun::ConvertTasks(const ProfileArguments& parameters)
 {
-    for (QLabel* label : {form_.labConvertingFile, form_.labElapsed, form_.labRemaining})
+    for (QLabel* label : {&view_.ConvertingFile, &view_.Elapsed, &view_.Remaining})
         label->clear();
-    form_.pgbCurrent->setValue(0);
-    form_.pgbTotal->setValue(0);
-    showPercent(form_.labCurProgress, 0);
-    showPercent(form_.labTotalProgress, 0);
+    view_.CurrentBar.setValue(0);
+    view_.TotalBar.setValue(0);
+    showPercent(&view_.CurrentPercent, 0);
+    showPercent(&view_.TotalPercent, 0);
     showRunStrip(true);
     finishing_ = false;
     publishedPercent_ = -1;
     state().ElapsedSeconds = 0;
     state().RemainingSeconds = 0;
-    form_.timerTime->start();
-    RunOptions options = form_.session().runOptions(parameters);
+    view_.Clock.start();
+    RunOptions options = session_.runOptions(parameters);
     options.SkipComplete = retrying_;
-    form_.session().start(options);
+    session_.start(options);
     retrying_ = false;
 }
 
 void BatchRun::onTaskStarted(int, const QString& fileName)
 {
-    form_.labConvertingFile->setText(fileName);
+    view_.ConvertingFile.setText(fileName);
 }
 
 void BatchRun::onCancelled()
 {
-    form_.timerTime->stop();
+    view_.Clock.stop();
     message(QStringLiteral("Cancel"), QStringLiteral("The Coversion is canceled."), false);
     endRun(true);
 }
@@ -148,32 +126,32 @@ void BatchRun::onEncoderNotStarted()
 {
     // QProcess can't tell a pipe that could not be made from a program that
     // could not be run, so both report as the process.
-    message(form_.windowTitle(), QStringLiteral("Error on CreateProcess()"), false);
-    form_.timerTime->stop();
+    message(view_.Window.windowTitle(), QStringLiteral("Error on CreateProcess()"), false);
+    view_.Clock.stop();
     endRun(true);
 }
 
 void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
 {
-    form_.timerTime->stop();
+    view_.Clock.stop();
     finishing_ = true;
     const bool summary = action == BatchEndAction::Report && failedTasks > 0;
     switch (action) {
     case BatchEndAction::TurnOff:
         reportFailuresOnExit();
-        form_.platform().powerOff();
-        form_.close();
+        platform_.powerOff();
+        view_.Window.close();
         break;
     case BatchEndAction::Exit:
         reportFailuresOnExit();
-        form_.close();
+        view_.Window.close();
         break;
     case BatchEndAction::Report:
         if (summary)   // after the run has ended, so the window is free for a retry
             break;
         message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks)), false);
         if (endChoices().OpenDir)
-            form_.platform().openWithDesktop(&form_, form_.session().outputFolder());
+            platform_.openWithDesktop(&view_.Window, session_.outputFolder());
         break;
     }
     finishing_ = false;
@@ -185,7 +163,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
 
 void BatchRun::showSummary()
 {
-    const TaskList& tasks = form_.tasks();
+    const TaskList& tasks = session_.tasks();
     BatchSummary summary;
     summary.Counts = CountOutcomes(tasks);
     for (int row = 0; row < tasks.Count(); ++row) {
@@ -197,14 +175,14 @@ void BatchRun::showSummary()
     }
     if (summary_)
         summary_->deleteLater();
-    summary_ = new TBatchSummaryForm(&form_, summary);
-    const QString folder = form_.session().outputFolder();
-    summary_->onOpenFolder = [this, folder] { form_.platform().openWithDesktop(summary_, folder); };
+    summary_ = new TBatchSummaryForm(&view_.Window, summary);
+    const QString folder = session_.outputFolder();
+    summary_->onOpenFolder = [this, folder] { platform_.openWithDesktop(summary_, folder); };
     summary_->onRetry = [this] { RetryFailed(); };
     // The user's choice to see the folder holds once the report is dismissed.
     summary_->onClose = [this, folder] {
         if (endChoices().OpenDir)
-            form_.platform().openWithDesktop(&form_, folder);
+            platform_.openWithDesktop(&view_.Window, folder);
     };
     summary_->showOwned();
 }
@@ -217,7 +195,7 @@ TBatchSummaryForm* BatchRun::summaryForm() const
 void BatchRun::RetryFailed()
 {
     retrying_ = true;
-    form_.tbtnStartClick();
+    emit startRequested();
     retrying_ = false;
     // A retry that could not start (the output folder is gone, the profile
     // can't be used) leaves the failures and their reasons as they were.
@@ -226,9 +204,10 @@ void BatchRun::RetryFailed()
     // The engine has taken the tasks but starts none before the next turn.
     ltvItemData reset;
     reset.Status = TaskState::Ok;
-    for (int row = 0; row < form_.tasks().Count(); ++row)
-        if (form_.tasks().At(row).Status == TaskState::Failed)
-            form_.SetItemData(row, PartStatus, reset);
+    TaskList& tasks = session_.tasks();
+    for (int row = 0; row < tasks.Count(); ++row)
+        if (tasks.At(row).Status == TaskState::Failed)
+            tasks.Write(row, PartStatus, reset);
 }
 
 void BatchRun::reportFailuresOnExit()
@@ -246,22 +225,21 @@ void BatchRun::reportFailuresOnExit()
 
 void BatchRun::tellTheDesktop()
 {
-    form_.platform().publishProgress(0, false);
-    if (form_.isActiveWindow())
+    platform_.publishProgress(0, false);
+    if (view_.Window.isActiveWindow())
         return;
-    if (!form_.session().settings().DesktopNotify)
+    if (!session_.settings().DesktopNotify)
         return;
-    const BatchCounts counts = CountOutcomes(form_.tasks());
-    QPointer<TMainForm> window(&form_);
-    form_.platform().notify(QStringLiteral("Conversion finished"),
-                            QStringLiteral("%1 completed, %2 failed").arg(counts.Completed).arg(counts.Failed),
-                            [window] {
-                                if (!window)
-                                    return;
-                                window->showNormal();
-                                window->raise();
-                                window->activateWindow();
-                            });
+    const BatchCounts counts = CountOutcomes(session_.tasks());
+    QPointer<QWidget> window(&view_.Window);
+    platform_.notify(QStringLiteral("Conversion finished"),
+                     QStringLiteral("%1 completed, %2 failed").arg(counts.Completed).arg(counts.Failed), [window] {
+                         if (!window)
+                             return;
+                         window->showNormal();
+                         window->raise();
+                         window->activateWindow();
+                     });
 }
 
 void BatchRun::endRun(bool showSettingsStrip)
@@ -269,7 +247,6 @@ void BatchRun::endRun(bool showSettingsStrip)
     tellTheDesktop();
     if (showSettingsStrip)
         showRunStrip(false);
-    form_.EnableAfterRun();
     emit ended();
 }
 
@@ -278,19 +255,19 @@ void BatchRun::StartWhenListed()
     if (waitingForInputs_)
         return;
     waitingForInputs_ = true;
-    form_.labConvertingFile->setText(QStringLiteral("Waiting for the inputs still being added..."));
-    for (QLabel* label : {form_.labElapsed, form_.labRemaining})
+    view_.ConvertingFile.setText(QStringLiteral("Waiting for the inputs still being added..."));
+    for (QLabel* label : {&view_.Elapsed, &view_.Remaining})
         label->clear();
     showRunStrip(true);
-    form_.imgStart->hide();
-    form_.imgStop->show();
+    view_.StartButton.hide();
+    view_.StopButton.show();
     connect(
-        &form_.intakeQueue(), &IntakeQueue::drained, this,
+        &intake_, &IntakeQueue::drained, this,
         [this] {
             if (!waitingForInputs_)
                 return;
             endWaitForInputs();
-            form_.tbtnStartClick();
+            emit startRequested();
         },
         Qt::SingleShotConnection);
 }
@@ -299,8 +276,8 @@ void BatchRun::endWaitForInputs()
 {
     waitingForInputs_ = false;
     showRunStrip(false);
-    form_.imgStop->hide();
-    form_.imgStart->show();
+    view_.StopButton.hide();
+    view_.StartButton.show();
 }
 
 void BatchRun::Stop()
@@ -317,21 +294,21 @@ void BatchRun::StopRunForClose()
     if (engine().ConvertState() == BatchEngine::Idle || finishing_)
         return;
     engine().Abort();
-    form_.timerTime->stop();
+    view_.Clock.stop();
     endRun(true);
 }
 
 TaskOutcome BatchRun::outcomeOf(int row) const
 {
     ltvItemData task;
-    form_.GetItemData(row, PartOutcome, task);
+    session_.tasks().Read(row, PartOutcome, task);
     return task.Outcome;
 }
 
 QString BatchRun::FailureReason(int row) const
 {
     ltvItemData task;
-    form_.GetItemData(row, PartStatus, task);
+    session_.tasks().Read(row, PartStatus, task);
     if (task.Status != TaskState::Failed)
         return {};
     return FromStd(outcomeOf(row).FailureReason);
@@ -361,31 +338,31 @@ QString BatchRun::StatusToolTip(int row) const
 
 void BatchRun::showProgress()
 {
-    form_.pgbCurrent->setValue(engine().CurrentBar());
-    form_.pgbTotal->setValue(engine().TotalBar());
-    showPercent(form_.labCurProgress, form_.pgbCurrent->value());
-    showPercent(form_.labTotalProgress, form_.pgbTotal->value());
-    if (form_.pgbTotal->value() != publishedPercent_) {   // docks need no more than whole percents
-        publishedPercent_ = form_.pgbTotal->value();
-        form_.platform().publishProgress(publishedPercent_ / 100.0, true);
+    view_.CurrentBar.setValue(engine().CurrentBar());
+    view_.TotalBar.setValue(engine().TotalBar());
+    showPercent(&view_.CurrentPercent, view_.CurrentBar.value());
+    showPercent(&view_.TotalPercent, view_.TotalBar.value());
+    if (view_.TotalBar.value() != publishedPercent_) {   // docks need no more than whole percents
+        publishedPercent_ = view_.TotalBar.value();
+        platform_.publishProgress(publishedPercent_ / 100.0, true);
     }
 }
 
 void BatchRun::showRunStrip(bool running)
 {
-    form_.panBottomCenter->setVisible(!running);
-    form_.panBottomLeft->setVisible(running);
+    view_.SettingsStrip.setVisible(!running);
+    view_.ProgressStrip.setVisible(running);
 }
 
 void BatchRun::message(const QString& caption, const QString& text, bool warning)
 {
-    form_.platform().showMessage(&form_, caption, text, warning ? MessageIcon::Warning : MessageIcon::Information,
-                                 MessageButtons::Ok);
+    platform_.showMessage(&view_.Window, caption, text, warning ? MessageIcon::Warning : MessageIcon::Information,
+                          MessageButtons::Ok);
 }
 
 bool BatchRun::showStatusToolTip(QHelpEvent* event)
 {
-    QTreeWidget& list = *form_.ltvTask;
+    QTreeWidget& list = view_.List;
     QTreeWidgetItem* item = list.itemAt(event->pos());
     if (!item || list.columnAt(event->pos().x()) != StatusColumn)
         return false;
@@ -398,9 +375,9 @@ bool BatchRun::showStatusToolTip(QHelpEvent* event)
 
 bool BatchRun::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &form_ && event->type() == QEvent::Close)
+    if (watched == &view_.Window && event->type() == QEvent::Close)
         StopRunForClose();
-    else if (watched == form_.ltvTask->viewport() && event->type() == QEvent::ToolTip)
+    else if (watched == view_.List.viewport() && event->type() == QEvent::ToolTip)
         return showStatusToolTip(static_cast<QHelpEvent*>(event));
     return QObject::eventFilter(watched, event);
 }

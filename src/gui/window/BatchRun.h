@@ -1,7 +1,8 @@
 #pragma once
-// The batch run as the main window shows it: fills the run options from the
-// window's controls, forwards Start and Stop to the engine, and shows what
-// the engine reports (current file, bars, messages, the end action).
+// The batch run as the main window shows it: hands the session the run with
+// the profile's arguments, forwards Stop to the engine, and shows what the
+// engine reports (current file, bars, messages, the end action) in the
+// window's run strip.
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -14,25 +15,46 @@
 #include "tasks/TaskRecord.h"
 
 class BatchEngine;
+class IntakeQueue;
+class Platform;
 class QHelpEvent;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QTreeWidget;
+class QWidget;
+class Session;
 class TBatchSummaryForm;
-class TMainForm;
 struct BatchRunState;
+
+// The controls of the main window a run shows itself in.
+struct RunView {
+    QWidget& Window;
+    QTreeWidget& List;   // its status column's tool tips tell a task's outcome
+    QLabel& ConvertingFile;
+    QLabel& Elapsed;
+    QLabel& Remaining;
+    QProgressBar& CurrentBar;
+    QLabel& CurrentPercent;
+    QProgressBar& TotalBar;
+    QLabel& TotalPercent;
+    QTimer& Clock;            // ticks the elapsed and remaining time
+    QWidget& SettingsStrip;   // profile and output folder, hidden while a run shows
+    QWidget& ProgressStrip;
+    QWidget& StartButton;
+    QWidget& StopButton;
+};
 
 class BatchRun : public QObject {
     Q_OBJECT
 
 public:
-    explicit BatchRun(TMainForm& form);
+    BatchRun(Session& session, Platform& platform, IntakeQueue& intake, BatchRunState& state, const RunView& view);
     ~BatchRun() override;
 
-    // The profile's part of every task's command line: the profile shown in
-    // cmbProfile with the values its grids show now. Empty when the profile
-    // file does not exist; nothing (after a message) when it can't be used.
-    std::optional<ProfileArguments> ParameterString();
     // Prepares the window and has the engine convert the tasks from the first
-    // row to the last; returns at once. When the run has ended the controls
-    // are enabled again (EnableAfterRun) and ended() is emitted.
+    // row to the last; returns at once. When the run has ended, ended() is
+    // emitted (the window enables its controls again on it).
     void ConvertTasks(const ProfileArguments& parameters);
     // Start pressed while inputs are still being listed: the window says so,
     // and Start is pressed again once the last of them is in the list. Stop
@@ -64,6 +86,8 @@ public:
 
 signals:
     void ended();
+    // Start again: a retry of the failed tasks, or the inputs a run waited for are listed.
+    void startRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,7 +115,11 @@ private:
     void message(const QString& caption, const QString& text, bool warning);
     bool showStatusToolTip(QHelpEvent* event);
 
-    TMainForm& form_;
+    Session& session_;
+    Platform& platform_;
+    IntakeQueue& intake_;
+    BatchRunState& state_;
+    RunView view_;
     bool waitingForInputs_ = false;
     bool finishing_ = false;   // completion actions under way
     int publishedPercent_ = -1;

@@ -6,7 +6,6 @@
 
 class BatchRun;
 class QAction;
-class TMainForm;
 
 struct BatchRunState {
     long long ElapsedSeconds = 0;     // timer ticks since Start

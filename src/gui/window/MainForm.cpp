@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -22,6 +24,7 @@
 #include "session/Session.h"
 #include "window/BatchRun.h"
 #include "window/IntakeQueue.h"
+#include "ui/ImageButton.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
 #include "window/SessionJournal.h"
@@ -84,8 +87,15 @@ IntakeQueue& TMainForm::intakeQueue()
 
 BatchRun& TMainForm::batchRun()
 {
-    if (!batch_->Run)
-        batch_->Run = std::make_unique<BatchRun>(*this);
+    if (!batch_->Run) {
+        const RunView view{
+            *this,           *ltvTask,  *labConvertingFile, *labElapsed, *labRemaining,    *pgbCurrent,
+            *labCurProgress, *pgbTotal, *labTotalProgress,  *timerTime,  *panBottomCenter, *panBottomLeft,
+            *imgStart,       *imgStop};
+        batch_->Run = std::make_unique<BatchRun>(session_, platform_, intakeQueue(), *batch_, view);
+        connect(batch_->Run.get(), &BatchRun::ended, this, &TMainForm::EnableAfterRun);
+        connect(batch_->Run.get(), &BatchRun::startRequested, this, &TMainForm::tbtnStartClick);
+    }
     return *batch_->Run;
 }
 

@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "convert/CommandLine.h"
 #include "tasks/TaskRecord.h"
 
 class Platform;
@@ -278,6 +280,10 @@ private:
     void ConnectHandlers();
     void ReadVersion();
     void ShowProgramIdentity();
+    // The profile's part of every task's command line: the profile shown in
+    // cmbProfile with the values its grids show now. Empty when the profile
+    // file does not exist; nothing (after a message) when it can't be used.
+    std::optional<ProfileArguments> profileArguments();
 
     Session& session_;
     Platform& platform_;

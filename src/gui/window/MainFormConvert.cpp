@@ -3,6 +3,7 @@
 #include "window/MainForm.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,11 @@
 #include "convert/ProgressParser.h"
 #include "platform/Platform.h"
 #include "window/IntakeQueue.h"
+#include "profiles/ProfileModel.h"
 #include "ui/ImageButton.h"
+#include "ui/ProfileGrids.h"
+#include "ui/ProfileSelector.h"
+#include "ui/ValueListGrid.h"
 
 void TMainForm::tbtnStartClick()
 {
@@ -45,12 +50,31 @@ void TMainForm::tbtnStartClick()
         return;
     DisableForRun();
     BatchRun& run = batchRun();
-    const std::optional<ProfileArguments> parameters = run.ParameterString();
+    const std::optional<ProfileArguments> parameters = profileArguments();
     if (!parameters) {
         EnableAfterRun();
         return;
     }
-    run.ConvertTasks(*parameters);   // calls EnableAfterRun when the run has ended
+    run.ConvertTasks(*parameters);   // ended() enables the controls again
+}
+
+std::optional<ProfileArguments> TMainForm::profileArguments()
+{
+    // The file the selector listed, without listing the folder again.
+    const std::string file = SelectedProfileFile(programFolder(), cmbProfile);
+    if (!QFileInfo(QString::fromStdString(file)).isFile())
+        return ProfileArguments{};
+    const ParameterGrids grids{vleVideo, vleAudio, vleAdvanced};
+    try {
+        return ProfileSwitches(ReadProfile(file), [&grids](int group, const std::string& parameter) {
+            return grids.shownValue(group, parameter);
+        });
+    } catch (const std::runtime_error& error) {   // ProfileDefect or IniFileError
+        ReportProfileProblem(platform_, this,
+                             QStringLiteral("The profile \"%1\" can't be used:\n%2\n\nNo task was converted.")
+                                 .arg(cmbProfile->currentText(), QString::fromStdString(error.what())));
+        return std::nullopt;
+    }
 }
 
 void TMainForm::tbtnStopClick()

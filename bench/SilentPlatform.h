@@ -15,7 +15,7 @@ public:
     QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
     bool browseForFolder(QWidget*, const QString&, const QString&, QString&) override { return false; }
     void openWithDesktop(QWidget*, const QString&) override {}
-    void powerOff() override {}
+    void requestMachine(MachineRequest) override {}
     void showBalloonTip(QWidget*, const QString&, const QString&) override {}
     void notify(const QString&, const QString&, std::function<void()>) override {}
     void publishProgress(double, bool) override {}

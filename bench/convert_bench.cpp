@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     main.show();
     main.cmbProfile->setCurrentIndex(main.cmbProfile->findText(QLatin1String(kProfile)));
     main.cmbProfileChange();
-    windows.SettingForm->chkOpenDir->setChecked(false);
+    windows.SettingForm->findChild<QCheckBox*>(QStringLiteral("chkOpenDir"))->setChecked(false);
     main.edtOutputdir->setText(folder + QStringLiteral("program/"));
 
     for (int clip = 0; clip < kClips; ++clip) {

@@ -41,7 +41,7 @@ RunOptions Options(const QString& output, int jobs)
     options.Parameters.Switches = {{"-c:v", "libx264"}, {"-s", "480x320"},     {"-b:v", "768k"},       {"-c:a", "aac"},
                                    {"-b:a", "128k"},    {"-preset", "medium"}, {"-pix_fmt", "yuv420p"}};
     options.Jobs = jobs;
-    options.End = {false, false, false};
+    options.End = EndChoices::None();
     return options;
 }
 

@@ -56,15 +56,15 @@ TEST_F(SessionTest, RunChoicesMakeTheRunOptionsWithinRange)
         choices.Jobs = c.jobs;
         choices.StallSeconds = c.stall;
         choices.Overwrite = c.overwrite;
-        choices.AutoOpenDir = false;
-        choices.AutoExit = true;
+        choices.End.set(EndAction::OpenFolder, false);
+        choices.End.set(EndAction::Exit, true);
         session_->setRunChoices(choices);
         const RunOptions options = session_->runOptions({});
         EXPECT_EQ(options.Jobs, c.expectedJobs) << c.jobs;
         EXPECT_EQ(options.StallSeconds, c.expectedStall) << c.stall;
         EXPECT_EQ(options.Rename, !c.overwrite);
-        EXPECT_FALSE(options.End.OpenDir);
-        EXPECT_TRUE(options.End.Exit);
+        EXPECT_FALSE(options.End[EndAction::OpenFolder]);
+        EXPECT_TRUE(options.End[EndAction::Exit]);
         EXPECT_EQ(options.OutputFolder, folder_.path().toStdString() + "/");
     }
 

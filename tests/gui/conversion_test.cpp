@@ -34,6 +34,7 @@
 #include "support/TestProgram.h"
 #include "ui/ImageButton.h"
 #include "ui/ValueListGrid.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -301,9 +302,9 @@ TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)
         main.tbtnStartClick();
         // Read when the batch ends, not when it starts.
         TSettingForm& settings = *program.windows().SettingForm;
-        settings.chkTurnoff->setChecked(c.turnOff);
-        settings.chkExit->setChecked(c.exit);
-        settings.chkOpenDir->setChecked(c.openDir);
+        FindControl<QCheckBox>(settings, "chkTurnoff").setChecked(c.turnOff);
+        FindControl<QCheckBox>(settings, "chkExit").setChecked(c.exit);
+        FindControl<QCheckBox>(settings, "chkOpenDir").setChecked(c.openDir);
         ASSERT_TRUE(WaitForRunEnd(main));
 
         EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete}));

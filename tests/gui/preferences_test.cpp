@@ -11,6 +11,7 @@
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"
+#include "support/WindowControls.h"
 
 TEST(Preferences, MomentsOfOneRun)
 {
@@ -57,9 +58,9 @@ TEST(Preferences, MomentsOfOneRun)
 
         EXPECT_EQ(settings.edtOutputDir->text(), QString::fromUtf8(c.outputPath).arg(folder));
         EXPECT_EQ(settings.cmbSyn->currentIndex(), c.syn);
-        EXPECT_EQ(settings.chkOpenDir->isChecked(), c.openDir);
-        EXPECT_EQ(settings.chkExit->isChecked(), c.exit);
-        EXPECT_EQ(settings.chkTurnoff->isChecked(), c.turnOff);
+        EXPECT_EQ(FindControl<QCheckBox>(settings, "chkOpenDir").isChecked(), c.openDir);
+        EXPECT_EQ(FindControl<QCheckBox>(settings, "chkExit").isChecked(), c.exit);
+        EXPECT_EQ(FindControl<QCheckBox>(settings, "chkTurnoff").isChecked(), c.turnOff);
         EXPECT_EQ(settings.rdbOverWrite->isChecked(), c.overwrite);
         EXPECT_EQ(settings.rdbRename->isChecked(), !c.overwrite);
 
@@ -87,7 +88,7 @@ TEST(Preferences, CloseStoresTheMainWindowsFolderAndTheDialogsLiveControls)
     TSettingForm& settings = *main.settingForm();
     main.edtOutputdir->setText(QStringLiteral("/srv/main/"));
     settings.edtOutputDir->setText(QStringLiteral("/srv/dialog/"));
-    settings.chkTurnoff->setChecked(true);
+    FindControl<QCheckBox>(settings, "chkTurnoff").setChecked(true);
     settings.rdbRename->setChecked(true);
     settings.cmbSyn->setCurrentIndex(2);
 
@@ -120,14 +121,14 @@ TEST(Preferences, AwkwardOutputFolderAndEveryOtherKeySurviveRestarts)
                 main.edtOutputdir->setText(QString::fromStdString(expected));
                 PickProfile(main.cmbProfile, 2);
                 settings.cmbSyn->setCurrentIndex(2);
-                settings.chkExit->setChecked(true);
+                FindControl<QCheckBox>(settings, "chkExit").setChecked(true);
             } else {
                 EXPECT_EQ(main.edtOutputdir->text().toStdString(), expected) << run;
                 EXPECT_EQ(settings.edtOutputDir->text().toStdString(), expected) << run;
                 EXPECT_EQ(main.cmbProfile->currentIndex(), 2) << run;
                 EXPECT_EQ(settings.cmbSyn->currentIndex(), 2) << run;
-                EXPECT_TRUE(settings.chkExit->isChecked()) << run;
-                EXPECT_TRUE(settings.chkOpenDir->isChecked()) << run;
+                EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked()) << run;
+                EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkOpenDir").isChecked()) << run;
             }
             EXPECT_EQ(main.versionText().toStdString(), "3.5");
             program.close();
@@ -146,7 +147,7 @@ TEST(Preferences, ALineBreakLosesOnlyItsOwnKeyAndIsReported)
     TMainForm& main = program.start();
     program.show();
     main.edtOutputdir->setText(QStringLiteral("/srv/a\nb/"));
-    main.settingForm()->chkExit->setChecked(true);
+    FindControl<QCheckBox>(*main.settingForm(), "chkExit").setChecked(true);
     main.settingForm()->cmbSyn->setCurrentIndex(1);
 
     program.close();

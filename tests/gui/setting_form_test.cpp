@@ -25,6 +25,7 @@
 #include "support/TestProgram.h"
 #include "ui/CollapsibleSection.h"
 #include "ui/ValueListGrid.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -207,12 +208,12 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
     EXPECT_EQ(s.edtOutputDir->text(), QStringLiteral("/srv/now/"));
     EXPECT_EQ(s.cmbProfile->currentIndex(), -1);   // "Settings" leaves the Profiles page as it was
 
-    s.chkOpenDir->setChecked(false);
+    FindControl<QCheckBox>(s, "chkOpenDir").setChecked(false);
     s.btnCancel->click();
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(p.main->isEnabled());
     EXPECT_EQ(p.file(QStringLiteral("Preferences.ini")), stored);
-    EXPECT_FALSE(s.chkOpenDir->isChecked());   // the live preference keeps the user's choice
+    EXPECT_FALSE(FindControl<QCheckBox>(s, "chkOpenDir").isChecked());   // the live preference keeps the user's choice
 
     p.main->bbtnSetting->click();
     EXPECT_TRUE(s.isVisible());
@@ -241,7 +242,7 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
     setShown(p.main->vleVideo, "Video Size", "640x480");   // an unsaved change on the main window
     p.main->bbtnSettingClick();
     s.edtOutputDir->setText(QStringLiteral("/srv/out/"));
-    s.chkExit->setChecked(true);
+    FindControl<QCheckBox>(s, "chkExit").setChecked(true);
     setShown(s.vleVideo, "Video Size", "640X480");   // letter case does not matter
     setShown(s.vleVideo, "Bit Rate", "Low");         // read-only: never written
     setShown(s.vleAdvanced, "Title", "typed text");
@@ -367,9 +368,9 @@ TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
                                      .replace(QStringLiteral("%2"), home.videos());
         EXPECT_EQ(s.edtOutputDir->text().toStdString(), expected.toStdString());
         EXPECT_EQ(s.cmbSyn->currentIndex(), c.syn);
-        EXPECT_EQ(s.chkOpenDir->isChecked(), c.openDir);
-        EXPECT_EQ(s.chkExit->isChecked(), c.exit);
-        EXPECT_EQ(s.chkTurnoff->isChecked(), c.turnOff);
+        EXPECT_EQ(FindControl<QCheckBox>(s, "chkOpenDir").isChecked(), c.openDir);
+        EXPECT_EQ(FindControl<QCheckBox>(s, "chkExit").isChecked(), c.exit);
+        EXPECT_EQ(FindControl<QCheckBox>(s, "chkTurnoff").isChecked(), c.turnOff);
         EXPECT_EQ(s.rdbOverWrite->isChecked(), c.overwrite);
         EXPECT_EQ(s.rdbRename->isChecked(), !c.overwrite);
         // Nothing is written until OK or the close of the main window.

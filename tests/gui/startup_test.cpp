@@ -20,6 +20,7 @@
 #include "ui/AboutForm.h"
 #include "ui/ProcessForm.h"
 #include "ui/ValueListGrid.h"
+#include "support/WindowControls.h"
 
 TEST(Startup, FreshFolderGivesDefaultCaptionAndAnEmptyPreferencesFile)
 {
@@ -121,7 +122,7 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
               (QList<QObject*>{windows.ProcessForm, windows.AboutForm, windows.SettingForm, windows.SizeForm}));
 
     TSettingForm& settings = *main.settingForm();
-    EXPECT_TRUE(settings.chkExit->isChecked());
+    EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked());
     EXPECT_TRUE(settings.rdbRename->isChecked());
     EXPECT_EQ(settings.cmbProfile->count(), main.cmbProfile->count());
     for (const OwnedDialog* dialog :

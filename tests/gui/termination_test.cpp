@@ -23,6 +23,7 @@
 #include "support/EventWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(Termination, AnAutomaticExitAfterFailuresEndsWithAFailureStatus)
     TestProgram program;
     TMainForm& main =
         StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
-    program.windows().SettingForm->chkExit->setChecked(true);
+    FindControl<QCheckBox>(*program.windows().SettingForm, "chkExit").setChecked(true);
     testing::internal::CaptureStderr();
     main.tbtnStartClick();
     const bool ended = WaitForRunEnd(main);

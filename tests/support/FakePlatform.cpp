@@ -50,9 +50,10 @@ void FakePlatform::openWithDesktop(QWidget*, const QString& target)
     Opened << target;
 }
 
-void FakePlatform::powerOff()
+void FakePlatform::requestMachine(MachineRequest request)
 {
-    ++PowerOffRequests;
+    if (request == MachineRequest::PowerOff)
+        ++PowerOffRequests;
 }
 
 void FakePlatform::showBalloonTip(QWidget*, const QString& title, const QString& text)

@@ -23,7 +23,7 @@ public:
     QString saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix) override;
     bool browseForFolder(QWidget* owner, const QString& title, const QString& root, QString& folder) override;
     void openWithDesktop(QWidget* owner, const QString& target) override;
-    void powerOff() override;
+    void requestMachine(MachineRequest request) override;
     void showBalloonTip(QWidget* target, const QString& title, const QString& text) override;
     void notify(const QString& title, const QString& text, std::function<void()> clicked) override;
     void publishProgress(double fraction, bool visible) override;

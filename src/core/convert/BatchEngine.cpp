@@ -469,7 +469,7 @@ void BatchEngine::endAfterStartFailure()
 
 void BatchEngine::finishBatch()
 {
-    const BatchEndAction action = ChooseBatchEndAction(options_.End.TurnOff, options_.End.Exit);
+    const BatchEndAction action = ChooseBatchEndAction(options_.End);
     // Idle before the end action: closing the window on the way is no stop.
     endRun();
     emit finished(action, failed_, rowCount_);

@@ -7,14 +7,7 @@
 #include <string>
 
 #include "convert/CommandLine.h"
-
-// What happens when a batch has run to its last task. The user may change
-// these while the batch runs; the choices at its end count.
-struct EndChoices {
-    bool TurnOff = false;
-    bool Exit = false;
-    bool OpenDir = true;
-};
+#include "settings/EndActions.h"
 
 struct RunOptions {
     QString EncoderPath;
@@ -28,5 +21,7 @@ struct RunOptions {
     double StallSeconds = 120;
     // A retry: rows already "Complete" when the batch starts are left alone.
     bool SkipComplete = false;
+    // What happens when the batch has run to its last task. The user may
+    // change these while the batch runs; the choices at its end count.
     EndChoices End;
 };

@@ -60,7 +60,7 @@ int Session::MostJobs()
 
 EndChoices Session::endChoices() const
 {
-    return {settings_.AutoTurnOff, settings_.AutoExit, settings_.AutoOpenDir};
+    return settings_.End;
 }
 
 RunOptions Session::runOptions(const ProfileArguments& parameters) const

@@ -137,7 +137,7 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     run.Rename = options.Rename.value_or(!preferences.Overwrite);
     run.Jobs = options.Jobs;
     run.StallSeconds = options.StallSeconds.value_or(preferences.StallSeconds);
-    run.End = {false, false, false};   // a terminal run only reports
+    run.End = EndChoices::None();   // a terminal run only reports
     setup.Error = JobsProblem(options.Jobs, QThread::idealThreadCount());
     if (setup.Error.empty())
         setup.Error = OutputFolderProblem(outputFolder);

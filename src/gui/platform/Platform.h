@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "settings/EndActions.h"
+
 class QWidget;
 
 enum class MessageIcon { Information, Question, Warning, Critical };
@@ -28,8 +30,9 @@ public:
     virtual bool browseForFolder(QWidget* owner, const QString& title, const QString& root, QString& folder) = 0;
     // Opens a folder, document or web address with the desktop; results are ignored.
     virtual void openWithDesktop(QWidget* owner, const QString& target) = 0;
-    // Asks the login manager to power the machine off; results are ignored.
-    virtual void powerOff() = 0;
+    // Asks the login manager for what an end action wants of the machine
+    // (power it off); results are ignored.
+    virtual void requestMachine(MachineRequest request) = 0;
     // Shows the window's reusable balloon tip on `target`.
     virtual void showBalloonTip(QWidget* target, const QString& title, const QString& text) = 0;
     // One desktop notification; `clicked` runs when the user clicks it.

@@ -79,12 +79,17 @@ void QtPlatform::openWithDesktop(QWidget*, const QString& target)
     QDesktopServices::openUrl(url);
 }
 
-void QtPlatform::powerOff()
+void QtPlatform::requestMachine(MachineRequest request)
 {
+    QString method;
+    switch (request) {
+    case MachineRequest::None: return;
+    case MachineRequest::PowerOff: method = QStringLiteral("PowerOff"); break;
+    }
     // Interactive: the login manager may ask the user for permission.
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
+                                                       QStringLiteral("/org/freedesktop/login1"),
+                                                       QStringLiteral("org.freedesktop.login1.Manager"), method);
     call << true;
     QDBusConnection::systemBus().call(call, QDBus::NoBlock);
 }

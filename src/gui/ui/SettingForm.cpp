@@ -154,11 +154,13 @@ void TSettingForm::BuildGeneralPage()
     Bevel1->setFrameShadow(QFrame::Sunken);
     Bevel1->setGeometry(8, 98, 369, 2);
 
-    chkOpenDir = makeCheckBox(page, "chkOpenDir", "Open the output directory when the task is completed. ",
-                              QRect(24, 128, 313, 17));
-    chkExit = makeCheckBox(page, "chkExit", "Exit the program when the task is completed.", QRect(24, 160, 337, 17));
-    chkTurnoff =
-        makeCheckBox(page, "chkTurnoff", "Turn off the computer when the task is completed.", QRect(24, 192, 281, 17));
+    // The end actions one below the other, as wide as the form was drawn for them.
+    const int drawnWidths[EndActionCount] = {313, 337, 281};
+    for (std::size_t i = 0; i < EndActionCount; ++i) {
+        const EndActionRow& row = EndActionRows()[i];
+        chkEndActions[i] = makeCheckBox(page, row.ObjectName, row.Caption,
+                                        QRect(24, 128 + 32 * static_cast<int>(i), drawnWidths[i], 17));
+    }
 
     gpbOverWrite = new QGroupBox(QStringLiteral("Output File Overwrite"), page);
     gpbOverWrite->setObjectName(QStringLiteral("gpbOverWrite"));
@@ -169,7 +171,7 @@ void TSettingForm::BuildGeneralPage()
 
     KeepClearOf(edtOutputDir, labOutputDir);
     KeepClearOf(cmbSyn, labSyn);
-    for (QCheckBox* box : {chkOpenDir, chkExit, chkTurnoff})
+    for (QCheckBox* box : chkEndActions)
         GrowToCaption(box, PageRightEdge);
     for (QRadioButton* button : {rdbOverWrite, rdbRename})
         GrowToCaption(button, gpbOverWrite->width() - GroupMargin);
@@ -282,9 +284,8 @@ PreferenceValues TSettingForm::preferenceValues() const
     PreferenceValues values;
     values.OutputPath = edtOutputDir->text().toStdString();
     values.SynMode = cmbSyn->currentIndex();
-    values.AutoOpenDir = chkOpenDir->isChecked();
-    values.AutoExit = chkExit->isChecked();
-    values.AutoTurnOff = chkTurnoff->isChecked();
+    for (std::size_t i = 0; i < EndActionCount; ++i)
+        values.End.set(EndActionRows()[i].Action, chkEndActions[i]->isChecked());
     values.Overwrite = rdbOverWrite->isChecked();
     values.Jobs = speJobs->value();
     values.StallSeconds = speStall->value();
@@ -298,9 +299,8 @@ void TSettingForm::showPreferenceValues(const PreferenceValues& values)
     edtOutputDir->setText(QString::fromStdString(values.OutputPath));
     // A mode outside the list leaves none chosen.
     cmbSyn->setCurrentIndex(values.SynMode);
-    chkOpenDir->setChecked(values.AutoOpenDir);
-    chkExit->setChecked(values.AutoExit);
-    chkTurnoff->setChecked(values.AutoTurnOff);
+    for (std::size_t i = 0; i < EndActionCount; ++i)
+        chkEndActions[i]->setChecked(values.End[EndActionRows()[i].Action]);
     // Checking one of the pair clears the other.
     (values.Overwrite ? rdbOverWrite : rdbRename)->setChecked(true);
     // Out-of-range values from the file are brought into range.
@@ -322,8 +322,9 @@ void TSettingForm::LoadPreferencesIntoDialog()
 
 void TSettingForm::connectRunChoices()
 {
-    for (QCheckBox* box : {chkOpenDir, chkExit, chkTurnoff, chkNotify})
+    for (QCheckBox* box : chkEndActions)
         connect(box, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
+    connect(chkNotify, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
     connect(rdbOverWrite, &QRadioButton::toggled, this, &TSettingForm::applyRunChoices);
     connect(cmbSyn, &QComboBox::currentIndexChanged, this, &TSettingForm::applyRunChoices);
     for (QSpinBox* box : {speJobs, speStall})

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <string>
 
+#include "settings/EndActions.h"
 #include "ui/ProfileGrids.h"
 #include "ui/OwnedDialog.h"
 
@@ -64,9 +66,8 @@ public:
     QLabel* labSyn = nullptr;
     QComboBox* cmbSyn = nullptr;
     QFrame* Bevel1 = nullptr;
-    QCheckBox* chkOpenDir = nullptr;
-    QCheckBox* chkExit = nullptr;
-    QCheckBox* chkTurnoff = nullptr;
+    // One per end action, in the table's order, named as its row says.
+    std::array<QCheckBox*, EndActionCount> chkEndActions{};
     QGroupBox* gpbOverWrite = nullptr;
     QRadioButton* rdbOverWrite = nullptr;
     QRadioButton* rdbRename = nullptr;

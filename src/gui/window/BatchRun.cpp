@@ -135,28 +135,21 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
 {
     view_.Clock.stop();
     finishing_ = true;
-    const bool summary = action == BatchEndAction::Report && failedTasks > 0;
-    switch (action) {
-    case BatchEndAction::TurnOff:
+    const bool summary = action.isReport() && failedTasks > 0;
+    if (action.EndsProgram)
         reportFailuresOnExit();
-        platform_.powerOff();
+    // Before any message: nobody may be there to dismiss it.
+    platform_.requestMachine(action.Machine);
+    if (action.EndsProgram) {
         view_.Window.close();
-        break;
-    case BatchEndAction::Exit:
-        reportFailuresOnExit();
-        view_.Window.close();
-        break;
-    case BatchEndAction::Report:
-        if (summary)   // after the run has ended, so the window is free for a retry
-            break;
+    } else if (!summary) {   // a summary shows after the run has ended, so the window is free for a retry
         message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks)), false);
-        if (endChoices().OpenDir)
+        if (endChoices()[EndAction::OpenFolder])
             platform_.openWithDesktop(&view_.Window, session_.outputFolder());
-        break;
     }
     finishing_ = false;
     // A closing window keeps its progress strip until it is gone.
-    endRun(action == BatchEndAction::Report);
+    endRun(action.isReport());
     if (summary)
         showSummary();
 }
@@ -181,7 +174,7 @@ void BatchRun::showSummary()
     summary_->onRetry = [this] { RetryFailed(); };
     // The user's choice to see the folder holds once the report is dismissed.
     summary_->onClose = [this, folder] {
-        if (endChoices().OpenDir)
+        if (endChoices()[EndAction::OpenFolder])
             platform_.openWithDesktop(&view_.Window, folder);
     };
     summary_->showOwned();

@@ -3,11 +3,13 @@
 #include "convert/EncoderText.h"
 #include "convert/FailureCause.h"
 
-BatchEndAction ChooseBatchEndAction(bool turnOff, bool exit)
+BatchEndAction ChooseBatchEndAction(const EndChoices& choices)
 {
-    if (turnOff)
-        return BatchEndAction::TurnOff;
-    return exit ? BatchEndAction::Exit : BatchEndAction::Report;
+    BatchEndAction action{ProgramEndingAction(choices)};
+    for (const EndActionRow& row : EndActionRows())
+        if (choices[row.Action] && row.Machine != MachineRequest::None)
+            action.Machine = row.Machine;
+    return action;
 }
 
 std::string BatchEndText(int failedTasks, int allTasks)

@@ -4,12 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "settings/EndActions.h"
 #include "tasks/TaskStatus.h"
 
-// The end of a batch that ran to its last task: the first matching choice
-// wins, so turning the computer off beats exiting, which beats the report.
-enum class BatchEndAction { TurnOff, Exit, Report };
-BatchEndAction ChooseBatchEndAction(bool turnOff, bool exit);
+// The end of a batch that ran to its last task: the chosen action that ends
+// the program and outranks the others, else the report; and what the machine
+// is then asked for (the last chosen row that asks anything).
+struct BatchEndAction {
+    const EndActionRow* EndsProgram = nullptr;   // nullptr: the report
+    MachineRequest Machine = MachineRequest::None;
+    bool isReport() const { return EndsProgram == nullptr; }
+};
+BatchEndAction ChooseBatchEndAction(const EndChoices& choices);
 
 // The report's text: success, or how many of the tasks failed.
 std::string BatchEndText(int failedTasks, int allTasks);

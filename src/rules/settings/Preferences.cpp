@@ -43,13 +43,13 @@ PreferenceValues ReadSection(const std::string& programFolder, const std::string
 {
     PreferenceValues values;
     values.OutputPath = folderFallback;
-    values.AutoOpenDir = openDirFallback;
+    if (!openDirFallback)
+        values.End = EndChoices::None();
     problem = UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
         values.OutputPath = ini.ReadString(section, "Output Path", folderFallback);
         values.SynMode = ini.ReadInteger(section, "Syn Mode", 0);
-        values.AutoOpenDir = ini.ReadBool(section, "Auto Open Dir", openDirFallback);
-        values.AutoExit = ini.ReadBool(section, "Auto Exit", false);
-        values.AutoTurnOff = ini.ReadBool(section, "Auto Turn Off", false);
+        for (const EndActionRow& row : EndActionRows())
+            values.End.set(row.Action, ini.ReadBool(section, row.Key, values.End[row.Action]));
         values.Overwrite = ini.ReadBool(section, "Overwrite", true);
         values.Jobs = ini.ReadInteger(section, JobsKey, values.Jobs);
         values.StallSeconds = ini.ReadInteger(section, StallKey, values.StallSeconds);
@@ -120,9 +120,8 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
 {
     writer.String("Output Path", values.OutputPath);
     writer.Integer("Syn Mode", values.SynMode);
-    writer.Bool("Auto Open Dir", values.AutoOpenDir);
-    writer.Bool("Auto Exit", values.AutoExit);
-    writer.Bool("Auto Turn Off", values.AutoTurnOff);
+    for (const EndActionRow& row : EndActionRows())
+        writer.Bool(row.Key, values.End[row.Action]);
     writer.Bool("Overwrite", values.Overwrite);
     const PreferenceValues defaults;
     writer.IntegerUnlessDefault(JobsKey, values.Jobs, defaults.Jobs);

@@ -9,6 +9,8 @@
 // keep (a line break) is named the same way, and every other key is saved.
 #include <string>
 
+#include "settings/EndActions.h"
+
 // The longest stall time: a day, in the settings dialog and for --stall alike.
 constexpr int MaxStallSeconds = 86400;
 
@@ -16,9 +18,7 @@ constexpr int MaxStallSeconds = 86400;
 struct PreferenceValues {
     std::string OutputPath;
     int SynMode = 0;   // position in the mode list; -1 when none is chosen
-    bool AutoOpenDir = true;
-    bool AutoExit = false;
-    bool AutoTurnOff = false;
+    EndChoices End;    // one key each, as the table of end actions names them
     bool Overwrite = true;
     // Keys added later; a file without them reads as these defaults, and they
     // are written only once they differ from them, so older files keep their bytes.

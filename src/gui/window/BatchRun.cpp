@@ -112,6 +112,23 @@ EndChoices BatchRun::endChoices() const
     return form_.session().endChoices();
 }
 
+RunOptions BatchRun::runOptions(const ProfileArguments& parameters) const
+{
+    RunOptions options = form_.session().runOptions(parameters);
+    options.SkipComplete = retrying_;
+    return options;
+}
+
+bool BatchRun::ConfirmStart(const ProfileArguments& parameters)
+{
+    const std::string problem = form_.session().checkBeforeStart(runOptions(parameters));
+    if (problem.empty())
+        return true;
+    const QString text = QString::fromStdString(problem) + QStringLiteral("\n\nStart the conversion all the same?");
+    return form_.platform().showMessage(&form_, QStringLiteral("Before Start"), text, MessageIcon::Warning,
+                                        MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 void BatchRun::ConvertTasks(const ProfileArguments& parameters)
 {
     for (QLabel* label : {form_.labConvertingFile, form_.labElapsed, form_.labRemaining})
@@ -126,9 +143,7 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
     state().ElapsedSeconds = 0;
     state().RemainingSeconds = 0;
     form_.timerTime->start();
-    RunOptions options = form_.session().runOptions(parameters);
-    options.SkipComplete = retrying_;
-    form_.session().start(options);
+    form_.session().start(runOptions(parameters));
     retrying_ = false;
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "session/Session.h"
@@ -105,3 +108,57 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
 }
 
 }   // namespace
+
+namespace {
+
+ltvItemData TreeTask(const QString& input, const std::string& relativeFolder, const std::string& length)
+{
+    ltvItemData task = NewTaskRecord(input.toStdString(), length, " 320x240", ".mp4");
+    task.RelativeFolder = relativeFolder;
+    return task;
+}
+
+}   // namespace
+
+// The check before Start, as the window and the terminal ask it: the free
+// space it reads against the outputs' estimate from the profile's rates and
+// the tasks' lengths, and every folder the outputs need; said once, with the
+// numbers and the folders.
+TEST_F(SessionTest, TheCheckBeforeStartNamesTheShortSpaceAndTheFoldersThatCantBeWritten)
+{
+    const QString out = folder_.filePath(QStringLiteral("out/"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    session_->tasks().Append(TreeTask(place("one.avi"), "", "00:10:00.0"));
+    session_->tasks().Append(TreeTask(place("two.avi"), "trip/day", "00:10:00.0"));
+    RunOptions options = session_->runOptions({});
+    options.OutputFolder = out.toStdString();
+    options.Parameters.Switches = {{"-b:v", "1000k"}, {"-b:a", "600k"}};   // 200 kB/s: 2 x 600 s are 240 MB
+    std::vector<std::string> asked;
+    unsigned long long freeBytes = 1'000'000'000;
+    session_->setFreeSpaceSource([&asked, &freeBytes](const std::string& folder) {
+        asked.push_back(folder);
+        return std::optional<unsigned long long>(freeBytes);
+    });
+    EXPECT_EQ(session_->checkBeforeStart(options), "");
+    EXPECT_EQ(asked, std::vector<std::string>{out.toStdString()});
+
+    freeBytes = 100'000'000;
+    EXPECT_EQ(session_->checkBeforeStart(options),
+              "The outputs need about 245 MB but the output folder has 100 MB free.");
+    // A retry converts only what is not complete.
+    ltvItemData done;
+    done.Status = TaskState::Complete;
+    session_->tasks().Write(1, PartStatus, done);
+    options.SkipComplete = true;
+    EXPECT_EQ(session_->checkBeforeStart(options),
+              "The outputs need about 122 MB but the output folder has 100 MB free.");
+    options.SkipComplete = false;
+
+    // A file where the sub-folder's parent must be made: said with the space, once.
+    QFile blocker(out + QStringLiteral("trip"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    session_->tasks().Append(TreeTask(place("three.avi"), "trip/night", "00:00:01.0"));
+    freeBytes = 1'000'000'000'000ULL;
+    EXPECT_EQ(session_->checkBeforeStart(options), "\"" + out.toStdString() + "trip\" is not a folder.");
+}

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -586,4 +587,138 @@ TEST(TerminalMode, RefusedInputsAreFailedEntriesOfTheSummaryAndTheRunEndsWithSta
     ASSERT_EQ(program.run(common + QStringList{notes, missing}, &out, &err), 1) << err.toStdString();
     EXPECT_TRUE(out.contains("0 completed, 2 failed, 0 stopped, 2 in all.")) << out.toStdString();
     EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
+}
+
+namespace {
+
+// Every file under folder, as paths relative to it, in name order.
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+        if (entry.is_regular_file())
+            files << QString::fromStdString(entry.path().lexically_relative(folder.toStdString()).string());
+    files.sort();
+    return files;
+}
+
+// A file system of its own on a folder for the length of a test: a tmpfs,
+// which only root may mount (and a sandbox may refuse even then).
+class OwnFileSystem {
+public:
+    OwnFileSystem(const QString& folder, unsigned long flags, const char* options)
+        : folder_(folder.toStdString()),
+          mounted_(::geteuid() == 0 && ::mount("tmpfs", folder_.c_str(), "tmpfs", flags, options) == 0)
+    {
+    }
+    ~OwnFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    OwnFileSystem(const OwnFileSystem&) = delete;
+    OwnFileSystem& operator=(const OwnFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    bool mounted_;
+};
+
+}   // namespace
+
+// --recursive takes a folder's whole tree, hidden files and folders left out
+// and a link back up the tree not followed, and puts each output in the same
+// sub-folder of the output folder, made when its task starts: one name in two
+// sub-folders is no clash, one name twice in a sub-folder is.
+TEST(TerminalMode, ARecursiveRunConvertsAThreeLevelTreeIntoTheSameTree)
+{
+    TerminalProgram program(kFfmpeg);
+    const QString tree = program.path(QStringLiteral("in/tree/"));
+    for (const char* folder : {"a/b", "c", ".secret"})
+        ASSERT_TRUE(QDir().mkpath(tree + QLatin1String(folder)));
+    for (const char* clip :
+         {"top.avi", "a/clip.avi", "a/b/clip.avi", "a/b/clip.mov", "c/clip.avi", ".hidden.avi", ".secret/inside.avi"})
+        ASSERT_TRUE(MakeClip(tree + QLatin1String(clip), 1)) << clip;
+    ASSERT_TRUE(QFile::link(tree, tree + QStringLiteral("a/b/loop")));
+    const QStringList args{
+        QStringLiteral("--convert"), QStringLiteral("--recursive"), QStringLiteral("--profile"), kProfile,
+        QStringLiteral("--output"),  QStringLiteral("out"),         QStringLiteral("in/tree")};
+    const QString out = program.path(QStringLiteral("out/"));
+
+    // The dry run names the sub-folders' outputs and makes no folder.
+    QByteArray list;
+    QByteArray err;
+    ASSERT_EQ(program.run(QStringList{QStringLiteral("--dry-run")} + args, &list, &err), 0) << err.toStdString();
+    const QStringList lines = QString::fromUtf8(list).trimmed().split(QLatin1Char('\n'));
+    const QStringList expected{QStringLiteral("top.mp4"), QStringLiteral("a/clip.mp4"), QStringLiteral("a/b/clip.mp4"),
+                               QStringLiteral("a/b/clip_4.mp4"), QStringLiteral("c/clip.mp4")};
+    ASSERT_EQ(lines.size(), expected.size()) << list.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].endsWith(QStringLiteral(" ") + out + expected[i])) << lines[i].toStdString();
+    EXPECT_TRUE(QDir(out).isEmpty());
+
+    QByteArray report;
+    ASSERT_EQ(program.run(args, &report, &err), 0) << report.toStdString() << err.toStdString();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(FilesUnder(out), sorted);
+    for (const QString& output : expected)
+        EXPECT_NEAR(ParseTimeText(Probe(out + output).Length), 1, 0.2) << output.toStdString();
+}
+
+// The check before the start: outputs that can't be written, or may not fit,
+// are named on standard error before any encoder starts, and nothing is
+// converted (status 3) unless --force says to go on.
+TEST(TerminalMode, TheCheckBeforeTheStartStopsABatchThatCannotBeWrittenOrMayNotFit)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(QDir().mkpath(program.path(QStringLiteral("in/a"))));
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/top.avi")), 1));
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a/clip.avi")), 1));
+    // A file stands where the sub-folder a of the output folder must be made.
+    WriteText(program.path(QStringLiteral("out/a")), "mine");
+    const QStringList args{
+        QStringLiteral("--convert"), QStringLiteral("--recursive"), QStringLiteral("--profile"), kProfile,
+        QStringLiteral("--output"),  QStringLiteral("out"),         QStringLiteral("in")};
+    QByteArray report;
+    QByteArray err;
+    EXPECT_EQ(program.run(args, &report, &err), 3) << report.toStdString() << err.toStdString();
+    const QByteArray notFolder =
+        "lumora: \"" + program.path(QStringLiteral("out/a")).toUtf8() + "\" is not a folder.\n";
+    EXPECT_TRUE(err.contains(notFolder)) << err.toStdString();
+    EXPECT_TRUE(err.contains("--force")) << err.toStdString();
+    EXPECT_TRUE(report.isEmpty()) << report.toStdString();
+    EXPECT_EQ(FilesUnder(program.path(QStringLiteral("out"))), QStringList{QStringLiteral("a")});
+
+    // --force goes on: what can be written is, the task that can't be fails.
+    EXPECT_EQ(program.run(QStringList{QStringLiteral("--force")} + args, &report, &err), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(notFolder)) << err.toStdString();
+    EXPECT_TRUE(report.contains("1 completed, 1 failed, 0 stopped, 2 in all.")) << report.toStdString();
+    EXPECT_EQ(FilesUnder(program.path(QStringLiteral("out"))),
+              (QStringList{QStringLiteral("a"), QStringLiteral("top.mp4")}));
+
+    // A file system of 16 KiB can't take a second of video at the profile's
+    // rates; a read-only one takes nothing.
+    const QString small = program.path(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(small));
+    const QStringList oneClip{QStringLiteral("--convert"),
+                              QStringLiteral("--profile"),
+                              kProfile,
+                              QStringLiteral("--output"),
+                              small,
+                              program.path(QStringLiteral("in/top.avi"))};
+    {
+        const OwnFileSystem fileSystem(small, 0, "size=16k");
+        if (!fileSystem.mounted())
+            GTEST_SKIP() << "no tmpfs can be mounted here; the rule and its wiring are tested in the core";
+        EXPECT_EQ(program.run(oneClip, &report, &err), 3) << err.toStdString();
+        EXPECT_TRUE(err.contains("lumora: The outputs need about 1 MB but the output folder has 0 MB free.\n"))
+            << err.toStdString();
+        EXPECT_TRUE(QDir(small).isEmpty());
+    }
+    const OwnFileSystem readOnly(small, MS_RDONLY, "size=64m");
+    ASSERT_TRUE(readOnly.mounted());
+    EXPECT_EQ(program.run(oneClip, &report, &err), 3) << err.toStdString();
+    EXPECT_TRUE(err.contains("can't be written: Read-only file system.")) << err.toStdString();
 }

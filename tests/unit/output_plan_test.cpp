@@ -89,6 +89,28 @@ TEST_F(OutputPlanTest, NoTaskWritesOverAnInputOrAnotherTasksOutput)
     }
 }
 
+// Tasks of a folder tree: each output in its own sub-folder of the output
+// folder, so one name in two sub-folders is no clash and one name twice in
+// a sub-folder is; a New Filename keeps the sub-folder.
+TEST_F(OutputPlanTest, TasksOfATreeArePlannedInTheirSubFolders)
+{
+    const auto inTree = [](ltvItemData task, const std::string& folder) {
+        task.RelativeFolder = folder;
+        return task;
+    };
+    const std::vector<ltvItemData> tasks = {
+        inTree(Task(Write("in/clip.mp4"), "clip"), ""),        inTree(Task(Write("in/a/clip.mp4"), "clip"), "a"),
+        inTree(Task(Write("in/a/b/clip.mp4"), "clip"), "a/b"), inTree(Task(Write("in/a/b/clip.avi"), "clip"), "a/b"),
+        inTree(Task(Write("in/a/named.mp4"), "holiday"), "a"), inTree(Task(Write("in/c/x.mp4"), "x"), "../escape"),
+    };
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "rename" : "overwrite");
+        EXPECT_EQ(Plan(tasks, rename),
+                  (std::vector<std::string>{dir + "out/clip.mp4", dir + "out/a/clip.mp4", dir + "out/a/b/clip.mp4",
+                                            dir + "out/a/b/clip_4.mp4", dir + "out/a/holiday.mp4", dir + "out/x.mp4"}));
+    }
+}
+
 TEST_F(OutputPlanTest, ARenamedNameNeverLandsOnAnExistingFile)
 {
     const std::string input = Write("in/a.mp4");

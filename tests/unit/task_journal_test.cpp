@@ -149,4 +149,28 @@ TEST(TaskJournal, KeepsWhatTheProbeLearnt)
     EXPECT_FALSE(old.Tasks[0].Facts.HasVideo());
 }
 
+// The sub-folder a task came from comes back with it, whatever bytes its
+// name holds; the facts field that carries it still reads as facts alone (as
+// a reader without it sees it), and a journal without it gives none.
+TEST(TaskJournal, KeepsTheSubFolderOfATree)
+{
+    ltvItemData deep = Task("/v/trip/day 1/a;b%3B/clip.mp4", TaskState::Ok);
+    deep.RelativeFolder = "day 1/a;b%3B";
+    deep.Facts.VideoStreams = 1;
+    deep.Facts.SubtitleCodecs = {"subrip"};
+    ltvItemData top = Task("/v/trip/clip.mp4", TaskState::Complete);
+    const std::string text = FormatTaskJournal({deep, top});
+    const TaskJournalContent back = ParseTaskJournal(text);
+    ASSERT_TRUE(back.Valid) << back.Problem;
+    ASSERT_EQ(back.Tasks.size(), 2u);
+    EXPECT_EQ(back.Tasks[0].RelativeFolder, "day 1/a;b%3B");
+    EXPECT_EQ(back.Tasks[1].RelativeFolder, "");
+    EXPECT_EQ(MediaFactsText(back.Tasks[0].Facts), MediaFactsText(deep.Facts));
+
+    // The facts field holds no tab of its own and reads as the facts it has.
+    const std::size_t lineEnd = text.find('\n', text.find('\n') + 1);
+    const std::size_t field = text.rfind('\t', lineEnd) + 1;
+    EXPECT_EQ(MediaFactsText(MediaFactsFromText(text.substr(field, lineEnd - field))), MediaFactsText(deep.Facts));
+}
+
 }   // namespace

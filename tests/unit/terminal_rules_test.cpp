@@ -63,6 +63,11 @@ TEST(TerminalCommand, ReadsEveryOption)
     EXPECT_EQ(o.Inputs, (Args{"a.mp4", "-dash.mp4", "--help"}));
     EXPECT_EQ(ParseTerminalCommand({"--convert", "--overwrite", "a"}).Options.Rename, false);
     EXPECT_EQ(ParseTerminalCommand({"--convert", "a"}).Options.Rename, std::nullopt);
+    const TerminalOptions tree = ParseTerminalCommand({"--convert", "--recursive", "--force", "a"}).Options;
+    EXPECT_TRUE(tree.Recursive);
+    EXPECT_TRUE(tree.Force);
+    EXPECT_FALSE(o.Recursive);
+    EXPECT_FALSE(o.Force);
 }
 
 TEST(TerminalCommand, RefusesWhatCantBeUsed)

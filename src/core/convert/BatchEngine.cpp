@@ -277,7 +277,8 @@ void BatchEngine::startTask(std::size_t index, int row)
     slot.Tail.Clear();
     // The encoder writes under a temporary name; the output gets its own
     // name when it is finished and checked.
-    const PartFile part = MakePartFile(output);
+    const std::string folderProblem = MakeOutputFolder(output);
+    const PartFile part = folderProblem.empty() ? MakePartFile(output) : PartFile{{}, folderProblem};
     slot.PartPath = part.Path;
     if (part.Path.empty()) {
         endTask(row, TaskState::Failed, slot.PartPath, part.Error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "convert/SpaceCheck.h"
 #include "settings/StartupValues.h"
 #include "tasks/JournalWriter.h"
 
@@ -12,7 +13,8 @@ Session::Session(const QString& programFolder, QObject* parent)
       programFolder_(programFolder),
       encoderPath_(QString::fromStdString(EncoderPathOf(programFolder.toStdString()))),
       intake_(tasks_),
-      engine_(tasks_)
+      engine_(tasks_),
+      freeSpace_(FreeBytes)
 {
     settings_.OutputPath = programFolder.toStdString();
     intake_.setEncoderPath(encoderPath_);
@@ -111,6 +113,11 @@ void Session::endJournal(bool interrupted)
         journal_->keep();
     else
         journal_->discard();
+}
+
+std::string Session::checkBeforeStart(const RunOptions& options) const
+{
+    return CheckBeforeStart(tasks_, options, freeSpace_);
 }
 
 bool Session::start(const RunOptions& options)

@@ -8,11 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/BatchEngine.h"
 #include "convert/RunOptions.h"
 #include "profiles/ProfileModel.h"
+#include "session/StartCheck.h"
 #include "settings/Preferences.h"
 #include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
@@ -77,6 +79,12 @@ public:
     void endJournal(bool interrupted);
 
     // ---- the run ----
+    // What stands against starting a run with these options (the outputs may
+    // not fit, a folder can't be written), one sentence a line; "" when
+    // nothing does. Start does not ask: the window and the terminal do first.
+    std::string checkBeforeStart(const RunOptions& options) const;
+    // Where the check reads the free space; FreeBytes unless a test says.
+    void setFreeSpaceSource(FreeSpaceSource source) { freeSpace_ = std::move(source); }
     // Converts the tasks; false when a run is under way already.
     bool start(const RunOptions& options);
     void stop() { engine_.Stop(); }
@@ -103,4 +111,5 @@ private:
     TaskIntake intake_;
     BatchEngine engine_;
     std::unique_ptr<JournalWriter> journal_;
+    FreeSpaceSource freeSpace_;
 };

@@ -31,7 +31,7 @@ TaskIntake::~TaskIntake()
     slots_.clear();
 }
 
-bool TaskIntake::enqueue(const std::string& path)
+bool TaskIntake::enqueue(const std::string& path, const std::string& relativeFolder)
 {
     std::string key = CanonicalPath(path);
     if (queued_.count(key) > 0 || tasks_.ContainsCanonical(key))
@@ -41,6 +41,7 @@ bool TaskIntake::enqueue(const std::string& path)
     entry.id = nextId_++;
     entry.path = path;
     entry.key = std::move(key);
+    entry.relativeFolder = relativeFolder;
     entries_.push_back(std::move(entry));
     pump();
     return true;
@@ -120,8 +121,10 @@ bool TaskIntake::listReady()
         if (tasks_.ContainsCanonical(entry.key))
             continue;
         const std::string extension = outputExtension_ ? outputExtension_() : std::string();
-        const int row = tasks_.Append(
-            NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts), entry.key);
+        ltvItemData record =
+            NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts);
+        record.RelativeFolder = std::move(entry.relativeFolder);
+        const int row = tasks_.Append(record, entry.key);
         emit listed(row, entry.probe);
     }
     return listedAny;

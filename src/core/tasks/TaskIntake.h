@@ -34,8 +34,10 @@ public:
     void setOutputExtension(std::function<std::string()> current) { outputExtension_ = std::move(current); }
 
     // Queues the path after those already waiting. False when it is refused:
-    // its input is listed already, or waiting or being probed.
-    bool enqueue(const std::string& path);
+    // its input is listed already, or waiting or being probed. relativeFolder:
+    // the sub-folder of a listed folder tree the path lies in (its task's
+    // RelativeFolder).
+    bool enqueue(const std::string& path, const std::string& relativeFolder = {});
     // Drops what is waiting and ends the probes that run, without a report.
     void cancel();
     // While paused no probe starts and no task is listed; what is ready waits.
@@ -60,6 +62,7 @@ private:
         std::uint64_t id = 0;
         std::string path;
         std::string key;   // canonical path, for refusing a second spelling
+        std::string relativeFolder;
         bool probed = false;
         ProbeResult probe;
     };

@@ -47,8 +47,10 @@ void TaskList::Write(int row, int part, const ltvItemData& record)
         key = CanonicalPath(task.InputFile);
         Count(key, +1);
     }
-    if (part == PartWhole)
+    if (part == PartWhole) {
         task.Facts = record.Facts;
+        task.RelativeFolder = record.RelativeFolder;
+    }
     if (part == PartWhole || part == PartOutcome)
         task.Outcome = record.Outcome;
     for (int subItem = 0; subItem < SubItemCount; ++subItem)

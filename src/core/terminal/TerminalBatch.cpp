@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr int UsageError = 2;
+// The check before the start found that the outputs may not fit or be written.
+constexpr int StartRefused = 3;
 
 void Print(std::FILE* stream, const std::string& text)
 {
@@ -127,6 +130,24 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Sessio
     return counts.Completed == counts.Total ? 0 : 1;
 }
 
+// Says what the check before the start found, on standard error; false when
+// the run must not start (no --force).
+bool PassesStartCheck(const TerminalOptions& options, const Session& session, const RunOptions& run)
+{
+    const std::string problem = session.checkBeforeStart(run);
+    if (problem.empty())
+        return true;
+    std::string text;
+    for (std::size_t start = 0; start < problem.size();) {
+        const std::size_t end = std::min(problem.find('\n', start), problem.size());
+        text += "lumora: " + problem.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    Print(stderr, text + (options.Force ? "lumora: starting all the same (--force).\n"
+                                        : "lumora: nothing was converted; --force starts all the same.\n"));
+    return options.Force;
+}
+
 }   // namespace
 
 int RunTerminal(const TerminalContext& context)
@@ -171,5 +192,7 @@ int RunTerminal(const TerminalContext& context)
         const int status = DryRun(tasks, setup.Options);
         return status == 0 && inputs.AnyRefused() ? 1 : status;
     }
+    if (tasks.Count() > 0 && !PassesStartCheck(options, session, setup.Options))
+        return StartRefused;
     return Convert(options, inputs, session, setup.Options);
 }

@@ -11,6 +11,7 @@
 #include "settings/StartupValues.h"
 #include "profiles/ProfileModel.h"
 #include "settings/Preferences.h"
+#include "tasks/FolderTree.h"
 #include "tasks/MediaIntake.h"
 #include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
@@ -66,16 +67,17 @@ std::string OutputFolderProblem(const std::string& folder)
 
 const std::string NotMedia = "not a video or audio file the encoder can read";
 
-// Probes the paths, several at once; their tasks are listed in the order given.
-void ProbeInto(TaskList& tasks, const std::vector<std::string>& paths, const RunOptions& run,
+// Probes the files, several at once; their tasks are listed in the order
+// given, each with the sub-folder of its tree.
+void ProbeInto(TaskList& tasks, const std::vector<TreeFile>& files, const RunOptions& run,
                std::vector<TerminalInput>& inputs)
 {
     TaskIntake intake(tasks);
     intake.setEncoderPath(run.EncoderPath);
     intake.setOutputExtension([extension = run.OutputExtension] { return extension; });
-    for (const std::string& path : paths)
-        if (intake.enqueue(path))   // a second spelling of one file is one task
-            inputs.push_back({path, {}});
+    for (const TreeFile& file : files)
+        if (intake.enqueue(file.Path, file.RelativeFolder))   // a second spelling of one file is one task
+            inputs.push_back({file.Path, {}});
     if (intake.busy()) {
         QEventLoop listing;
         QObject::connect(&intake, &TaskIntake::drained, &listing, &QEventLoop::quit);
@@ -165,7 +167,7 @@ TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptio
         inputs.push_back({candidates.ListFile, candidates.ListFileError});
 
     // Refusals keep their place among the tasks; the probed inputs follow them.
-    std::vector<std::string> paths;
+    std::vector<TreeFile> paths;
     const auto flush = [&] {
         ProbeInto(tasks, paths, run, inputs);
         paths.clear();
@@ -175,11 +177,11 @@ TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptio
         inputs.push_back({path, why});
     };
     // A name the encoder would be handed changed (not UTF-8, too long) is refused.
-    const auto take = [&](const std::string& path) {
+    const auto take = [&](const std::string& path, const std::string& relativeFolder) {
         if (const std::string problem = InputPathProblem(path); !problem.empty())
             refuse(path, problem);
         else
-            paths.push_back(path);
+            paths.push_back({path, relativeFolder});
     };
     for (const std::string& candidate : candidates.Paths) {
         if (const std::string problem = InputPathProblem(candidate); !problem.empty()) {
@@ -189,11 +191,19 @@ TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptio
         switch (KindOfPath(candidate)) {
         case PathKind::Folder: {
             const std::string base = AddTrailingBackslash(Absolute(candidate));
-            for (const std::string& name : ListSupportedFiles(base, patterns))
-                take(base + name);
+            if (!options.Recursive) {
+                for (const std::string& name : ListSupportedFiles(base, patterns))
+                    take(base + name, {});
+                break;
+            }
+            const FolderTreeListing tree = ListSupportedTree(base, patterns);
+            for (const TreeFile& file : tree.Files)
+                take(file.Path, file.RelativeFolder);
+            for (const FileProblem& problem : tree.Problems)
+                refuse(problem.Path, problem.Reason);
             break;
         }
-        case PathKind::File: take(Absolute(candidate)); break;
+        case PathKind::File: take(Absolute(candidate), {}); break;
         case PathKind::Missing: refuse(candidate, "no such file or folder"); break;
         default: refuse(candidate, "not a regular file or folder");
         }

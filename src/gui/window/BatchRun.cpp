@@ -90,6 +90,23 @@ EndChoices BatchRun::endChoices() const
     return session_.endChoices();
 }
 
+RunOptions BatchRun::runOptions(const ProfileArguments& parameters) const
+{
+    RunOptions options = session_.runOptions(parameters);
+    options.SkipComplete = retrying_;
+    return options;
+}
+
+bool BatchRun::ConfirmStart(const ProfileArguments& parameters)
+{
+    const std::string problem = session_.checkBeforeStart(runOptions(parameters));
+    if (problem.empty())
+        return true;
+    const QString text = QString::fromStdString(problem) + QStringLiteral("\n\nStart the conversion all the same?");
+    return platform_.showMessage(&view_.Window, QStringLiteral("Before Start"), text, MessageIcon::Warning,
+                                 MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 void BatchRun::ConvertTasks(const ProfileArguments& parameters)
 {
     for (QLabel* label : {&view_.ConvertingFile, &view_.Elapsed, &view_.Remaining})
@@ -104,9 +121,7 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
     state().ElapsedSeconds = 0;
     state().RemainingSeconds = 0;
     view_.Clock.start();
-    RunOptions options = session_.runOptions(parameters);
-    options.SkipComplete = retrying_;
-    session_.start(options);
+    session_.start(runOptions(parameters));
     retrying_ = false;
 }
 

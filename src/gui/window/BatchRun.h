@@ -56,6 +56,10 @@ public:
     // row to the last; returns at once. When the run has ended, ended() is
     // emitted (the window enables its controls again on it).
     void ConvertTasks(const ProfileArguments& parameters);
+    // The check before Start: when the outputs may not fit or a folder can't
+    // be written, the user is told so once and asked whether to go on. True
+    // when the run may start.
+    bool ConfirmStart(const ProfileArguments& parameters);
     // Start pressed while inputs are still being listed: the window says so,
     // and Start is pressed again once the last of them is in the list. Stop
     // meanwhile gives up the wait.
@@ -96,6 +100,7 @@ private:
     BatchRunState& state() const;
     BatchEngine& engine() const;
     EndChoices endChoices() const;
+    RunOptions runOptions(const ProfileArguments& parameters) const;
     TaskOutcome outcomeOf(int row) const;
 
     void onTaskStarted(int row, const QString& fileName);

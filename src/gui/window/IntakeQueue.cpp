@@ -21,6 +21,15 @@ void IntakeQueue::enqueue(const QStringList& paths)
         intake_.enqueue(path.toStdString());
 }
 
+void IntakeQueue::enqueueTree(const std::vector<TreeFile>& files)
+{
+    if (files.empty())
+        return;
+    emit queued();
+    for (const TreeFile& file : files)
+        intake_.enqueue(file.Path, file.RelativeFolder);
+}
+
 void IntakeQueue::cancel()
 {
     whenListed_.clear();

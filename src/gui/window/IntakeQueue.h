@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "tasks/FolderTree.h"
 #include "tasks/TaskIntake.h"
 
 class QWidget;
@@ -25,6 +26,8 @@ public:
     // Queues the paths after those already waiting; a path whose input is
     // listed, waiting or being probed is refused.
     void enqueue(const QStringList& paths);
+    // The same for the files of a folder tree, each task keeping its sub-folder.
+    void enqueueTree(const std::vector<TreeFile>& files);
     // Forgets what is still waiting and ends the probes that run.
     void cancel();
     bool busy() const { return intake_.busy(); }

@@ -25,6 +25,9 @@ public:
     // Why a path given as text can't be used, or empty.
     static std::string textProblem(const QString& path);
 
+    // A file the add found but can't take (a folder tree's listing says why).
+    void add(const FileProblem& problem) { problems_.push_back(problem); }
+
     // A paragraph told before the files (a list file that can't be read).
     void addParagraph(const QString& text) { paragraphs_ << text; }
 

@@ -135,6 +135,9 @@ public:
     void AddFolder(const QString& folder);
     void tbtnAddFileClick();
     void tbtnAddDirClick();
+    // Add Folder Tree: every supported file of a folder's whole tree, each
+    // task keeping the sub-folder it lies in for its output.
+    void tbtnAddTreeClick();
     void DropItems(const QStringList& paths);
     void AddCommandLineInputs(const QStringList& arguments);
 
@@ -192,6 +195,7 @@ public:
     QFrame* Panel3 = nullptr;
     QToolButton* sbtnAddFile = nullptr;
     QToolButton* sbtnAddDir = nullptr;
+    QToolButton* sbtnAddTree = nullptr;
     QToolButton* sbtnOptions = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
@@ -256,6 +260,7 @@ public:
     // The hidden tool bar: one action per command, holding the command state.
     QAction* tbtnAddFile = nullptr;
     QAction* tbtnAddDir = nullptr;
+    QAction* tbtnAddTree = nullptr;
     QAction* tbtnUp = nullptr;
     QAction* tbtnDown = nullptr;
     QAction* tbtnRemove = nullptr;

@@ -1,5 +1,5 @@
-// The four ways of adding media: the Add File dialog, the Add Dir picker,
-// items dropped on the window and the command line at start-up.
+// The ways of adding media: the Add File dialog, the Add Dir and Add Folder
+// Tree pickers, items dropped on the window and the command line at start-up.
 #include "window/MainForm.h"
 #include "session/Session.h"
 
@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "window/IntakeQueue.h"
 #include "window/IntakeReport.h"
+#include "tasks/FolderTree.h"
 #include "tasks/MediaIntake.h"
 
 namespace {
@@ -107,6 +108,23 @@ void TMainForm::tbtnAddDirClick()
     QString folder;
     if (platform().browseForFolder(this, QStringLiteral("Add a directory to the Task List"), QString(), folder))
         AddFolder(folder);
+    ltvTask->setFocus();
+    EnableCommandsWhenRows();
+}
+
+void TMainForm::tbtnAddTreeClick()
+{
+    QString folder;
+    if (platform().browseForFolder(this, QStringLiteral("Add a folder tree to the Task List"), QString(), folder)) {
+        IntakeReport report;
+        if (report.acceptText(folder)) {
+            const FolderTreeListing tree = ListSupportedTree(folder.toStdString(), supportedPatterns().toStdString());
+            for (const FileProblem& problem : tree.Problems)
+                report.add(problem);
+            intakeQueue().enqueueTree(tree.Files);
+        }
+        report.show(platform(), this, AddCaption);
+    }
     ltvTask->setFocus();
     EnableCommandsWhenRows();
 }

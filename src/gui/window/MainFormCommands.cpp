@@ -39,6 +39,7 @@ void TMainForm::BuildCommands()
 {
     tbtnAddFile = makeCommand(this, "tbtnAddFile", "Add Video Files", true);
     tbtnAddDir = makeCommand(this, "tbtnAddDir", "Add Directory", true);
+    tbtnAddTree = makeCommand(this, "tbtnAddTree", "Add Folder Tree", true);
     tbtnUp = makeCommand(this, "tbtnUp", "Move Up", false);
     tbtnDown = makeCommand(this, "tbtnDown", "Move Down", false);
     tbtnRemove = makeCommand(this, "tbtnRemove", "Remove", false);
@@ -58,6 +59,8 @@ void TMainForm::BuildCommands()
     addFiles->setObjectName(QStringLiteral("mnuAddFiles"));
     QAction* addDirs = ppmTask->addAction(QStringLiteral("Add Directorys..."));
     addDirs->setObjectName(QStringLiteral("mnuAddDirs"));
+    QAction* addTree = ppmTask->addAction(QStringLiteral("Add Folder Tree..."));
+    addTree->setObjectName(QStringLiteral("mnuAddTree"));
     ppmTask->addSeparator();
     QAction* remove = ppmTask->addAction(QStringLiteral("Remove"));
     remove->setObjectName(QStringLiteral("mnuRemove"));
@@ -66,6 +69,7 @@ void TMainForm::BuildCommands()
     connect(open, &QAction::triggered, this, &TMainForm::ltvTaskDblClick);
     connect(addFiles, &QAction::triggered, this, &TMainForm::tbtnAddFileClick);
     connect(addDirs, &QAction::triggered, this, &TMainForm::tbtnAddDirClick);
+    connect(addTree, &QAction::triggered, this, &TMainForm::tbtnAddTreeClick);
     connect(remove, &QAction::triggered, this, &TMainForm::tbtnRemoveClick);
     connect(clear, &QAction::triggered, this, &TMainForm::tbtnClearClick);
     connect(ppmTask, &QMenu::aboutToShow, this, &TMainForm::ppmTaskPopup);
@@ -98,22 +102,23 @@ void TMainForm::ConnectHandlers()
     // shortcuts of the hidden commands call the handlers directly.
     const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
         {tbtnAddFile, &TMainForm::tbtnAddFileClick}, {tbtnAddDir, &TMainForm::tbtnAddDirClick},
-        {tbtnUp, &TMainForm::tbtnUpClick},           {tbtnDown, &TMainForm::tbtnDownClick},
-        {tbtnRemove, &TMainForm::tbtnRemoveClick},   {tbtnClear, &TMainForm::tbtnClearClick},
-        {tbtnStart, &TMainForm::tbtnStartClick},     {tbtnStop, &TMainForm::tbtnStopClick},
-        {tbtnSetting, &TMainForm::tbtnSettingClick}, {tbtnAbout, &TMainForm::tbtnAboutClick},
-        {tbtnHelp, &TMainForm::tbtnHelpClick},
+        {tbtnAddTree, &TMainForm::tbtnAddTreeClick}, {tbtnUp, &TMainForm::tbtnUpClick},
+        {tbtnDown, &TMainForm::tbtnDownClick},       {tbtnRemove, &TMainForm::tbtnRemoveClick},
+        {tbtnClear, &TMainForm::tbtnClearClick},     {tbtnStart, &TMainForm::tbtnStartClick},
+        {tbtnStop, &TMainForm::tbtnStopClick},       {tbtnSetting, &TMainForm::tbtnSettingClick},
+        {tbtnAbout, &TMainForm::tbtnAboutClick},     {tbtnHelp, &TMainForm::tbtnHelpClick},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);
 
     const std::pair<QToolButton*, void (TMainForm::*)()> buttons[] = {
         {sbtnAddFile, &TMainForm::tbtnAddFileClick}, {sbtnAddDir, &TMainForm::tbtnAddDirClick},
-        {sbtnOptions, &TMainForm::tbtnSettingClick}, {sbtnDelete, &TMainForm::tbtnRemoveClick},
-        {sbtnClear, &TMainForm::tbtnClearClick},     {sbtnUp, &TMainForm::tbtnUpClick},
-        {sbtnDown, &TMainForm::tbtnDownClick},       {SpeedButton1, &TMainForm::tbtnAboutClick},
-        {SpeedButton2, &TMainForm::tbtnHelpClick},   {sbtnPlay, &TMainForm::sbtnPlayClick},
-        {sbtnPause, &TMainForm::sbtnPauseClick},     {sbtnStop, &TMainForm::sbtnStopClick},
+        {sbtnAddTree, &TMainForm::tbtnAddTreeClick}, {sbtnOptions, &TMainForm::tbtnSettingClick},
+        {sbtnDelete, &TMainForm::tbtnRemoveClick},   {sbtnClear, &TMainForm::tbtnClearClick},
+        {sbtnUp, &TMainForm::tbtnUpClick},           {sbtnDown, &TMainForm::tbtnDownClick},
+        {SpeedButton1, &TMainForm::tbtnAboutClick},  {SpeedButton2, &TMainForm::tbtnHelpClick},
+        {sbtnPlay, &TMainForm::sbtnPlayClick},       {sbtnPause, &TMainForm::sbtnPauseClick},
+        {sbtnStop, &TMainForm::sbtnStopClick},
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, handler);

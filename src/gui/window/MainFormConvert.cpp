@@ -51,7 +51,7 @@ void TMainForm::tbtnStartClick()
     DisableForRun();
     BatchRun& run = batchRun();
     const std::optional<ProfileArguments> parameters = profileArguments();
-    if (!parameters) {
+    if (!parameters || !run.ConfirmStart(*parameters)) {
         EnableAfterRun();
         return;
     }
@@ -116,10 +116,10 @@ struct RunLockedControls {
 
 RunLockedControls LockedControls(TMainForm& form)
 {
-    return {{form.sbtnAddFile, form.sbtnAddDir, form.sbtnUp, form.sbtnDown, form.sbtnDelete, form.sbtnClear,
-             form.sbtnOptions, form.ltvTask},
-            {form.tbtnAddFile, form.tbtnAddDir, form.tbtnUp, form.tbtnDown, form.tbtnRemove, form.tbtnClear,
-             form.tbtnSetting}};
+    return {{form.sbtnAddFile, form.sbtnAddDir, form.sbtnAddTree, form.sbtnUp, form.sbtnDown, form.sbtnDelete,
+             form.sbtnClear, form.sbtnOptions, form.ltvTask},
+            {form.tbtnAddFile, form.tbtnAddDir, form.tbtnAddTree, form.tbtnUp, form.tbtnDown, form.tbtnRemove,
+             form.tbtnClear, form.tbtnSetting}};
 }
 
 }   // namespace

@@ -83,6 +83,7 @@ void paintPictures(TMainForm& form)
 
     decorate(form.sbtnAddFile, Glyph::AddFile, Strip::Dark, 24, true);
     decorate(form.sbtnAddDir, Glyph::AddDir, Strip::Dark, 24, true);
+    decorate(form.sbtnAddTree, Glyph::AddDir, Strip::Dark, 24, true);
     decorate(form.sbtnOptions, Glyph::Settings, Strip::Dark, 24, true);
     decorate(form.sbtnDelete, Glyph::Delete, Strip::Light, 12, true);
     decorate(form.sbtnClear, Glyph::Clear, Strip::Light, 12, true);
@@ -164,7 +165,8 @@ void TMainForm::BuildLayout()
     Panel3 = makeStrip(panToolbar, "Panel3", QRect(0, 0, 10, 62));
     sbtnAddFile = makeFlatButton(panToolbar, "sbtnAddFile", "Add File", QRect(19, 8, 99, 41));
     sbtnAddDir = makeFlatButton(panToolbar, "sbtnAddDir", "Add Dir", QRect(124, 7, 99, 41));
-    sbtnOptions = makeFlatButton(panToolbar, "sbtnOptions", "Settings", QRect(229, 7, 99, 41));
+    sbtnAddTree = makeFlatButton(panToolbar, "sbtnAddTree", "Add Tree", QRect(229, 7, 99, 41), "Add Folder Tree");
+    sbtnOptions = makeFlatButton(panToolbar, "sbtnOptions", "Settings", QRect(334, 7, 99, 41));
 
     // The encoder's text of the last probe or task, kept out of sight.
     Memo1 = new QPlainTextEdit(panMain);

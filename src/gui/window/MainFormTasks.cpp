@@ -104,8 +104,8 @@ void TMainForm::ppmTaskPopup()
     const bool anySelected = SelectedTask() >= 0;
     const bool anyRow = ltvTask->topLevelItemCount() > 0;
     const std::pair<const char*, bool> entries[] = {
-        {"mnuOpen", anySelected},   {"mnuAddFiles", true}, {"mnuAddDirs", true},
-        {"mnuRemove", anySelected}, {"mnuClear", anyRow},
+        {"mnuOpen", anySelected}, {"mnuAddFiles", true},      {"mnuAddDirs", true},
+        {"mnuAddTree", true},     {"mnuRemove", anySelected}, {"mnuClear", anyRow},
     };
     for (const auto& [name, enabled] : entries)
         if (QAction* entry = ppmTask->findChild<QAction*>(QLatin1String(name)))

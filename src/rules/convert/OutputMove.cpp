@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <random>
+#include <system_error>
 
 namespace {
 
@@ -44,6 +46,17 @@ std::string CutText(const std::string& text, std::size_t bytes)
 }
 
 }   // namespace
+
+std::string MakeOutputFolder(const std::string& finalPath)
+{
+    const std::string folder = ExtractFilePath(finalPath);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && std::filesystem::is_directory(folder, error))
+        return {};
+    return "The output folder " + folder +
+           " could not be made: " + (error ? error.message() : std::string("a file has its name")) + ".";
+}
 
 PartFile MakePartFile(const std::string& finalPath)
 {

@@ -21,6 +21,11 @@ struct PartFile {
 // name still fits the folder.
 PartFile MakePartFile(const std::string& finalPath);
 
+// Makes the folder finalPath lies in, with the folders above it, unless it
+// is there: a mirrored sub-folder is made only when its first task starts.
+// Returns why it could not be made, "" when it is there.
+std::string MakeOutputFolder(const std::string& finalPath);
+
 enum class MoveOutcome { Moved, Taken, Failed };
 struct MoveResult {
     MoveOutcome Outcome = MoveOutcome::Failed;

@@ -1,6 +1,7 @@
 #include "convert/OutputPlan.h"
 
 #include "base/PathText.h"
+#include "tasks/FolderTree.h"
 #include "tasks/MediaIntake.h"
 
 #include <sys/stat.h>
@@ -58,9 +59,16 @@ bool OutputPlanner::Taken(const std::string& path) const
     return IsInput(path) || IsDecided(path) || EntryExists(path);
 }
 
+std::string OutputPlanner::FolderOf(const ltvItemData& task) const
+{
+    // A sub-folder that would leave the output folder (a journal edited by
+    // hand) is no sub-folder: such an output goes to the output folder itself.
+    return MirroredOutputFolder(folder_, task.RelativeFolder).value_or(folder_);
+}
+
 std::string OutputPlanner::Decide(const ltvItemData& task, int position1Based)
 {
-    const std::string path = folder_ + task.OutputName + outputExtension_;
+    const std::string path = FolderOf(task) + task.OutputName + outputExtension_;
     if (IsInput(path) || IsDecided(path) || (renameExisting_ && EntryExists(path)))
         return NextFree(task, position1Based);
     Reserve(path);
@@ -72,11 +80,12 @@ std::string OutputPlanner::NextFree(const ltvItemData& task, int position1Based)
     const std::string suffix = "_" + std::to_string(position1Based);
     // The stored extension may be an earlier profile's; only its absence is the user's.
     const std::string extension = task.OutputExt.empty() ? std::string() : outputExtension_;
+    const std::string folder = FolderOf(task);
     std::string stem = task.OutputName + suffix;
     // Each try is a longer new name; a folder holds only so many entries.
-    while (Taken(folder_ + stem + extension))
+    while (Taken(folder + stem + extension))
         stem += suffix;
-    const std::string path = folder_ + stem + extension;
+    const std::string path = folder + stem + extension;
     Reserve(path);
     return path;
 }

@@ -16,7 +16,8 @@ public:
                   bool renameExisting);
 
     // The output of one task, tasks taken in list order: folder + OutputName +
-    // outputExtension; or its numbered name (NextFree) when that would be an
+    // outputExtension, where folder is the output folder's sub-folder of the
+    // task's RelativeFolder (FolderOf); or its numbered name (NextFree) when that would be an
     // input of the list, an output already decided in this batch, or (with
     // renameExisting) an existing entry. The path decided is reserved for the
     // rest of the batch.
@@ -30,6 +31,10 @@ public:
     std::string NextFree(const ltvItemData& task, int position1Based);
     // A path no task of the batch may take: a finished output a retry keeps.
     void Reserve(const std::string& path);
+
+    // The folder a task's output goes to: the output folder, or its
+    // sub-folder mirroring the task's RelativeFolder; ends with a separator.
+    std::string FolderOf(const ltvItemData& task) const;
 
 private:
     bool IsInput(const std::string& path) const;

@@ -7,6 +7,49 @@ namespace {
 const std::string Header = "Lumora task journal 1";
 const std::string EndMark = "end";
 constexpr int FieldCount = 1 + SubItemCount;
+// The sub-folder of a task rides in the facts field as one more "key=value"
+// item: a reader that does not know it passes over it, and a journal without
+// it reads as before. Its own ';' and '%' are written as %3B and %25.
+const std::string FolderKey = ";dir=";
+
+std::string FactsFieldText(const ltvItemData& task)
+{
+    std::string text = MediaFactsText(task.Facts);
+    if (task.RelativeFolder.empty())
+        return text;
+    text += FolderKey;
+    for (char c : task.RelativeFolder) {
+        if (c == '%')
+            text += "%25";
+        else if (c == ';')
+            text += "%3B";
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::string FolderOfFactsField(const std::string& field)
+{
+    const std::size_t start = field.find(FolderKey);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t from = start + FolderKey.size();
+    const std::string encoded = field.substr(from, field.find(';', from) - from);
+    std::string folder;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded.compare(i, 3, "%25") == 0) {
+            folder += '%';
+            i += 2;
+        } else if (encoded.compare(i, 3, "%3B") == 0) {
+            folder += ';';
+            i += 2;
+        } else {
+            folder += encoded[i];
+        }
+    }
+    return folder;
+}
 
 void AppendEscaped(std::string& out, const std::string& text)
 {
@@ -68,8 +111,9 @@ TaskJournalContent Damaged(std::string problem)
     return content;
 }
 
-// The texts of a task, then what the probe learnt of its input (a journal
-// written before that was kept has no such field).
+// The texts of a task, then what the probe learnt of its input and the
+// sub-folder it came from (a journal written before that was kept has no such
+// field).
 bool ParseTask(const std::string& line, ltvItemData& task)
 {
     std::size_t start = 0;
@@ -90,6 +134,7 @@ bool ParseTask(const std::string& line, ltvItemData& task)
         if (line.find('\t', start) != std::string::npos || !Unescape(line.substr(start), facts))
             return false;   // too many fields
         task.Facts = MediaFactsFromText(facts);
+        task.RelativeFolder = FolderOfFactsField(facts);
     }
     RecomputeAllSeconds(task);
     return true;
@@ -110,7 +155,7 @@ void TaskJournalText::Add(const ltvItemData& task)
         AppendEscaped(text_, FieldText(task, index));
     }
     text_ += '\t';
-    AppendEscaped(text_, MediaFactsText(task.Facts));
+    AppendEscaped(text_, FactsFieldText(task));
     text_ += '\n';
     ++count_;
 }

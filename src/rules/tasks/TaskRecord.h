@@ -42,6 +42,9 @@ struct ltvItemData {
     // What the probe learnt beyond the texts; not a sub-item of the row.
     MediaFacts Facts;
     TaskOutcome Outcome;
+    // The sub-folder of a listed folder tree the input lies in ("" or "a/b");
+    // its output goes to the same sub-folder of the output folder.
+    std::string RelativeFolder;
 };
 
 // Part numbers of GetItemData / SetItemData: -2 whole, -1 input file, 0..9

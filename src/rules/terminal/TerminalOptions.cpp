@@ -103,6 +103,12 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         } else if (argument == "--json") {
             if (!flag(options.Json))
                 return command;
+        } else if (argument == "--recursive") {
+            if (!flag(options.Recursive))
+                return command;
+        } else if (argument == "--force") {
+            if (!flag(options.Force))
+                return command;
         } else if (argument == "--rename" || argument == "--overwrite") {
             if (!flag(set))
                 return command;
@@ -203,12 +209,23 @@ std::string TerminalUsage()
            "                       line, and convert nothing; a name holding a\n"
            "                       line break is refused\n"
            "  --json               print one JSON object per event\n"
+           "  --recursive          a folder gives the media files of its whole tree\n"
+           "                       (hidden ones left out); each output goes to the\n"
+           "                       same sub-folder of the output folder\n"
+           "  --force              start even when the check before the start finds\n"
+           "                       that the outputs may not fit or can't be written\n"
            "  --list-profiles      print the profiles and their parameters\n"
            "  --help               print this text\n"
            "  --version            print the version\n"
            "  --                   what follows are inputs, even if they begin with '-'\n"
            "\n"
+           "Before the first encoder starts, the outputs' size is estimated from the\n"
+           "profile's bit rates and each task's length; when the output folder has\n"
+           "less free space, or it or a sub-folder can't be written, that is said\n"
+           "on standard error and nothing is converted unless --force is given.\n"
+           "\n"
            "Exit status: 0 every task completed, 1 a task failed or was stopped or\n"
-           "an input was refused, 2 the command line can't be used, 130 interrupted\n"
-           "by Ctrl+C.\n";
+           "an input was refused, 2 the command line can't be used, 3 the check\n"
+           "before the start stopped the run (see --force), 130 interrupted by\n"
+           "Ctrl+C.\n";
 }

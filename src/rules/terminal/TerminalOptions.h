@@ -15,6 +15,8 @@ struct TerminalOptions {
     bool ListProfiles = false;
     bool DryRun = false;
     bool Json = false;
+    bool Recursive = false;               // a folder gives the media files of its whole tree
+    bool Force = false;                   // start even when the outputs may not fit or be written
     std::optional<std::string> Profile;   // display name; else the preferences'
     std::optional<std::string> OutputFolder;
     std::optional<bool> Rename;                                  // --rename / --overwrite; else the preferences'

@@ -1,6 +1,7 @@
 #pragma once
 // A desktop for benchmarks: answers every dialog at once with "OK"/"cancel"
-// (the open dialog with NextOpenFiles, once) and touches nothing on the desktop.
+// (the open dialog with NextOpenFiles, the folder dialog with NextFolder, once each) and touches nothing on the
+// desktop.
 #include <utility>
 
 #include "platform/Platform.h"
@@ -13,7 +14,11 @@ public:
     }
     QStringList openFileNames(QWidget*, const QString&) override { return std::exchange(NextOpenFiles, {}); }
     QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    bool browseForFolder(QWidget*, const QString&, const QString&, QString&) override { return false; }
+    bool browseForFolder(QWidget*, const QString&, const QString&, QString& folder) override
+    {
+        folder = std::exchange(NextFolder, {});
+        return !folder.isEmpty();
+    }
     void openWithDesktop(QWidget*, const QString&) override {}
     void requestMachine(MachineRequest) override {}
     void showBalloonTip(QWidget*, const QString&, const QString&) override {}
@@ -21,4 +26,5 @@ public:
     void publishProgress(double, bool) override {}
 
     QStringList NextOpenFiles;
+    QString NextFolder;   // the folder dialog's answer, once; cancelled without one
 };

@@ -4,6 +4,7 @@
 // Goals: a folder of 100 one-second clips is listed in at most 0.6 times the
 // baseline; during that scan, and during an Add File of 20 files from one
 // dialog, the event loop is never blocked for 50 ms or more.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,9 +23,9 @@
 
 #include "SilentPlatform.h"
 #include "window/AppWindows.h"
-#include "window/MainForm.h"
+#include "session/Session.h"
 #include "platform/Platform.h"
-#include "window/IntakeQueue.h"
+#include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
 
 namespace {
@@ -113,9 +114,9 @@ struct Add {
 
 // Runs `add` on an empty list and the event loop until every input is
 // listed; a timer that should tick every TickMs records how late it came.
-Add Measure(TMainForm& main, const std::function<void()>& add)
+Add Measure(Session& session, const std::function<void()>& add)
 {
-    main.tasks().Clear();
+    session.tasks().Clear();
     Add result;
     QElapsedTimer sinceTick;
     QTimer ticker;
@@ -126,19 +127,19 @@ Add Measure(TMainForm& main, const std::function<void()>& add)
         sinceTick.restart();
     });
     QEventLoop loop;
-    QObject::connect(&main.intakeQueue(), &IntakeQueue::drained, &loop, &QEventLoop::quit);
+    QObject::connect(&session.intake(), &TaskIntake::drained, &loop, &QEventLoop::quit);
 
     QElapsedTimer total;
     total.start();
     sinceTick.start();
     ticker.start();
     add();
-    if (main.intakeQueue().busy())
+    if (session.intake().busy())
         loop.exec();
     result.totalMs = total.nsecsElapsed() / 1e6;
     // The last stretch (listing the last tasks) ends before the next tick.
     result.longestBlockMs = std::max(result.longestBlockMs, sinceTick.nsecsElapsed() / 1e6 - TickMs);
-    result.rows = main.ltvTask->topLevelItemCount();
+    result.rows = session.tasks().Count();
     return result;
 }
 
@@ -170,7 +171,11 @@ int main(int argc, char** argv)
     const QStringList clips = ClipPaths(media.path());
     SilentPlatform platform;
     AppWindows windows = CreateAppWindows(platform, program.path() + QLatin1Char('/'), {});
-    TMainForm& main = *windows.MainForm;
+    Session& session = *windows.State;
+    // Add Dir and Add File as their buttons run them.
+    const auto command = [&windows](const char* name) {
+        windows.mainWindow().findChild<QAction*>(QLatin1String(name))->trigger();
+    };
     const int atOnce = std::max(2, QThread::idealThreadCount());   // as the intake chooses
     std::printf("%d cores; %d probes at once\n", QThread::idealThreadCount(), atOnce);
 
@@ -179,10 +184,11 @@ int main(int argc, char** argv)
     for (int round = 1; round <= Rounds; ++round) {
         const double baselineMs = ProbeOneAfterAnother(clips);
         const double parallelMs = ProbeSeveralAtOnce(clips, atOnce);
-        const Add scan = Measure(main, [&] { main.AddFolder(media.path()); });
+        platform.NextFolder = media.path();
+        const Add scan = Measure(session, [&] { command("tbtnAddDir"); });
         // The dialog's files as a user picks them: its first-reported file is added last.
         platform.NextOpenFiles = clips.mid(0, DialogFileCount);
-        const Add dialog = Measure(main, [&] { main.tbtnAddFileClick(); });
+        const Add dialog = Measure(session, [&] { command("tbtnAddFile"); });
         if (scan.rows != ClipCount || dialog.rows != DialogFileCount) {
             std::fprintf(stderr, "listed %d and %d rows instead of %d and %d\n", scan.rows, dialog.rows, ClipCount,
                          DialogFileCount);

@@ -2,6 +2,7 @@
 // driven by Start) against the same argument vectors run directly one after
 // another, in the same process run. Prints the wall-time ratio (goal <= 1.03)
 // and the program's own CPU time as a share of the encoder's (goal < 2%).
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -22,14 +23,15 @@
 
 #include "SilentPlatform.h"
 #include "window/AppWindows.h"
-#include "window/MainForm.h"
+#include "convert/BatchEngine.h"
+#include "tasks/TaskIntake.h"
+#include "tasks/TaskList.h"
 #include "session/Session.h"
 #include "terminal/ProfileSettings.h"
 #include "convert/DeviceFit.h"
 #include "convert/CommandLine.h"
 #include "encoder/EncoderRun.h"
 #include "platform/Platform.h"
-#include "window/IntakeQueue.h"
 #include "ui/SettingForm.h"
 
 namespace {
@@ -110,12 +112,15 @@ int main(int argc, char** argv)
 
     SilentPlatform platform;
     AppWindows windows = CreateAppWindows(platform, folder, {});
-    TMainForm& main = *windows.MainForm;
+    QWidget& main = windows.mainWindow();
+    Session& session = *windows.State;
     main.show();
-    main.cmbProfile->setCurrentIndex(main.cmbProfile->findText(QLatin1String(kProfile)));
-    main.cmbProfileChange();
+    // The profile and the output folder as a user picks and types them.
+    auto& profiles = *main.findChild<QComboBox*>(QStringLiteral("cmbProfile"));
+    profiles.setCurrentIndex(profiles.findText(QLatin1String(kProfile)));
+    emit profiles.activated(profiles.currentIndex());
     windows.SettingForm->findChild<QCheckBox*>(QStringLiteral("chkOpenDir"))->setChecked(false);
-    main.edtOutputdir->setText(folder + QStringLiteral("program/"));
+    main.findChild<QLineEdit*>(QStringLiteral("edtOutputdir"))->setText(folder + QStringLiteral("program/"));
 
     for (int clip = 0; clip < kClips; ++clip) {
         const QString path = folder + QStringLiteral("in/clip%1.mp4").arg(clip);
@@ -123,11 +128,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not make %s\n", qPrintable(path));
             return 1;
         }
-        main.AddTask(path);
+        session.intake().enqueue(path.toStdString());
     }
-    if (main.intakeQueue().busy()) {   // the probes end in the event loop
+    if (session.intake().busy()) {   // the probes end in the event loop
         QEventLoop listed;
-        QObject::connect(&main.intakeQueue(), &IntakeQueue::drained, &listed, &QEventLoop::quit);
+        QObject::connect(&session.intake(), &TaskIntake::drained, &listed, &QEventLoop::quit);
         listed.exec();
     }
 
@@ -137,16 +142,15 @@ int main(int argc, char** argv)
         ParametersForRun(ReadProfile(ProfileFileOf(folder.toStdString(), windows.State->profiles(), kProfile)), {});
     const std::optional<ProfileArguments> parameters =
         chosen.Error.empty() ? std::optional<ProfileArguments>(chosen.Parameters) : std::nullopt;
-    if (!parameters || main.ltvTask->topLevelItemCount() != kClips) {
+    if (!parameters || session.tasks().Count() != kClips) {
         std::fprintf(stderr, "the program could not be prepared\n");
         return 1;
     }
     std::vector<QStringList> direct;
     for (int row = 0; row < kClips; ++row) {
-        ltvItemData task;
-        main.GetItemData(row, PartWhole, task);
+        const ltvItemData& task = session.tasks().At(row);
         const std::string output = OutputPathFor(task, (folder + QStringLiteral("direct/")).toStdString(),
-                                                 main.outputExtension().toStdString(), false, row + 1);
+                                                 session.outputExtension().toStdString(), false, row + 1);
         direct.push_back(EncoderRun::toArguments(
             ConversionArgs(task.InputFile, FitToDevice(*parameters, task.Facts).Args, TaskOptionArgs(task), output)
                 .Args));
@@ -157,11 +161,11 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         baseline.push_back(Measure([&] {
             for (const QStringList& args : direct)
-                EncoderRun::runToEnd(main.encoderPath(), args, -1);
+                EncoderRun::runToEnd(session.encoderPath(), args, -1);
         }));
         program.push_back(Measure([&] {
-            main.tbtnStartClick();
-            while (main.convertState() != 0)
+            main.findChild<QAction*>(QStringLiteral("tbtnStart"))->trigger();
+            while (session.engine().ConvertState() != BatchEngine::Idle)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }));
     }

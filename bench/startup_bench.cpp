@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "window/AppWindows.h"
-#include "window/MainForm.h"
 #include "platform/QtPlatform.h"
 #include "ui/Skin.h"
 
@@ -51,7 +50,7 @@ int runProgram(int argc, char** argv, const QString& folder)
     ApplySkin(application);
     QtPlatform platform;
     AppWindows windows = CreateAppWindows(platform, folder, {});
-    reportWhenShown(*windows.MainForm);
+    reportWhenShown(windows.mainWindow());
     return QApplication::exec();
 }
 

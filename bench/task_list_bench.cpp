@@ -3,6 +3,7 @@
 // time), measured in the same run. Also the heap taken per row.
 // The bare list's moves take tens of seconds on 10,000 rows; a smaller count
 // can be given as the first argument for a quick look.
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelection>
@@ -15,7 +16,7 @@
 #include <malloc.h>
 #include <string>
 
-#include "window/MainForm.h"
+#include "window/AppWindows.h"
 #include "session/Session.h"
 #include "platform/QtPlatform.h"
 #include "tasks/JournalWriter.h"
@@ -75,10 +76,27 @@ QStringList Captions(const QTreeWidget& list)
 
 // ---- the program's list ----
 
-void FillProgram(TMainForm& main)
+// The converter's window as the benchmark drives it: its list by objectName,
+// its commands through their actions, its tasks through the session.
+struct ProgramWindow {
+    QWidget& Window;
+    Session& State;
+    QTreeWidget& List;
+
+    // Runs a list command as its button does; the commands are enabled as
+    // listing files leaves them (rows appended here bypass the intake).
+    void run(const char* command) const
+    {
+        auto* action = Window.findChild<QAction*>(QLatin1String(command));
+        action->setEnabled(true);
+        action->trigger();
+    }
+};
+
+void FillProgram(const ProgramWindow& main)
 {
     for (int number = 0; number < Rows; ++number) {
-        main.tasks().Append(TaskNumber(number));
+        main.State.tasks().Append(TaskNumber(number));
     }
 }
 
@@ -90,7 +108,7 @@ QTreeWidgetItem* BareRow(int number)
     auto* row = new QTreeWidgetItem;
     row->setText(0, QString::fromStdString(task.InputFile));
     for (int part = 0; part < SubItemCount; ++part) {
-        const QString text = QString::fromStdString(*SubItemField(task, part));
+        const QString text = QString::fromStdString(SubItemText(task, part));
         if (part < 3)
             row->setText(part + 1, text);
         else
@@ -156,15 +174,15 @@ void BareClear(QTreeWidget& list)
 
 // Fill, move every other row up and down, remove half, clear: the list
 // commands one after another, each with the event-loop turn after it.
-double ListCommands(TMainForm& main)
+double ListCommands(const ProgramWindow& main)
 {
     double total = Milliseconds([&] { FillProgram(main); });
-    SelectEveryOther(*main.ltvTask, 1);
-    total += Milliseconds([&] { main.tbtnUpClick(); });
-    total += Milliseconds([&] { main.tbtnDownClick(); });
-    SelectEveryOther(*main.ltvTask, 0);
-    total += Milliseconds([&] { main.tbtnRemoveClick(); });
-    total += Milliseconds([&] { main.tbtnClearClick(); });
+    SelectEveryOther(main.List, 1);
+    total += Milliseconds([&] { main.run("tbtnUp"); });
+    total += Milliseconds([&] { main.run("tbtnDown"); });
+    SelectEveryOther(main.List, 0);
+    total += Milliseconds([&] { main.run("tbtnRemove"); });
+    total += Milliseconds([&] { main.run("tbtnClear"); });
     return total;
 }
 
@@ -185,9 +203,11 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     QtPlatform desktop;
-    Session session(folder.path() + QLatin1Char('/'));
-    TMainForm main(session, desktop, {});
-    main.show();
+    AppWindows windows = CreateAppWindows(desktop, folder.path() + QLatin1Char('/'), {});
+    Session& session = *windows.State;
+    const ProgramWindow main{windows.mainWindow(), session,
+                             *windows.mainWindow().findChild<QTreeWidget*>(QStringLiteral("ltvTask"))};
+    main.Window.show();
     QTreeWidget bare;
     bare.setColumnCount(4);
     bare.setRootIsDecorated(false);
@@ -207,7 +227,7 @@ int main(int argc, char** argv)
     before = HeapInUse();
     const double fillBare = Milliseconds([&] { FillBare(bare); });
     const double bareBytes = double(HeapInUse() - before) / Rows;
-    Report("add the rows", fillProgram, fillBare, Captions(*main.ltvTask) == Captions(bare));
+    Report("add the rows", fillProgram, fillBare, Captions(main.List) == Captions(bare));
 
     const struct {
         const char* name;
@@ -217,41 +237,40 @@ int main(int argc, char** argv)
         {"the middle half as a block", [](QTreeWidget& list) { SelectBlock(list, Rows / 4, Rows / 2); }},
     };
     for (const auto& selection : selections) {
-        selection.select(*main.ltvTask);
+        selection.select(main.List);
         selection.select(bare);
-        const double up = Milliseconds([&] { main.tbtnUpClick(); });
+        const double up = Milliseconds([&] { main.run("tbtnUp"); });
         const double bareUp = Milliseconds([&] { BareMoveUp(bare); });
-        Report((std::string("move up, ") + selection.name).c_str(), up, bareUp,
-               Captions(*main.ltvTask) == Captions(bare));
-        const double down = Milliseconds([&] { main.tbtnDownClick(); });
+        Report((std::string("move up, ") + selection.name).c_str(), up, bareUp, Captions(main.List) == Captions(bare));
+        const double down = Milliseconds([&] { main.run("tbtnDown"); });
         const double bareDown = Milliseconds([&] { BareMoveDown(bare); });
         Report((std::string("move down, ") + selection.name).c_str(), down, bareDown,
-               Captions(*main.ltvTask) == Captions(bare));
+               Captions(main.List) == Captions(bare));
     }
 
-    SelectEveryOther(*main.ltvTask, 0);
+    SelectEveryOther(main.List, 0);
     SelectEveryOther(bare, 0);
-    const double remove = Milliseconds([&] { main.tbtnRemoveClick(); });
+    const double remove = Milliseconds([&] { main.run("tbtnRemove"); });
     const double bareRemove = Milliseconds([&] { BareRemove(bare); });
-    Report("remove every other row", remove, bareRemove, Captions(*main.ltvTask) == Captions(bare));
+    Report("remove every other row", remove, bareRemove, Captions(main.List) == Captions(bare));
 
-    main.tbtnClearClick();
+    main.run("tbtnClear");
     BareClear(bare);
     FillProgram(main);
     FillBare(bare);
-    const double clear = Milliseconds([&] { main.tbtnClearClick(); });
+    const double clear = Milliseconds([&] { main.run("tbtnClear"); });
     const double bareClear = Milliseconds([&] { BareClear(bare); });
-    Report("clear all rows", clear, bareClear, main.ltvTask->topLevelItemCount() == bare.topLevelItemCount());
+    Report("clear all rows", clear, bareClear, main.List.topLevelItemCount() == bare.topLevelItemCount());
 
     // The crash journal: the same commands with the window's journal off and
     // on, alternately; the fastest of three of each evens out a busy machine.
-    const QString journal = main.programFolder() + TaskJournalName;
+    const QString journal = session.programFolder() + TaskJournalName;
     session.endJournal(false);
     double off = 1e300;
     double on = 1e300;
     for (int round = 0; round < 3; ++round) {
         off = std::min(off, ListCommands(main));
-        JournalWriter writer(main.tasks(), journal);
+        JournalWriter writer(session.tasks(), journal);
         on = std::min(on, ListCommands(main));
     }
     std::printf("\nlist commands (fill, up, down, remove, clear), fastest of 3: journal off %.1f ms, "

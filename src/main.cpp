@@ -4,13 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QScreen>
+#include <QWidget>
 
 #include <string>
 #include <vector>
 
 #include "window/AppWindows.h"
 #include "base/ExitStatus.h"
-#include "window/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "settings/StartupValues.h"
 #include "programfolder/UserProgramFolder.h"
@@ -58,12 +58,12 @@ int main(int argc, char* argv[])
 
     QtPlatform platform;
     AppWindows windows = CreateAppWindows(platform, programFolder, arguments);
-    TMainForm& main = *windows.MainForm;
-    ListenForLaterStarts(main);
+    QWidget& main = windows.mainWindow();
+    ListenForLaterStarts(windows);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main.move(screen->availableGeometry().center() - main.rect().center());
     main.show();
-    CloseOnTerminationSignals(main);
+    CloseOnTerminationSignals(windows);
     const int status = QApplication::exec();
     return status != 0 ? status : ExitStatus();
 }

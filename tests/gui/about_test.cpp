@@ -10,7 +10,6 @@
 #include <QWindow>
 #include <functional>
 
-#include "window/MainForm.h"
 #include "app/ProgramInfo.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
@@ -34,12 +33,12 @@ TEST(AboutBox, TextsAreFixedAtCreation)
 {
     TestProgram program;
     program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nVersion=3.5\r\n");
-    TMainForm& main = program.start();
-    TAboutForm& about = *main.aboutForm();
+    MainWindowKit main = program.start();
+    TAboutForm& about = *main.windows().AboutForm;
     const ProgramIdentity& identity = Identity();
     // The box's contents are built on its first showing, from the values read at start.
     program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nVersion=9.9\r\n");
-    main.tbtnAboutClick();
+    main.trigger("tbtnAbout");
 
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(about.size(), QSize(476, 330));
@@ -63,7 +62,7 @@ TEST(AboutBox, TextsAreFixedAtCreation)
     EXPECT_LT(about.Label7->geometry().right(), about.labMore->x());
 
     about.close();
-    main.tbtnAboutClick();
+    main.trigger("tbtnAbout");
     EXPECT_EQ(about.labVersion->text(), QStringLiteral("Version 3.5"));
     about.close();
 }
@@ -71,10 +70,10 @@ TEST(AboutBox, TextsAreFixedAtCreation)
 TEST(AboutBox, EachLinkOpensItsAddressWithTheAboutBoxAsOwner)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    TAboutForm& about = *main.aboutForm();
-    main.SpeedButton1->click();
+    TAboutForm& about = *main.windows().AboutForm;
+    main.control<QToolButton>("SpeedButton1").click();
     ASSERT_TRUE(about.isVisible());
 
     const ProgramIdentity& identity = Identity();
@@ -104,9 +103,9 @@ TEST(AboutBox, EachLinkOpensItsAddressWithTheAboutBoxAsOwner)
 TEST(AboutBox, DisablesTheMainWindowUntilClosedEitherWay)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    TAboutForm& about = *main.aboutForm();
+    TAboutForm& about = *main.windows().AboutForm;
 
     const struct {
         const char* how;
@@ -121,30 +120,30 @@ TEST(AboutBox, DisablesTheMainWindowUntilClosedEitherWay)
          }},
     };
     for (const auto& closing : closings) {
-        main.tbtnAboutClick();
+        main.trigger("tbtnAbout");
         QCoreApplication::processEvents();
         EXPECT_TRUE(about.isVisible()) << closing.how;
-        EXPECT_FALSE(main.isEnabled()) << closing.how;
+        EXPECT_FALSE(main.widget().isEnabled()) << closing.how;
         EXPECT_TRUE(about.isEnabled()) << closing.how;
         closing.close();
         QCoreApplication::processEvents();
         EXPECT_FALSE(about.isVisible()) << closing.how;
-        EXPECT_TRUE(main.isEnabled()) << closing.how;
+        EXPECT_TRUE(main.widget().isEnabled()) << closing.how;
     }
     // Hidden, not destroyed: the same box comes back.
-    main.tbtnAboutClick();
-    EXPECT_EQ(main.aboutForm(), &about);
+    main.trigger("tbtnAbout");
+    EXPECT_EQ(main.windows().AboutForm, &about);
     about.close();
 }
 
 TEST(AboutBox, OkIsTheDefaultAndHasTheFirstFocusSoEnterClosesTheBox)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    TAboutForm& about = *main.aboutForm();
+    TAboutForm& about = *main.windows().AboutForm;
     for (int showing = 0; showing < 2; ++showing) {
-        main.tbtnAboutClick();
+        main.trigger("tbtnAbout");
         QCoreApplication::processEvents();
         EXPECT_TRUE(about.btnOK->isDefault());
         ASSERT_EQ(about.focusWidget(), about.btnOK) << showing;
@@ -154,7 +153,7 @@ TEST(AboutBox, OkIsTheDefaultAndHasTheFirstFocusSoEnterClosesTheBox)
         QCoreApplication::processEvents();
         EXPECT_FALSE(about.isVisible()) << showing;
         EXPECT_TRUE(program.Desktop.Opened.isEmpty()) << program.Desktop.Opened.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(main.isEnabled());
+        EXPECT_TRUE(main.widget().isEnabled());
         // A link that took the focus last time does not keep it for the next showing.
         about.labWebsite->setFocus();
     }

@@ -27,7 +27,6 @@
 #include "support/IntakeWait.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
-#include "window/MainForm.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
@@ -145,15 +144,16 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
 {
     TestProgram program;
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    main.AddTask(program.path(QStringLiteral("first.mp4")));   // the placeholder goes
+    main.drop({program.path(QStringLiteral("first.mp4"))});   // the placeholder goes
     // The dialogs as they are when shown.
-    main.aboutForm()->ensureBuilt();
-    main.settingForm()->ensureBuilt();
-    main.sizeForm()->ensureBuilt();
+    main.windows().AboutForm->ensureBuilt();
+    main.windows().SettingForm->ensureBuilt();
+    main.windows().SizeForm->ensureBuilt();
     WaitForIntake(main);
-    QWidget* windows[] = {&main, main.aboutForm(), main.settingForm(), main.sizeForm()};
+    QWidget* windows[] = {&main.widget(), main.windows().AboutForm, main.windows().SettingForm,
+                          main.windows().SizeForm};
     int checked = 0;
     for (QWidget* window : windows) {
         for (QWidget* widget : window->findChildren<QWidget*>()) {
@@ -184,9 +184,15 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     const struct {
         QWidget* widget;
         const char* name;
-    } hinted[] = {{main.imgStart, "Start"},           {main.imgStop, "Stop conversion"}, {main.sbtnPlay, "Play"},
-                  {main.sbtnPause, "Pause / Resume"}, {main.sbtnStop, "Stop preview"},   {main.sbtnAddFile, "Add File"},
-                  {main.sbtnDelete, "Delete"},        {main.bbtnBrowser, "Browse"},      {main.SpeedButton2, "Help"}};
+    } hinted[] = {{&main.control<ImageButton>("imgStart"), "Start"},
+                  {&main.control<ImageButton>("imgStop"), "Stop conversion"},
+                  {&main.control<QToolButton>("sbtnPlay"), "Play"},
+                  {&main.control<QToolButton>("sbtnPause"), "Pause / Resume"},
+                  {&main.control<QToolButton>("sbtnStop"), "Stop preview"},
+                  {&main.control<QToolButton>("sbtnAddFile"), "Add File"},
+                  {&main.control<QToolButton>("sbtnDelete"), "Delete"},
+                  {&main.control<QPushButton>("bbtnBrowser"), "Browse"},
+                  {&main.control<QToolButton>("SpeedButton2"), "Help"}};
     for (const auto& h : hinted)
         EXPECT_EQ(AccessibleName(h.widget), QLatin1String(h.name));
 }
@@ -195,63 +201,69 @@ TEST(Accessibility, TaskListAndGridsExposeTheirCells)
 {
     TestProgram program;
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     const QString input = program.path(QStringLiteral("holiday.mp4"));
-    main.AddTask(input);
+    main.drop({input});
     WaitForIntake(main);
     QCoreApplication::processEvents();   // the view lays out its rows
 
-    EXPECT_EQ(AccessibleName(main.ltvTask), QStringLiteral("Task List"));
-    const QStringList listCells = CellNames(main.ltvTask);
+    EXPECT_EQ(AccessibleName(&main.taskList()), QStringLiteral("Task List"));
+    const QStringList listCells = CellNames(&main.taskList());
     EXPECT_TRUE(listCells.contains(input)) << listCells.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(listCells.contains(QStringLiteral("OK")));
 
-    const QStringList gridCells = CellNames(main.vleVideo);
+    const QStringList gridCells = CellNames(&main.grid("vleVideo"));
     EXPECT_TRUE(gridCells.contains(QStringLiteral("Video Size"))) << gridCells.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(gridCells.contains(main.vleVideo->valueOf(QStringLiteral("Video Size"))));
+    EXPECT_TRUE(gridCells.contains(main.grid("vleVideo").valueOf(QStringLiteral("Video Size"))));
 }
 
 TEST(Accessibility, BothStopButtonsKeepTheirHintButReadApart)
 {
     TestProgram program;
-    TMainForm& main = program.start();
-    EXPECT_EQ(main.sbtnStop->toolTip(), QStringLiteral("Stop"));
-    EXPECT_EQ(main.imgStop->toolTip(), QStringLiteral("Stop"));
-    EXPECT_NE(AccessibleName(main.sbtnStop), AccessibleName(main.imgStop));
+    MainWindowKit main = program.start();
+    EXPECT_EQ(main.control<QToolButton>("sbtnStop").toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(main.control<ImageButton>("imgStop").toolTip(), QStringLiteral("Stop"));
+    EXPECT_NE(AccessibleName(&main.control<QToolButton>("sbtnStop")),
+              AccessibleName(&main.control<ImageButton>("imgStop")));
 }
 
 TEST(Accessibility, MainWindowReadsAsAWindow)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&main);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&main.widget());
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->role(), QAccessible::Window);
-    EXPECT_EQ(face->text(QAccessible::Name), main.windowTitle());
+    EXPECT_EQ(face->text(QAccessible::Name), main.widget().windowTitle());
     // Its controls are still found through it.
     bool listFound = false;
     for (int i = 0; i < face->childCount(); ++i)
-        listFound = listFound || face->child(i)->object() == main.panMain;
+        listFound = listFound || face->child(i)->object() == &main.control<QFrame>("panMain");
     EXPECT_TRUE(listFound);
 }
 
 TEST(Accessibility, ControlsUnderThePlaceholderAreOutOfReachUntilItGoes)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     // The small tool bar's buttons go out of sight; the empty list stays laid
     // out under the placeholder but the Tab key passes it by.
     const struct {
         QWidget* widget;
         bool hidden;
-    } covered[] = {{main.ltvTask, false}, {main.sbtnDelete, true},   {main.sbtnClear, true},   {main.sbtnUp, true},
-                   {main.sbtnDown, true}, {main.SpeedButton1, true}, {main.SpeedButton2, true}};
-    ASSERT_TRUE(main.panbg->isVisible());
-    QSet<QWidget*> stops = TabStops(&main);
-    EXPECT_TRUE(stops.contains(main.sbtnAddFile));   // the walk went round the window
+    } covered[] = {{&main.taskList(), false},
+                   {&main.control<QToolButton>("sbtnDelete"), true},
+                   {&main.control<QToolButton>("sbtnClear"), true},
+                   {&main.control<QToolButton>("sbtnUp"), true},
+                   {&main.control<QToolButton>("sbtnDown"), true},
+                   {&main.control<QToolButton>("SpeedButton1"), true},
+                   {&main.control<QToolButton>("SpeedButton2"), true}};
+    ASSERT_TRUE(main.control<QFrame>("panbg").isVisible());
+    QSet<QWidget*> stops = TabStops(&main.widget());
+    EXPECT_TRUE(stops.contains(&main.control<QToolButton>("sbtnAddFile")));   // the walk went round the window
     for (const auto& c : covered) {
         const std::string name = c.widget->objectName().toStdString();
         EXPECT_FALSE(stops.contains(c.widget)) << name;
@@ -259,17 +271,16 @@ TEST(Accessibility, ControlsUnderThePlaceholderAreOutOfReachUntilItGoes)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(c.widget)->state().invisible, c.hidden) << name;
     }
 
-    main.AddTask(program.path(QStringLiteral("first.mp4")));
+    main.drop({program.path(QStringLiteral("first.mp4"))});
     WaitForIntake(main);
-    main.EnableCommandsWhenRows();
-    ASSERT_FALSE(main.panbg->isVisible());
-    stops = TabStops(&main);
+    ASSERT_FALSE(main.control<QFrame>("panbg").isVisible());
+    stops = TabStops(&main.widget());
     for (const auto& c : covered) {
         EXPECT_TRUE(c.widget->isVisible()) << c.widget->objectName().toStdString();
         EXPECT_TRUE(stops.contains(c.widget) || !c.widget->isEnabled()) << c.widget->objectName().toStdString();
     }
-    EXPECT_TRUE(stops.contains(main.ltvTask));
-    EXPECT_TRUE(stops.contains(main.SpeedButton1));
+    EXPECT_TRUE(stops.contains(&main.taskList()));
+    EXPECT_TRUE(stops.contains(&main.control<QToolButton>("SpeedButton1")));
 }
 
 TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
@@ -277,21 +288,21 @@ TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
     SkinApplied skin;
     TestProgram program;
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    main.AddTask(program.path(QStringLiteral("first.mp4")));
+    main.drop({program.path(QStringLiteral("first.mp4"))});
     WaitForIntake(main);
-    TAboutForm& about = *main.aboutForm();
+    TAboutForm& about = *main.windows().AboutForm;
     about.ensureBuilt();
 
     const struct {
         QWidget* widget;
         std::function<void()> open;
     } targets[] = {
-        {main.TrackBar, [] {}},
-        {main.ScrollBox1, [] {}},
-        {about.labWebsite, [&] { main.tbtnAboutClick(); }},
-        {about.labMore, [&] { main.tbtnAboutClick(); }},
+        {&main.control<QSlider>("TrackBar"), [] {}},
+        {&main.control<QScrollArea>("ScrollBox1"), [] {}},
+        {about.labWebsite, [&] { main.trigger("tbtnAbout"); }},
+        {about.labMore, [&] { main.trigger("tbtnAbout"); }},
     };
     for (const auto& target : targets) {
         const std::string name = target.widget->objectName().toStdString();

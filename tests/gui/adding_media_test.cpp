@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "base/FileProblems.h"
-#include "window/MainForm.h"
 #include "encoder/Probe.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
@@ -40,7 +39,6 @@
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
-#include "window/IntakeQueue.h"
 #include "session/Session.h"
 #include "tasks/TaskList.h"
 #include "ui/SettingForm.h"
@@ -58,9 +56,10 @@ std::string Lines(const QStringList& paths)
     return paths.join(QLatin1Char('\n')).toStdString();
 }
 
-QList<QAction*> ListCommands(const TMainForm& main)
+QList<QAction*> ListCommands(const MainWindowKit& main)
 {
-    return {main.tbtnUp, main.tbtnDown, main.tbtnRemove, main.tbtnClear, main.tbtnStart};
+    return {&main.control<QAction>("tbtnUp"), &main.control<QAction>("tbtnDown"), &main.control<QAction>("tbtnRemove"),
+            &main.control<QAction>("tbtnClear"), &main.control<QAction>("tbtnStart")};
 }
 
 bool AllEnabled(const QList<QAction*>& actions)
@@ -74,18 +73,28 @@ bool NoneEnabled(const QList<QAction*>& actions)
 }
 
 // Drops the paths on the window as the desktop would.
-void DropOnWindow(TMainForm& main, const QStringList& paths)
+// Adds a folder as Add Dir does when the folder picker answers with it.
+void AddDirectory(TestProgram& program, const MainWindowKit& main, const QString& folder)
 {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls << QUrl::fromLocalFile(path);
-    data.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&main, &enter);   // makes the window the drop's target
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&main, &drop);
+    program.Desktop.NextFolders.push_back(folder);
+    main.trigger("tbtnAddDir");
 }
+
+// What the last probe gave, as the session's intake reports every task it lists.
+struct LastProbe {
+    QString Length;
+    QString Size;
+    QObject listening;
+
+    explicit LastProbe(const MainWindowKit& main)
+    {
+        QObject::connect(&main.session().intake(), &TaskIntake::listed, &listening,
+                         [this](int, const ProbeResult& probe) {
+                             Length = QString::fromStdString(probe.Length);
+                             Size = QString::fromStdString(probe.Size);
+                         });
+    }
+};
 
 bool IsProbedLength(const std::string& length)
 {
@@ -93,9 +102,9 @@ bool IsProbedLength(const std::string& length)
     return shape.match(QString::fromStdString(length)).hasMatch();
 }
 
-void RunEventsUntilRows(TMainForm& main, int rows)
+void RunEventsUntilRows(const MainWindowKit& main, int rows)
 {
-    RunEventsUntil([&] { return main.ltvTask->topLevelItemCount() >= rows || !main.intakeQueue().busy(); });
+    RunEventsUntil([&] { return main.taskList().topLevelItemCount() >= rows || !main.session().intake().busy(); });
 }
 
 // A name as the program gets it from the desktop or the command line: the
@@ -172,25 +181,25 @@ class AddingMedia : public testing::Test {
 protected:
     // A batch that runs until ended: the encoder hangs on the list's first
     // task. The real encoder comes back for the probes as it ends.
-    void HoldABatchRunning(TMainForm& main)
+    void HoldABatchRunning(const MainWindowKit& main)
     {
         program.installEncoder(Encoder::Fake);
         WriteEncoderScript(program, {QStringLiteral("hang")});
-        if (main.tasks().Count() == 0)
+        if (main.session().tasks().Count() == 0)
             AddTestTask(main, TestTask("held"));
-        main.edtOutputdir->setText(program.folder());
+        main.outputFolder().setText(program.folder());
         // Start waits for a scan under way; the session starts at once.
-        if (main.intakeQueue().busy())
+        if (main.session().intake().busy())
             main.session().start(main.session().runOptions({}));
         else
-            main.tbtnStartClick();
+            main.clickStart();
         ASSERT_TRUE(main.session().isRunning());
     }
-    void EndTheHeldBatch(TMainForm& main)
+    void EndTheHeldBatch(const MainWindowKit& main)
     {
         // Back before the end, so the probes that follow it are real ones.
         program.installEncoder(Encoder::Real);
-        main.tbtnStopClick();
+        main.click("imgStop");
         ASSERT_TRUE(WaitForRunEnd(main));
     }
 
@@ -259,8 +268,9 @@ std::unique_ptr<QTemporaryDir> AddingMedia::clips_;
 
 TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
 {
-    TMainForm& main = program.start();
-    ASSERT_FALSE(main.panbg->isHidden());
+    MainWindowKit main = program.start();
+    const LastProbe probe(main);
+    ASSERT_FALSE(main.control<QFrame>("panbg").isHidden());
     const QString longPath = Place(QString(200, QLatin1Char('d')) + QLatin1Char('/') + QString(60, QLatin1Char('n')) +
                                    QStringLiteral(".mp4"));
     ASSERT_GT(longPath.toUtf8().size(), 253);
@@ -278,19 +288,19 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
     };
     int row = 0;
     for (const auto& c : cases) {
-        main.AddTask(c.path);
+        main.drop({c.path});
         WaitForIntake(main);
-        ASSERT_EQ(main.ltvTask->topLevelItemCount(), row + 1);
+        ASSERT_EQ(main.taskList().topLevelItemCount(), row + 1);
         const ltvItemData task = ReadTask(main, row++);
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_TRUE(c.length ? task.Length == c.length : IsProbedLength(task.Length)) << task.Length;
         EXPECT_EQ(task.Size.rfind(" 160x120", 0), 0u) << task.Size;
-        EXPECT_EQ(main.ProbeLength.toStdString(), task.Length);
-        EXPECT_EQ(main.ProbeSize.toStdString(), task.Size);
+        EXPECT_EQ(probe.Length.toStdString(), task.Length);
+        EXPECT_EQ(probe.Size.toStdString(), task.Size);
         EXPECT_EQ(task.Status, TaskState::Ok);
         EXPECT_EQ(task.OutputName, c.outputName ? std::string(c.outputName) : std::string(60, 'n'));
-        EXPECT_EQ(task.OutputExt, main.outputExtension().toStdString());
+        EXPECT_EQ(task.OutputExt, main.session().outputExtension().toStdString());
         EXPECT_EQ(task.SourceStart, "00:00:00.0");
         EXPECT_EQ(task.StartTime, "00:00:00.0");
         EXPECT_EQ(task.SourceEnd, task.Length);
@@ -298,16 +308,17 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         EXPECT_EQ(task.EndTime, task.Length);
         EXPECT_GT(task.LengthSec, 0.9);
     }
-    EXPECT_TRUE(main.panbg->isHidden());
-    EXPECT_EQ(main.SelectedTask(), -1);   // adding selects nothing
+    EXPECT_TRUE(main.control<QFrame>("panbg").isHidden());
+    EXPECT_EQ(main.selectedRow(), -1);   // adding selects nothing
 }
 
 TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
 {
-    TMainForm& main = program.start();
-    main.AddTask(Clip(QStringLiteral("one.mp4")));   // leaves probe results behind
+    MainWindowKit main = program.start();
+    const LastProbe probe(main);
+    main.drop({Clip(QStringLiteral("one.mp4"))});   // leaves probe results behind
     WaitForIntake(main);
-    ASSERT_FALSE(main.ProbeLength.isEmpty());
+    ASSERT_FALSE(probe.Length.isEmpty());
     const struct {
         QString path;
         bool hasLength;
@@ -320,13 +331,13 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        main.AddTask(c.path);
+        main.drop({c.path});
         WaitForIntake(main);
-        const ltvItemData task = ReadTask(main, main.ltvTask->topLevelItemCount() - 1);
+        const ltvItemData task = ReadTask(main, main.taskList().topLevelItemCount() - 1);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_EQ(task.Status, TaskState::Ok);
         EXPECT_EQ(task.Size, "");
-        EXPECT_EQ(main.ProbeSize, QString());
+        EXPECT_EQ(probe.Size, QString());
         if (c.hasLength) {
             EXPECT_TRUE(IsProbedLength(task.Length)) << task.Length;
         } else {
@@ -334,7 +345,7 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
             EXPECT_EQ(task.LengthSec, -1);
         }
     }
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 6);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 6);
 }
 
 TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
@@ -343,7 +354,8 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
         "chunk 1\n"
         "print Input #0, avi, from '{input}':\\n  Duration: 00:00:03.50, start: 0.000000, bitrate: 9 kb/s\\n"
         "print     Stream #0:0: Video: mpeg4, yuv420p, 320x240 [SAR 1:1 DAR 4:3], 10 fps\\n\n";
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
+    const LastProbe probe(main);
     const struct {
         const char* fault;
         QByteArray script;   // empty: no encoder at all
@@ -358,59 +370,61 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
         SCOPED_TRACE(c.fault);
         // Text that arrives one byte at a time reads as if it came whole.
         // The byte-by-byte reply gets the full timeout, so a busy machine can't cut it short.
-        main.intakeQueue().setProbeTimeoutMs(ProbeTimeoutMs);
+        main.session().intake().setProbeTimeoutMs(ProbeTimeoutMs);
         UseFakeEncoder(goodProbe);
-        main.AddTask(QStringLiteral("/nowhere/good %1.avi").arg(task++));
+        main.drop({QStringLiteral("/nowhere/good %1.avi").arg(task++)});
         WaitForIntake(main);
-        ASSERT_EQ(main.ProbeLength, QStringLiteral("00:00:03.50"));
-        ASSERT_EQ(main.ProbeSize, QStringLiteral(" 320x240 [SAR 1:1 DAR 4:3]"));
+        ASSERT_EQ(probe.Length, QStringLiteral("00:00:03.50"));
+        ASSERT_EQ(probe.Size, QStringLiteral(" 320x240 [SAR 1:1 DAR 4:3]"));
 
         if (c.script.isEmpty())
             program.installEncoder(Encoder::None);
         else
             UseFakeEncoder(c.script);
-        main.intakeQueue().setProbeTimeoutMs(300);   // the hung encoder is ended this soon
-        main.AddTask(QStringLiteral("/nowhere/faulty %1.avi").arg(task++));
+        main.session().intake().setProbeTimeoutMs(300);   // the hung encoder is ended this soon
+        main.drop({QStringLiteral("/nowhere/faulty %1.avi").arg(task++)});
         WaitForIntake(main);
         const ltvItemData faulty = ReadTask(main, task - 1);
         EXPECT_EQ(faulty.Length, "");
         EXPECT_EQ(faulty.Size, "");
-        EXPECT_EQ(main.ProbeLength, QString());
-        EXPECT_EQ(main.ProbeSize, QString());
+        EXPECT_EQ(probe.Length, QString());
+        EXPECT_EQ(probe.Size, QString());
     }
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), task);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), task);
 }
 
 TEST_F(AddingMedia, ListedPathIsRefusedWithoutProbingButCaseMatters)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
+    const LastProbe probe(main);
     const QString lower = Place(QStringLiteral("clip.mp4"));
     const QString upper = Place(QStringLiteral("Clip.mp4"));
     const QString twoSeconds = Clip(QStringLiteral("two.mov"));
-    main.AddTask(lower);
-    main.AddTask(twoSeconds);
-    main.AddTask(lower);
+    main.drop({lower});
+    main.drop({twoSeconds});
+    main.drop({lower});
     WaitForIntake(main);
     // A second probe of the one-second clip would have left its length behind.
-    EXPECT_EQ(main.ProbeLength, QStringLiteral("00:00:02.00"));
-    main.AddTask(upper);
+    EXPECT_EQ(probe.Length, QStringLiteral("00:00:02.00"));
+    main.drop({upper});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({lower, twoSeconds, upper})));
 }
 
 TEST_F(AddingMedia, AddFileAddsTheFirstReportedPathLast)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const QString x = Place(QStringLiteral("x.mp4")), y = Place(QStringLiteral("y.mp4")),
                   z = Place(QStringLiteral("z.mp4"));
     program.Desktop.NextOpenFiles = {{z, x, y}};
-    main.tbtnAddFileClick();
+    main.trigger("tbtnAddFile");
     WaitForIntake(main);
 
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({x, y, z})));
-    EXPECT_EQ(program.Desktop.OpenFilters, QStringList{main.openDialogQtFilter()});
-    EXPECT_EQ(main.SelectedTask(), -1);   // more than one row: nothing selected
-    EXPECT_EQ(main.focusWidget(), main.ltvTask);
+    ASSERT_EQ(program.Desktop.OpenFilters.size(), 1);   // the window's filter, all supported files first
+    EXPECT_TRUE(program.Desktop.OpenFilters[0].startsWith(QStringLiteral("All Support Files(*.avi;")));
+    EXPECT_EQ(main.selectedRow(), -1);   // more than one row: nothing selected
+    EXPECT_EQ(main.widget().focusWidget(), &main.taskList());
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
 }
 
@@ -419,8 +433,9 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
     UseFakeEncoder("when hung hang\n"
                    "print Input #0, avi, from '{input}':\\n  Duration: 00:00:03.50, start: 0.000000\\n"
                    "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
-    TMainForm& main = program.start();
-    main.intakeQueue().setProbeTimeoutMs(3000);
+    MainWindowKit main = program.start();
+    const LastProbe probe(main);
+    main.session().intake().setProbeTimeoutMs(3000);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
@@ -429,14 +444,14 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
                   good2 = QStringLiteral("/nowhere/good 2.avi");
     program.Desktop.NextOpenFiles = {{good2, good1, hung}};   // listed good 1, hung, good 2
 
-    main.tbtnAddFileClick();
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);   // the handler waits for no probe
-    EXPECT_TRUE(main.panbg->isHidden());
-    ASSERT_TRUE(RunEventsUntil([&] { return main.ltvTask->topLevelItemCount() == 1; }));
+    main.trigger("tbtnAddFile");
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);   // the handler waits for no probe
+    EXPECT_TRUE(main.control<QFrame>("panbg").isHidden());
+    ASSERT_TRUE(RunEventsUntil([&] { return main.taskList().topLevelItemCount() == 1; }));
     const int ticksAtFirst = ticks;
     // The hung probe holds up its own task; the window meanwhile takes a drop.
     const QString dropped = Clip(QStringLiteral("two.mov"));
-    DropOnWindow(main, {dropped});
+    main.drop({dropped});
     WaitForIntake(main);
 
     EXPECT_GT(ticks - ticksAtFirst, 10);
@@ -447,41 +462,41 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
     }
     EXPECT_EQ(ReadTask(main, 1).Length, "");
     EXPECT_EQ(ReadTask(main, 1).Size, "");
-    EXPECT_EQ(main.ProbeLength, QStringLiteral("00:00:03.50"));   // the last listed task's
-    EXPECT_EQ(main.SelectedTask(), -1);
+    EXPECT_EQ(probe.Length, QStringLiteral("00:00:03.50"));   // the last listed task's
+    EXPECT_EQ(main.selectedRow(), -1);
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
 }
 
 TEST_F(AddingMedia, AddFileSelectsTheOnlyTaskAndShowsItsOptions)
 {
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     const QString first = Place(QStringLiteral("first clip.mp4")), second = Place(QStringLiteral("second.mp4"));
 
-    main.tbtnAddFileClick();   // cancelled on an empty list: nothing happens
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    main.trigger("tbtnAddFile");   // cancelled on an empty list: nothing happens
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
 
     program.Desktop.NextOpenFiles = {{first}};
-    main.tbtnAddFileClick();
+    main.trigger("tbtnAddFile");
     WaitForIntake(main);
-    ASSERT_EQ(main.ltvTask->topLevelItemCount(), 1);
-    EXPECT_EQ(main.SelectedTask(), 0);
+    ASSERT_EQ(main.taskList().topLevelItemCount(), 1);
+    EXPECT_EQ(main.selectedRow(), 0);
     const std::string length = ReadTask(main, 0).Length;
-    EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("New Filename")),
-              QStringLiteral("first clip") + main.outputExtension());
-    EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("Start Time")), QStringLiteral("00:00:00.0"));
-    EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("End Time")).toStdString(), length);
+    EXPECT_EQ(main.grid("vleOutput").valueOf(QStringLiteral("New Filename")),
+              QStringLiteral("first clip") + main.session().outputExtension());
+    EXPECT_EQ(main.grid("vleOutput").valueOf(QStringLiteral("Start Time")), QStringLiteral("00:00:00.0"));
+    EXPECT_EQ(main.grid("vleOutput").valueOf(QStringLiteral("End Time")).toStdString(), length);
 
     program.Desktop.NextOpenFiles = {{second}};
-    main.tbtnAddFileClick();
+    main.trigger("tbtnAddFile");
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({first, second})));
-    EXPECT_EQ(main.ltvTask->selectedItems().size(), 1);
-    EXPECT_EQ(main.SelectedTask(), 0);
-    EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("New Filename")),
-              QStringLiteral("first clip") + main.outputExtension());
+    EXPECT_EQ(main.taskList().selectedItems().size(), 1);
+    EXPECT_EQ(main.selectedRow(), 0);
+    EXPECT_EQ(main.grid("vleOutput").valueOf(QStringLiteral("New Filename")),
+              QStringLiteral("first clip") + main.session().outputExtension());
 }
 
 TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
@@ -489,7 +504,7 @@ TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
     for (const bool trailingSeparator : {false, true}) {
         TestProgram fresh;
         fresh.installEncoder(Encoder::Real);
-        TMainForm& main = fresh.start();
+        MainWindowKit main = fresh.start();
         QTemporaryDir folder;
         const QString base = folder.path() + QLatin1Char('/');
         for (const char* name : {"b.avi", "A.mp4", "C.MOV", ".hidden.avi", "sub/d.avi", "e.avi/inner.mp4"}) {
@@ -500,7 +515,7 @@ TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
             QFile(base + QLatin1String(name)).open(QIODevice::WriteOnly);
 
         fresh.Desktop.NextFolders = {trailingSeparator ? base : folder.path()};
-        main.tbtnAddDirClick();
+        main.trigger("tbtnAddDir");
         WaitForIntake(main);
 
         EXPECT_EQ(fresh.Desktop.FolderTitles, QStringList{AddDirTitle});
@@ -508,52 +523,52 @@ TEST_F(AddingMedia, AddDirScansOneFolderLevelInNameOrderIgnoringCase)
                   Lines(QStringList({base + QStringLiteral("A.mp4"), base + QStringLiteral("b.avi"),
                                      base + QStringLiteral("C.MOV")})));
         EXPECT_TRUE(IsProbedLength(ReadTask(main, 2).Length));
-        EXPECT_EQ(main.SelectedTask(), -1);
-        EXPECT_EQ(main.focusWidget(), main.ltvTask);
+        EXPECT_EQ(main.selectedRow(), -1);
+        EXPECT_EQ(main.widget().focusWidget(), &main.taskList());
         EXPECT_TRUE(AllEnabled(ListCommands(main)));
     }
 }
 
 TEST_F(AddingMedia, FoldersWithNothingToAddAddNothing)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const QString vanished = media.filePath(QStringLiteral("vanished"));
     QDir().mkpath(vanished);
     QDir(vanished).removeRecursively();
     Write(QStringLiteral("only text/notes.txt"), "no video");
     program.Desktop.NextFolders = {vanished, media.filePath(QStringLiteral("only text")), QString()};
     for (int pick = 0; pick < 3; ++pick)   // a vanished folder, a folder without videos, a cancelled picker
-        main.tbtnAddDirClick();
-    main.AddFolder(media.filePath(QStringLiteral("only text/notes.txt")));   // a file, not a folder
+        main.trigger("tbtnAddDir");
+    AddDirectory(program, main, media.filePath(QStringLiteral("only text/notes.txt")));   // a file, not a folder
     WaitForIntake(main);
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }
 
 TEST_F(AddingMedia, DropTakesFoldersAndSupportedFilesOnly)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const QString inner = Place(QStringLiteral("x.avi/inner.mp4"));
     const QString capitals = Place(QStringLiteral("CLIP.AVI"));
     const QStringList dropped{media.filePath(QStringLiteral("x.avi")), capitals, Place(QStringLiteral("clip.avi.txt")),
                               Place(QStringLiteral("noext"))};
     // While a batch runs a drop adds nothing.
     HoldABatchRunning(main);
-    DropOnWindow(main, dropped);
+    main.drop(dropped);
     WaitForIntake(main);
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 1);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 1);
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
     EndTheHeldBatch(main);
-    main.tasks().Clear();
+    main.session().tasks().Clear();
 
-    QWidget* focusBefore = main.focusWidget();
-    DropOnWindow(main, dropped);
+    QWidget* focusBefore = main.widget().focusWidget();
+    main.drop(dropped);
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({inner, capitals})));
-    EXPECT_EQ(main.SelectedTask(), -1);
-    EXPECT_EQ(main.focusWidget(), focusBefore);
-    EXPECT_EQ(main.vleOutput->valueOf(QStringLiteral("New Filename")), QString());
+    EXPECT_EQ(main.selectedRow(), -1);
+    EXPECT_EQ(main.widget().focusWidget(), focusBefore);
+    EXPECT_EQ(main.grid("vleOutput").valueOf(QStringLiteral("New Filename")), QString());
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
 }
 
@@ -567,30 +582,30 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
     const QString folder = media.filePath(QStringLiteral("wide"));
 
     // By default the window keeps to the eight types.
-    TMainForm& main = program.start({phone});
-    DropOnWindow(main, {phone, sound});
-    main.AddFolder(folder);
+    MainWindowKit main = program.start({phone});
+    main.drop({phone, sound});
+    AddDirectory(program, main, folder);
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({classic}));
-    main.tbtnAddFileClick();   // cancelled: only its filter counts here
+    main.trigger("tbtnAddFile");   // cancelled: only its filter counts here
     ASSERT_FALSE(program.Desktop.OpenFilters.isEmpty());
     for (const char* pattern : {"*.m4v", "*.mts", "*.mp3"})
         EXPECT_FALSE(program.Desktop.OpenFilters.last().contains(QLatin1String(pattern))) << pattern;
 
     // Ticked and applied with OK: the same drop and scan take them.
-    TSettingForm& settings = *main.settingForm();
+    TSettingForm& settings = *main.windows().SettingForm;
     settings.showGeneralPage();
     settings.chkAllMedia->setChecked(true);
     settings.btnOKClick();
     EXPECT_TRUE(FileLines(program.readFile(QStringLiteral("Preferences.ini")))
                     .contains(QStringLiteral("Accept Every Media File=1")));
-    main.tbtnAddFileClick();
+    main.trigger("tbtnAddFile");
     const QString filter = program.Desktop.OpenFilters.last();
     EXPECT_TRUE(filter.startsWith(QStringLiteral("All Support Files(*.avi"))) << filter.toStdString();
     for (const char* pattern : {"*.m4v", "*.mkv", "*.mts", "*.3gp", "*.webm", "*.mp3", "*.flac"})
         EXPECT_TRUE(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern))) << pattern;
-    DropOnWindow(main, {phone, sound});
-    main.AddFolder(folder);
+    main.drop({phone, sound});
+    AddDirectory(program, main, folder);
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({classic, phone, sound, camera}));
     EXPECT_TRUE(IsProbedLength(ReadTask(main, 3).Length));
@@ -600,10 +615,10 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
     TestProgram again;
     again.installEncoder(Encoder::Real);
     again.writeFile(QStringLiteral("Preferences.ini"), program.readFile(QStringLiteral("Preferences.ini")));
-    TMainForm& next = again.start({phone, sound});
+    MainWindowKit next = again.start({phone, sound});
     WaitForIntake(next);
     EXPECT_EQ(Lines(RowCaptions(next)), Lines({phone, sound}));
-    EXPECT_TRUE(next.settingForm()->chkAllMedia->isChecked());
+    EXPECT_TRUE(next.windows().SettingForm->chkAllMedia->isChecked());
 }
 
 class ScanInterrupted : public AddingMedia {
@@ -613,34 +628,34 @@ protected:
         AddingMedia::SetUp();
         for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4", "f.mp4"})
             names << Place(QStringLiteral("scan/") + QLatin1String(name));
-        main = &program.start();
-        main->AddFolder(media.filePath(QStringLiteral("scan")));
-        RunEventsUntilRows(*main, 1);
-        rowsBefore = main->ltvTask->topLevelItemCount();
+        program.start();
+        AddDirectory(program, main, media.filePath(QStringLiteral("scan")));
+        RunEventsUntilRows(main, 1);
+        rowsBefore = main.taskList().topLevelItemCount();
         ASSERT_GE(rowsBefore, 1);
         ASSERT_LT(rowsBefore, names.size());   // the scan is still going
     }
 
     QStringList names;
-    TMainForm* main = nullptr;
+    MainWindowKit main = program.main();
     int rowsBefore = 0;
 };
 
 TEST_F(ScanInterrupted, DropDuringAScanIsAddedAfterIt)
 {
     const QString dropped = Clip(QStringLiteral("two.mov"));
-    main->DropItems({dropped, names.first()});
-    WaitForIntake(*main);
-    EXPECT_EQ(Lines(RowCaptions(*main)), Lines(names + QStringList{dropped}));
+    main.drop({dropped, names.first()});
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines(names + QStringList{dropped}));
 }
 
 TEST_F(ScanInterrupted, ClearedListGetsTheRestWithWholeRecords)
 {
-    main->tasks().Clear();
-    WaitForIntake(*main);
-    ASSERT_EQ(Lines(RowCaptions(*main)), Lines(names.mid(rowsBefore)));
-    for (int row = 0; row < main->ltvTask->topLevelItemCount(); ++row) {
-        const ltvItemData task = ReadTask(*main, row);
+    main.session().tasks().Clear();
+    WaitForIntake(main);
+    ASSERT_EQ(Lines(RowCaptions(main)), Lines(names.mid(rowsBefore)));
+    for (int row = 0; row < main.taskList().topLevelItemCount(); ++row) {
+        const ltvItemData task = ReadTask(main, row);
         EXPECT_EQ(task.OutputName, QFileInfo(names[rowsBefore + row]).completeBaseName().toStdString());
         EXPECT_TRUE(IsProbedLength(task.Length)) << task.Length;
     }
@@ -648,29 +663,28 @@ TEST_F(ScanInterrupted, ClearedListGetsTheRestWithWholeRecords)
 
 TEST_F(ScanInterrupted, ScanWaitsWhileABatchRuns)
 {
-    HoldABatchRunning(*main);
+    HoldABatchRunning(main);
     for (int turn = 0; turn < 30; ++turn) {   // a few hundred milliseconds of events
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
-    EXPECT_EQ(main->ltvTask->topLevelItemCount(), rowsBefore);
-    EndTheHeldBatch(*main);
-    WaitForIntake(*main);
-    EXPECT_EQ(Lines(RowCaptions(*main)), Lines(names));
+    EXPECT_EQ(main.taskList().topLevelItemCount(), rowsBefore);
+    EndTheHeldBatch(main);
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines(names));
 }
 
 TEST_F(ScanInterrupted, ClosingTheWindowEndsTheScan)
 {
     program.close();
-    EXPECT_FALSE(main->intakeQueue().busy());
+    EXPECT_FALSE(main.session().intake().busy());
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->ltvTask->topLevelItemCount(), rowsBefore);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), rowsBefore);
 }
 
 TEST_F(ScanInterrupted, DestroyingTheWindowDuringAScanIsSafe)
 {
     program.windows() = AppWindows();
-    main = nullptr;
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     SUCCEED();
@@ -683,7 +697,7 @@ TEST_F(AddingMedia, CommandLineTakesSupportedFilesAndFoldersInOrder)
     const QStringList arguments{first, media.filePath(QStringLiteral("missing.avi")),
                                 Write(QStringLiteral("notes.txt"), "text"), media.filePath(QStringLiteral("folder")),
                                 second};
-    TMainForm& main = program.start(arguments);
+    MainWindowKit main = program.start(arguments);
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({first, inFolder, second})));
     EXPECT_TRUE(IsProbedLength(ReadTask(main, 0).Length));
@@ -708,7 +722,7 @@ TEST_F(AddingMedia, CommandLineListFileNamesTheInputs)
     const QString list = Write(QStringLiteral("inputs.TMP"), (lines[0] + "\r\n" + lines[1] + "\n" + lines[2] + "\r" +
                                                               lines[3] + "\r\n" + lines[4] + "\n" + lines[5])
                                                                  .toUtf8());
-    TMainForm& main = program.start({list, Place(QStringLiteral("beside the list.avi"))});
+    MainWindowKit main = program.start({list, Place(QStringLiteral("beside the list.avi"))});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({inFolder, clip, blank}));
     EXPECT_TRUE(QFileInfo::exists(list));
@@ -717,22 +731,22 @@ TEST_F(AddingMedia, CommandLineListFileNamesTheInputs)
 
 TEST_F(AddingMedia, UnopenableListFileGivesOneMessageAndStartUpGoesOn)
 {
-    TMainForm& main = program.start({media.filePath(QStringLiteral("gone.tmp")), Place(QStringLiteral("clip.avi"))});
+    MainWindowKit main = program.start({media.filePath(QStringLiteral("gone.tmp")), Place(QStringLiteral("clip.avi"))});
     WaitForIntake(main);
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("gone.tmp")));
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Lumora iPhone Video Converter V3.0"));
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
+    EXPECT_EQ(main.widget().windowTitle(), QStringLiteral("Lumora iPhone Video Converter V3.0"));
     program.show();
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.widget().isVisible());
 }
 
 TEST_F(AddingMedia, NoArgumentsLeaveTheListEmptyAndTheCommandsDisabled)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     WaitForIntake(main);
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
-    EXPECT_FALSE(main.panbg->isHidden());
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
+    EXPECT_FALSE(main.control<QFrame>("panbg").isHidden());
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
 }
 
@@ -745,29 +759,29 @@ TEST_F(AddingMedia, OneFileUnderAnotherSpellingIsOneTask)
     // The command line gives the same file as "clip.mp4" and "./clip.mp4".
     const QString workingFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(sub));
-    TMainForm& main = program.start({QStringLiteral("clip.mp4"), QStringLiteral("./clip.mp4"), clip});
+    MainWindowKit main = program.start({QStringLiteral("clip.mp4"), QStringLiteral("./clip.mp4"), clip});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), "clip.mp4");
     ASSERT_TRUE(QDir::setCurrent(workingFolder));
 
     // Every other way of adding meets the same file under yet other spellings.
-    main.AddTask(sub + QStringLiteral("/../sub//./clip.mp4"));
-    main.AddTask(link);
-    DropOnWindow(main, {sub + QStringLiteral("/./clip.mp4"), sub});
+    main.drop({sub + QStringLiteral("/../sub//./clip.mp4")});
+    main.drop({link});
+    main.drop({sub + QStringLiteral("/./clip.mp4"), sub});
     program.Desktop.NextOpenFiles = {{media.filePath(QStringLiteral("sub/../link.mp4"))}};
-    main.tbtnAddFileClick();
+    main.trigger("tbtnAddFile");
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), "clip.mp4");
 
     // A removed or cleared task can be added again, under any spelling.
     SelectRows(main, {0});
-    main.tbtnRemoveClick();
-    main.AddTask(link);
+    main.click("sbtnDelete");
+    main.drop({link});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({link}));
-    main.tbtnClearClick();
-    main.AddTask(clip);
-    main.AddTask(link);
+    main.click("sbtnClear");
+    main.drop({clip});
+    main.drop({link});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({clip}));
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
@@ -775,7 +789,7 @@ TEST_F(AddingMedia, OneFileUnderAnotherSpellingIsOneTask)
 
 TEST_F(AddingMedia, FolderScanNamesEveryFileItCannotAddInOneMessage)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     DeepFolder folder(media.path(), 3850);
     const std::string good = folder.addFile("good.mp4", ClipBytes());
     const std::string latin1 = folder.addFile("caf\xE9.mp4", ClipBytes());
@@ -784,7 +798,7 @@ TEST_F(AddingMedia, FolderScanNamesEveryFileItCannotAddInOneMessage)
     folder.addFile(longName, ClipBytes());
 
     program.Desktop.NextFolders = {QString::fromStdString(folder.path())};
-    main.tbtnAddDirClick();
+    main.trigger("tbtnAddDir");
     WaitForIntake(main);
 
     EXPECT_EQ(Lines(RowCaptions(main)), good);
@@ -798,13 +812,13 @@ TEST_F(AddingMedia, FolderScanNamesEveryFileItCannotAddInOneMessage)
 
 TEST_F(AddingMedia, DropAndDialogNameWhatTheyCannotAdd)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const QString latin1 = AsDecoded(PlaceRaw("caf\xE9.mp4"));
     ASSERT_TRUE(latin1.contains(QChar::ReplacementCharacter));
     const DeepFolder tooDeep(media.path(), 4200);
     const QString good = Place(QStringLiteral("good.mp4"));
 
-    DropOnWindow(main, {QString::fromStdString(tooDeep.path()), latin1, good});
+    main.drop({QString::fromStdString(tooDeep.path()), latin1, good});
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
@@ -813,7 +827,7 @@ TEST_F(AddingMedia, DropAndDialogNameWhatTheyCannotAdd)
         NamesWithReason(program.Desktop.Messages[0], QString::fromStdString(tooDeep.path()), PathTooLongReason));
 
     program.Desktop.NextOpenFiles = {{latin1, good}};
-    main.tbtnAddFileClick();
+    main.trigger("tbtnAddFile");
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
     ASSERT_EQ(program.Desktop.Messages.size(), 2);
     EXPECT_TRUE(Mentions(program.Desktop.Messages[1], QStringLiteral("This file was not added")));
@@ -839,7 +853,7 @@ TEST_F(AddingMedia, CommandLineNamesEveryInputItCannotTake)
         SCOPED_TRACE(c.way);
         TestProgram fresh;
         fresh.installEncoder(Encoder::Real);
-        TMainForm& main = fresh.start(c.arguments);
+        MainWindowKit main = fresh.start(c.arguments);
         WaitForIntake(main);
         EXPECT_EQ(Lines(RowCaptions(main)), Lines({good}));
         ASSERT_EQ(fresh.Desktop.Messages.size(), 1);
@@ -867,11 +881,11 @@ TEST_F(AddingMedia, ListFileThatIsNoRegularFileOfASaneSizeIsNotRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.listFile.toStdString());
         TestProgram fresh;
-        TMainForm& main = fresh.start({c.listFile});
+        MainWindowKit main = fresh.start({c.listFile});
         WaitForIntake(main);
         fresh.show();
-        EXPECT_TRUE(main.isVisible());
-        EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+        EXPECT_TRUE(main.widget().isVisible());
+        EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
         ASSERT_EQ(fresh.Desktop.Messages.size(), 1);
         EXPECT_TRUE(Mentions(fresh.Desktop.Messages[0], c.listFile));
         EXPECT_TRUE(Mentions(fresh.Desktop.Messages[0], c.reason)) << fresh.Desktop.Messages[0].Text.toStdString();

@@ -13,9 +13,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-#include "window/MainForm.h"
 #include "base/TimeText.h"
-#include "window/BatchRun.h"
 #include "ui/BatchSummaryForm.h"
 #include "encoder/Probe.h"
 #include "ui/SettingForm.h"
@@ -43,15 +41,15 @@ double LengthOf(const QString& path)
     return ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), path.toStdString()).Length);
 }
 
-bool RunBatch(TMainForm& main)
+bool RunBatch(const MainWindowKit& main)
 {
-    main.tbtnStartClick();
+    main.clickStart();
     return WaitForRunEnd(main);
 }
 
-QString Output(TMainForm& main, int row)
+QString Output(const MainWindowKit& main, int row)
 {
-    return main.batchRun().OutputPath(row);
+    return main.outputPath(row);
 }
 
 }   // namespace
@@ -60,14 +58,14 @@ TEST(BatchOutputs, NoInputOrOtherOutputIsOverwrittenWhateverTheChoice)
 {
     TestProgram program;
     const QString media = program.path(QStringLiteral("media/"));
-    TMainForm& main = StartWithFfmpeg(program, kQuickCopy, media);
+    MainWindowKit main = StartWithFfmpeg(program, kQuickCopy, media);
     const QStringList inputs{media + QStringLiteral("v.avi"), media + QStringLiteral("v.mp4"),
                              program.path(QStringLiteral("other/v.mp4"))};
     const double seconds[] = {1, 2, 3};
     for (int i = 0; i < 3; ++i) {
         QDir().mkpath(QFileInfo(inputs[i]).absolutePath());
         ASSERT_TRUE(MakeClip(inputs[i], seconds[i]));
-        main.AddTask(inputs[i]);
+        main.drop({inputs[i]});
     }
     WaitForIntake(main);
     const QByteArray listedMp4 = Contents(inputs[1]);
@@ -89,11 +87,11 @@ TEST(BatchOutputs, OverwriteReplacesASymbolicLinkNotTheFileItPointsTo)
 {
     TestProgram program;
     const QString out = program.path(QStringLiteral("out/"));
-    TMainForm& main = StartWithFfmpeg(program, kQuickCopy, out);
+    MainWindowKit main = StartWithFfmpeg(program, kQuickCopy, out);
     program.writeFile(QStringLiteral("precious.mp4"), "keep me");
     ASSERT_TRUE(QFile::link(program.path(QStringLiteral("precious.mp4")), out + QStringLiteral("clip.mp4")));
     ASSERT_TRUE(MakeClip(program.path(QStringLiteral("clip.avi")), 1));
-    main.AddTask(program.path(QStringLiteral("clip.avi")));
+    main.drop({program.path(QStringLiteral("clip.avi"))});
     WaitForIntake(main);
 
     ASSERT_TRUE(RunBatch(main));
@@ -107,7 +105,7 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
 {
     TestProgram program;
     const QString out = program.path(QStringLiteral("out/"));
-    TMainForm& main = StartWithFfmpeg(program, kQuickCopy, out);
+    MainWindowKit main = StartWithFfmpeg(program, kQuickCopy, out);
     // A 20 s clip with its index first, cut to a quarter: the encoder reads
     // what is there and ends with 0.
     const QString whole = program.path(QStringLiteral("whole.mp4"));
@@ -119,38 +117,37 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
               0);
     const QByteArray bytes = Contents(whole);
     program.writeFile(QStringLiteral("cut.mp4"), bytes.left(bytes.size() / 4));
-    main.AddTask(program.path(QStringLiteral("cut.mp4")));
+    main.drop({program.path(QStringLiteral("cut.mp4"))});
     WaitForIntake(main);
 
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
-    EXPECT_TRUE(main.batchRun().FailureReason(0).contains(QStringLiteral("were expected")))
-        << main.batchRun().FailureReason(0).toStdString();
+    EXPECT_TRUE(main.failureReason(0).contains(QStringLiteral("were expected"))) << main.failureReason(0).toStdString();
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("cut.mp4")));
     EXPECT_TRUE(QFile::exists(out + QStringLiteral("cut.incomplete.mp4")));
     // No success message: the summary tells of the failure.
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-    ASSERT_NE(main.batchRun().summaryForm(), nullptr);
-    EXPECT_TRUE(main.batchRun().summaryForm()->isVisible());
-    EXPECT_EQ(main.batchRun().summaryForm()->labCounts->text(), QStringLiteral("0 completed, 1 failed, 0 stopped."));
+    ASSERT_NE(main.summaryForm(), nullptr);
+    EXPECT_TRUE(main.summaryForm()->isVisible());
+    EXPECT_EQ(main.summaryForm()->labCounts->text(), QStringLiteral("0 completed, 1 failed, 0 stopped."));
 }
 
 TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {QStringLiteral("no-output")}, 1);
+    MainWindowKit main = StartWithFakeEncoder(program, {QStringLiteral("no-output")}, 1);
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
-    EXPECT_EQ(main.batchRun().FailureReason(0), QStringLiteral("The output file was not written."));
+    EXPECT_EQ(main.failureReason(0), QStringLiteral("The output file was not written."));
 }
 
 TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
 {
     TestProgram program;
     const QString written = program.path(QStringLiteral("written"));
-    TMainForm& main = StartWithFakeEncoder(
+    MainWindowKit main = StartWithFakeEncoder(
         program, {QStringLiteral("partial-output"), QStringLiteral("touch ") + written, QStringLiteral("hang")}, 1);
-    main.tbtnStartClick();
+    main.clickStart();
     const QString output = Output(main, 0);
     ASSERT_FALSE(output.isEmpty());
     ASSERT_TRUE(RunEventsUntil([&written] { return QFile::exists(written); }));
@@ -159,7 +156,7 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     EXPECT_EQ(
         QDir(program.folder()).entryList({QStringLiteral(".clip1.*.lumora-part")}, QDir::Files | QDir::Hidden).size(),
         1);
-    main.tbtnStopClick();
+    main.click("imgStop");
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Stop")});
     EXPECT_FALSE(QFile::exists(output)) << "a partial file kept the final name";
@@ -167,14 +164,14 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     ASSERT_TRUE(QFileInfo(output).suffix().isEmpty()) << output.toStdString();
     const QString kept = output + QStringLiteral(".incomplete");
     EXPECT_EQ(Contents(kept), QByteArray("partial\n"));
-    EXPECT_TRUE(main.batchRun().StatusToolTip(0).contains(kept));
+    EXPECT_TRUE(main.statusToolTip(0).contains(kept));
 
     // An encoder that fails before it writes leaves the file that was there.
     WriteEncoderScript(program, {QStringLiteral("exit 1")});
     program.writeFile(QFileInfo(output).fileName(), "the user's");
     ltvItemData task = ReadTask(main, 0);
     task.Status = TaskState::Ok;
-    main.SetItemData(0, PartStatus, task);
+    main.session().tasks().Write(0, PartStatus, task);
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
     EXPECT_EQ(Contents(output), QByteArray("the user's"));
@@ -185,7 +182,7 @@ TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhere
     TestProgram program;
     // The encoder makes a file of the output's name before it finishes, as
     // another program or a second run into the folder could.
-    TMainForm& main =
+    const MainWindowKit& main =
         StartWithFakeEncoder(program, {QStringLiteral("touch ") + program.path(QStringLiteral("clip1"))}, 1);
     program.windows().SettingForm->rdbRename->setChecked(true);
     ASSERT_TRUE(RunBatch(main));
@@ -195,7 +192,7 @@ TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhere
     const QString output = program.path(QStringLiteral("clip1_1"));
     EXPECT_EQ(Output(main, 0), output);
     EXPECT_EQ(Contents(output), QByteArray("fake output\n"));
-    const QString tip = main.batchRun().StatusToolTip(0);
+    const QString tip = main.statusToolTip(0);
     EXPECT_TRUE(tip.contains(QStringLiteral("Output: ") + output)) << tip.toStdString();
     EXPECT_TRUE(tip.contains(program.path(QStringLiteral("clip1")) + QStringLiteral(" appeared while the task ran")))
         << tip.toStdString();

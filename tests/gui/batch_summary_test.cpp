@@ -11,8 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "window/MainForm.h"
-#include "window/BatchRun.h"
+#include "convert/BatchEngine.h"
 #include "ui/BatchSummaryForm.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
@@ -40,20 +39,20 @@ void WriteScript(const TestProgram& program, bool clip2Fails)
 }
 
 // Three tasks; the encoder fails for clip2 only.
-TMainForm& StartWithOneFailing(TestProgram& program)
+MainWindowKit StartWithOneFailing(TestProgram& program)
 {
     program.installEncoder(Encoder::Fake);
     WriteScript(program, true);
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    main.edtOutputdir->setText(program.folder());
+    main.outputFolder().setText(program.folder());
     AddTestTasks(main, {QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")});
     return main;
 }
 
-TBatchSummaryForm* ShownSummary(TMainForm& main)
+TBatchSummaryForm* ShownSummary(const MainWindowKit& main)
 {
-    TBatchSummaryForm* summary = main.batchRun().summaryForm();
+    TBatchSummaryForm* summary = main.summaryForm();
     return summary && summary->isVisible() ? summary : nullptr;
 }
 
@@ -77,8 +76,8 @@ void ForgetRuns(const TestProgram& program)
 TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
 {
     TestProgram program;
-    TMainForm& main = StartWithOneFailing(program);
-    main.tbtnStartClick();
+    MainWindowKit main = StartWithOneFailing(program);
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
 
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
@@ -86,14 +85,14 @@ TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
     TBatchSummaryForm* summary = ShownSummary(main);
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->objectName(), QStringLiteral("TBatchSummaryForm"));
-    EXPECT_FALSE(main.isEnabled()) << "the summary acts modally";
+    EXPECT_FALSE(main.widget().isEnabled()) << "the summary acts modally";
     EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
     ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
     const QTreeWidgetItem* failed = summary->ltvFailed->topLevelItem(0);
     EXPECT_EQ(failed->text(0), QStringLiteral("/videos/clip2.avi"));
-    EXPECT_EQ(failed->toolTip(1), main.batchRun().FailureReason(1));
+    EXPECT_EQ(failed->toolTip(1), main.failureReason(1));
     EXPECT_TRUE(failed->text(1).contains(QStringLiteral("Invalid data found"))) << failed->text(1).toStdString();
-    EXPECT_EQ(failed->text(2), main.batchRun().OutputPath(1));
+    EXPECT_EQ(failed->text(2), main.outputPath(1));
     EXPECT_TRUE(failed->text(2).startsWith(program.path(QStringLiteral("clip2"))));
     for (QPushButton* button : {summary->btnRetry, summary->btnOpenFolder, summary->btnClose})
         EXPECT_FALSE(button->accessibleName().isEmpty());
@@ -106,15 +105,15 @@ TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
     EXPECT_TRUE(summary->isVisible());
     summary->btnClose->click();
     ASSERT_TRUE(RunEventsUntil([&] { return program.Desktop.Opened.size() == 2; }));
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(main.widget().isEnabled());
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
 }
 
 TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
 {
     TestProgram program;
-    TMainForm& main = StartWithOneFailing(program);
-    main.tbtnStartClick();
+    MainWindowKit main = StartWithOneFailing(program);
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Ran(program), (QStringList{QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")}));
     ASSERT_NE(ShownSummary(main), nullptr);
@@ -124,7 +123,7 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
     WriteScript(program, false);
     int ends = 0;
     const QObject counting;   // the window outlives this count
-    QObject::connect(&main.batchRun(), &BatchRun::ended, &counting, [&ends] { ++ends; });
+    QObject::connect(&main.session().engine(), &BatchEngine::ended, &counting, [&ends] { ++ends; });
     ShownSummary(main)->btnRetry->click();
     // A run of one short task may begin and end between two looks at the
     // window: its end is what can't be missed.
@@ -139,7 +138,7 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
 
     // A plain Start after a retry converts every task again.
     ForgetRuns(program);
-    main.tbtnStartClick();
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Ran(program), (QStringList{QStringLiteral("clip1"), QStringLiteral("clip2"), QStringLiteral("clip3")}));
 }
@@ -147,13 +146,13 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
 TEST(BatchSummary, ARetryThatCannotStartKeepsTheFailures)
 {
     TestProgram program;
-    TMainForm& main = StartWithOneFailing(program);
+    MainWindowKit main = StartWithOneFailing(program);
     const QString output = program.path(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(output));
-    main.edtOutputdir->setText(output);
-    main.tbtnStartClick();
+    main.outputFolder().setText(output);
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
-    const QString reason = main.batchRun().FailureReason(1);
+    const QString reason = main.failureReason(1);
     ASSERT_FALSE(reason.isEmpty());
 
     // The output folder went away meanwhile: Retry says so and starts nothing.
@@ -163,5 +162,5 @@ TEST(BatchSummary, ARetryThatCannotStartKeepsTheFailures)
     EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Output path does not exist"));
     EXPECT_EQ(main.convertState(), 0);
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
-    EXPECT_EQ(main.batchRun().FailureReason(1), reason);
+    EXPECT_EQ(main.failureReason(1), reason);
 }

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "window/MainForm.h"
+#include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
 #include "ui/CollapsibleSection.h"
 #include "ui/ImageButton.h"
@@ -48,13 +48,22 @@ class ShownWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main = &program.start();
+        program.start();
         program.show();
     }
 
     TestProgram program;
-    TMainForm* main = nullptr;
+    MainWindowKit main = program.main();
 };
+
+// A section of the parameter pane, found by its collapse button (the section itself has no name of its own).
+CollapsibleSection& Section(const MainWindowKit& main, const char* button)
+{
+    QWidget* widget = &main.control<QToolButton>(button);
+    while (widget != nullptr && qobject_cast<CollapsibleSection*>(widget) == nullptr)
+        widget = widget->parentWidget();
+    return *qobject_cast<CollapsibleSection*>(widget);
+}
 
 }   // namespace
 
@@ -62,7 +71,7 @@ using ImageButtons = ShownWindow;
 
 TEST_F(ImageButtons, StateTableOfTheStartButton)
 {
-    ImageButton* start = main->imgStart;
+    ImageButton* start = &main.control<ImageButton>("imgStart");
     int clicks = 0;
     const QObject counting;   // the window outlives this count
     QObject::connect(start, &ImageButton::clicked, &counting, [&] { ++clicks; });
@@ -80,15 +89,16 @@ TEST_F(ImageButtons, StateTableOfTheStartButton)
         {"moving while pressed keeps pressed", [&] { Move(start); }, 2, false, 0},
         {"release shows hover and clicks", [&] { SendMouse(start, QEvent::MouseButtonRelease, Qt::LeftButton); }, 1,
          true, 1},
-        {"a move over the panel behind restores normal", [&] { Move(main->Image3); }, 0, true, 1},
-        {"another move there redraws nothing", [&] { Move(main->Image3); }, 0, false, 1},
+        {"a move over the panel behind restores normal", [&] { Move(&main.control<QLabel>("Image3")); }, 0, true, 1},
+        {"another move there redraws nothing", [&] { Move(&main.control<QLabel>("Image3")); }, 0, false, 1},
         {"hover again", [&] { Move(start); }, 1, true, 1},
-        {"a move over the bottom strip restores normal", [&] { Move(main->panBottomRight); }, 0, true, 1},
+        {"a move over the bottom strip restores normal", [&] { Move(&main.control<QFrame>("panBottomRight")); }, 0,
+         true, 1},
         {"a release without a press changes nothing",
          [&] { SendMouse(start, QEvent::MouseButtonRelease, Qt::LeftButton); }, 0, false, 1},
         {"a right press also shows pressed", [&] { SendMouse(start, QEvent::MouseButtonPress, Qt::RightButton); }, 2,
          true, 1},
-        {"leaving elsewhere keeps the pressed picture", [&] { Move(main->ltvTask->viewport()); }, 2, false, 1},
+        {"leaving elsewhere keeps the pressed picture", [&] { Move(main.taskList().viewport()); }, 2, false, 1},
     };
     for (const auto& step : steps) {
         const int before = start->pictureChanges();
@@ -98,26 +108,26 @@ TEST_F(ImageButtons, StateTableOfTheStartButton)
         EXPECT_EQ(clicks, step.clicks) << step.step;
     }
     // The click with an empty list starts nothing.
-    EXPECT_EQ(main->convertState(), 0);
-    EXPECT_TRUE(main->imgStart->isVisible());
+    EXPECT_EQ(main.convertState(), 0);
+    EXPECT_TRUE(main.control<ImageButton>("imgStart").isVisible());
 }
 
 TEST_F(ImageButtons, HiddenButtonKeepsItsStateAndShownOneIsRestored)
 {
-    main->imgStop->showState(2);   // hidden, as before any run
-    Move(main->imgStart);
-    ASSERT_EQ(main->imgStart->tag(), 1);
-    Move(main->Image3);
-    EXPECT_EQ(main->imgStart->tag(), 0);
-    EXPECT_EQ(main->imgStop->tag(), 2);
+    main.control<ImageButton>("imgStop").showState(2);   // hidden, as before any run
+    Move(&main.control<ImageButton>("imgStart"));
+    ASSERT_EQ(main.control<ImageButton>("imgStart").tag(), 1);
+    Move(&main.control<QLabel>("Image3"));
+    EXPECT_EQ(main.control<ImageButton>("imgStart").tag(), 0);
+    EXPECT_EQ(main.control<ImageButton>("imgStop").tag(), 2);
 }
 
 TEST_F(ImageButtons, KeyboardReachesAndClicksThem)
 {
-    ImageButton* start = main->imgStart;
+    ImageButton* start = &main.control<ImageButton>("imgStart");
     EXPECT_TRUE(start->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(start->accessibleName(), QStringLiteral("Start"));
-    EXPECT_EQ(main->imgStop->accessibleName(), QStringLiteral("Stop conversion"));
+    EXPECT_EQ(main.control<ImageButton>("imgStop").accessibleName(), QStringLiteral("Stop conversion"));
     int clicks = 0;
     const QObject counting;   // the window outlives this count
     QObject::connect(start, &ImageButton::clicked, &counting, [&] { ++clicks; });
@@ -137,11 +147,12 @@ TEST_F(Sections, CollapseAndExpandFromButtonHandlerAndTitle)
         int startHeight;
         int expanded;
     } cases[] = {
-        {main->secOutput, [&] { main->btnOutputClick(); }, 54, 55},
-        {main->secVideo, [&] { main->secVideo->button()->click(); }, 108, 109},
-        {main->secAudio, [&] { SendMouse(main->secAudio->titlePanel(), QEvent::MouseButtonDblClick, Qt::LeftButton); },
-         108, 109},
-        {main->secAdvanced, [&] { main->btnAdvancedClick(); }, 36, 37},
+        {&Section(main, "btnOutput"), [&] { Section(main, "btnOutput").button()->click(); }, 54, 55},
+        {&Section(main, "btnVideo"), [&] { Section(main, "btnVideo").button()->click(); }, 108, 109},
+        {&Section(main, "btnAudio"),
+         [&] { SendMouse(Section(main, "btnAudio").titlePanel(), QEvent::MouseButtonDblClick, Qt::LeftButton); }, 108,
+         109},
+        {&Section(main, "btnAdvanced"), [&] { Section(main, "btnAdvanced").button()->click(); }, 36, 37},
     };
     for (const auto& c : cases) {
         ValueListGrid* grid = c.section->grid();
@@ -163,15 +174,14 @@ TEST(SectionsAndProfiles, LoadingAProfileLeavesTheButtonsAlone)
 {
     TestProgram program;
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    ASSERT_GE(main.cmbProfile->count(), 2);
-    main.btnVideoClick();
-    ASSERT_EQ(main.secVideo->button()->text(), QStringLiteral("+"));
-    main.cmbProfile->setCurrentIndex(1);
-    main.cmbProfileChange();
-    EXPECT_EQ(main.secVideo->button()->text(), QStringLiteral("+"));
-    EXPECT_EQ(main.secAudio->button()->text(), QStringLiteral("-"));
+    ASSERT_GE(main.profileSelector().count(), 2);
+    main.click("btnVideo");
+    ASSERT_EQ(Section(main, "btnVideo").button()->text(), QStringLiteral("+"));
+    PickProfile(&main.profileSelector(), 1);
+    EXPECT_EQ(Section(main, "btnVideo").button()->text(), QStringLiteral("+"));
+    EXPECT_EQ(Section(main, "btnAudio").button()->text(), QStringLiteral("-"));
 }
 
 using OutputFolder = ShownWindow;
@@ -189,17 +199,17 @@ TEST_F(OutputFolder, BrowseTakesTheChosenFolderWithOneSeparator)
     };
     for (const auto& c : cases) {
         program.Desktop.NextFolders.push_back(c.chosen);
-        main->bbtnBrowser->click();
-        EXPECT_EQ(main->edtOutputdir->text(), c.shown);
+        main.control<QPushButton>("bbtnBrowser").click();
+        EXPECT_EQ(main.outputFolder().text(), c.shown);
         EXPECT_EQ(program.Desktop.FolderTitles.last(), QStringLiteral("Select the output directory."));
     }
 }
 
 TEST_F(OutputFolder, CancelledBrowseLeavesTheText)
 {
-    main->edtOutputdir->setText(QStringLiteral("typed by hand"));
-    main->bbtnBrowserClick();   // no answer queued: cancelled
-    EXPECT_EQ(main->edtOutputdir->text(), QStringLiteral("typed by hand"));
+    main.outputFolder().setText(QStringLiteral("typed by hand"));
+    main.click("bbtnBrowser");   // no answer queued: cancelled
+    EXPECT_EQ(main.outputFolder().text(), QStringLiteral("typed by hand"));
     EXPECT_EQ(program.Desktop.FolderTitles.size(), 1);
 }
 
@@ -218,8 +228,8 @@ TEST_F(OutputFolder, OpenOnlyOpensAnExistingFolder)
     };
     for (const auto& c : cases) {
         program.Desktop.Opened.clear();
-        main->edtOutputdir->setText(c.text);
-        main->bbtnOpen->click();
+        main.outputFolder().setText(c.text);
+        main.control<QPushButton>("bbtnOpen").click();
         EXPECT_EQ(program.Desktop.Opened, c.opened ? QStringList{c.text} : QStringList{}) << c.text.toStdString();
     }
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
@@ -229,13 +239,13 @@ using Help = ShownWindow;
 
 TEST_F(Help, MissingPageDoesNothingAndPresentPageOpens)
 {
-    main->SpeedButton2->click();
+    main.control<QToolButton>("SpeedButton2").click();
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main.widget().isEnabled());
 
     program.writeFile(QStringLiteral("Clipstream.html"), "<html></html>");
-    main->tbtnHelpClick();
+    ASSERT_TRUE(main.trigger("tbtnHelp"));
     EXPECT_EQ(program.Desktop.Opened, QStringList{program.path(QStringLiteral("Clipstream.html"))});
 }
 

@@ -12,9 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "window/MainForm.h"
 #include "base/TimeText.h"
-#include "window/BatchRun.h"
 #include "ui/BatchSummaryForm.h"
 #include "encoder/Probe.h"
 #include "ui/SettingForm.h"
@@ -36,18 +34,16 @@ void AddClip(TestProgram& program, const QString& name, double seconds, const QS
     const QString path = program.path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     ASSERT_TRUE(MakeClip(path, seconds, size)) << name.toStdString();
-    program.main().AddTask(path);
+    program.main().drop({path});
     WaitForIntake(program.main());
 }
 
 // Types a task's times into the options grid and leaves the cells.
-void TypeTimes(TMainForm& main, int row, const QString& start, const QString& end)
+void TypeTimes(const MainWindowKit& main, int row, const QString& start, const QString& end)
 {
-    SelectRows(main, {row});
-    main.ShowTaskOptions();
-    main.SetGridValue(0, QStringLiteral("Start Time"), start);
-    main.SetGridValue(0, QStringLiteral("End Time"), end);
-    main.StoreTaskOptions();
+    ClickTaskRow(main, row);
+    main.grid("vleOutput").setValueOf(QStringLiteral("Start Time"), start);
+    main.typeInGrid("vleOutput", QStringLiteral("End Time"), end);
 }
 
 ProbeResult ProbeOutput(const QString& path)
@@ -61,9 +57,9 @@ QByteArray Contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool RunBatch(TMainForm& main)
+bool RunBatch(const MainWindowKit& main)
 {
-    main.tbtnStartClick();
+    main.clickStart();
     return WaitForRunEnd(main);
 }
 
@@ -72,8 +68,8 @@ bool RunBatch(TMainForm& main)
 TEST(ConversionEndToEnd, TrimsAndPictureSizeOfAShippedProfile)
 {
     TestProgram program;
-    TMainForm& main = StartWithFfmpeg(program, QStringLiteral("iPhone and iPod - 640x480"));
-    main.SetGridValue(3, QStringLiteral("Encoder Speed"), QStringLiteral("Ultrafast"));
+    MainWindowKit main = StartWithFfmpeg(program, QStringLiteral("iPhone and iPod - 640x480"));
+    main.grid("vleAdvanced").setValueOf(QStringLiteral("Encoder Speed"), QStringLiteral("Ultrafast"));
     // Blanks, quotes, a non-ASCII letter and an upper-case extension.
     AddClip(program, QStringLiteral("in/clip 'one' \u00e9.MP4"), 4, QStringLiteral("320x240"));
     AddClip(program, QStringLiteral("in/second.mov"), 3);
@@ -86,8 +82,8 @@ TEST(ConversionEndToEnd, TrimsAndPictureSizeOfAShippedProfile)
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("The coversion is completed successfully."));
     // The encoder's own progress text moved the bars.
-    EXPECT_GT(main.pgbTotal->value(), 50);
-    EXPECT_GT(main.pgbCurrent->value(), 0);
+    EXPECT_GT(main.control<QProgressBar>("pgbTotal").value(), 50);
+    EXPECT_GT(main.control<QProgressBar>("pgbCurrent").value(), 0);
     // The profile's 640x480 is a box: smaller pictures keep their size.
     const struct {
         QString output;
@@ -108,7 +104,7 @@ TEST(ConversionEndToEnd, TrimsAndPictureSizeOfAShippedProfile)
 TEST(ConversionEndToEnd, RenameRuleKeepsAnExistingOutput)
 {
     TestProgram program;
-    TMainForm& main = StartWithFfmpeg(program, kQuickCopy);
+    MainWindowKit main = StartWithFfmpeg(program, kQuickCopy);
     program.windows().SettingForm->rdbRename->setChecked(true);
     // Two inputs whose outputs would both be clip.mp4, and a clip.mp4 already there.
     AddClip(program, QStringLiteral("in/a/clip.mp4"), 1);
@@ -126,7 +122,7 @@ TEST(ConversionEndToEnd, RenameRuleKeepsAnExistingOutput)
 TEST(ConversionEndToEnd, OverwritingNeverTakesTheInput)
 {
     TestProgram program;
-    TMainForm& main = StartWithFfmpeg(program, kQuickCopy);
+    MainWindowKit main = StartWithFfmpeg(program, kQuickCopy);
     program.windows().SettingForm->rdbOverWrite->setChecked(true);
     AddClip(program, QStringLiteral("in/clip.mp4"), 1);
     const QByteArray input = Contents(program.path(QStringLiteral("in/clip.mp4")));
@@ -137,7 +133,7 @@ TEST(ConversionEndToEnd, OverwritingNeverTakesTheInput)
     for (const QString& folder : {QStringLiteral("in"), QStringLiteral("link/")}) {
         SCOPED_TRACE(folder.toStdString());
         QFile::remove(program.path(QStringLiteral("in/clip_1.mp4")));
-        main.edtOutputdir->setText(program.path(folder));
+        main.outputFolder().setText(program.path(folder));
         ASSERT_TRUE(RunBatch(main));
 
         EXPECT_EQ(Statuses(main), QStringList{kComplete});
@@ -149,26 +145,26 @@ TEST(ConversionEndToEnd, OverwritingNeverTakesTheInput)
 TEST(ConversionEndToEnd, AnUnreadableInputFailsAndTheBatchGoesOn)
 {
     TestProgram program;
-    TMainForm& main = StartWithFfmpeg(program, kQuickCopy);
+    MainWindowKit main = StartWithFfmpeg(program, kQuickCopy);
     AddClip(program, QStringLiteral("in/first.mp4"), 1);
     program.writeFile(QStringLiteral("in/broken.mp4"), "this is not a video\n");
-    main.AddTask(program.path(QStringLiteral("in/broken.mp4")));
+    main.drop({program.path(QStringLiteral("in/broken.mp4"))});
     WaitForIntake(main);
     AddClip(program, QStringLiteral("in/third.mp4"), 1);
 
     ASSERT_TRUE(RunBatch(main));
 
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, QStringLiteral("Failed"), kComplete}));
-    EXPECT_TRUE(main.batchRun().FailureReason(1).contains(QStringLiteral("Invalid data found")))
-        << main.batchRun().FailureReason(1).toStdString();
+    EXPECT_TRUE(main.failureReason(1).contains(QStringLiteral("Invalid data found")))
+        << main.failureReason(1).toStdString();
     EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/third.mp4"))));
     // The summary takes the place of the message; the folder opens once it is closed.
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-    TBatchSummaryForm* summary = main.batchRun().summaryForm();
+    TBatchSummaryForm* summary = main.summaryForm();
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     summary->btnClose->click();
     ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Opened.isEmpty(); }));
-    EXPECT_EQ(program.Desktop.Opened, QStringList{main.edtOutputdir->text()});
+    EXPECT_EQ(program.Desktop.Opened, QStringList{main.outputFolder().text()});
 }

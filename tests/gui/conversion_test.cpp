@@ -23,8 +23,6 @@
 
 #include <cerrno>
 
-#include "window/MainForm.h"
-#include "window/BatchRun.h"
 #include "ui/BatchSummaryForm.h"
 #include "ui/SettingForm.h"
 #include "support/EventWait.h"
@@ -42,19 +40,22 @@ const QString kComplete = QStringLiteral("Complete");
 const QString kConverting = QStringLiteral("Converting");
 
 // The controls a run disables, all enabled or all disabled.
-void ExpectRunControls(TMainForm& main, bool running)
+void ExpectRunControls(const MainWindowKit& main, bool running)
 {
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{main.sbtnAddFile, main.sbtnAddDir, main.sbtnUp, main.sbtnDown, main.sbtnDelete,
-                                         main.sbtnClear, main.sbtnOptions, main.ltvTask})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             &main.control<QToolButton>("sbtnAddFile"), &main.control<QToolButton>("sbtnAddDir"),
+             &main.control<QToolButton>("sbtnUp"), &main.control<QToolButton>("sbtnDown"),
+             &main.control<QToolButton>("sbtnDelete"), &main.control<QToolButton>("sbtnClear"),
+             &main.control<QToolButton>("sbtnOptions"), &main.taskList()})
         EXPECT_EQ(widget->isEnabled(), !running) << widget->objectName().toStdString();
-    for (QAction* command : {main.tbtnAddFile, main.tbtnAddDir, main.tbtnSetting})
+    for (QAction* command : {&main.control<QAction>("tbtnAddFile"), &main.control<QAction>("tbtnAddDir"),
+                             &main.control<QAction>("tbtnSetting")})
         EXPECT_EQ(command->isEnabled(), !running) << command->objectName().toStdString();
-    EXPECT_EQ(main.imgStart->isHidden(), running);
-    EXPECT_EQ(main.imgStop->isHidden(), !running);
-    EXPECT_EQ(main.panBottomLeft->isHidden(), !running);
-    EXPECT_EQ(main.panBottomCenter->isHidden(), running);
-    EXPECT_EQ(main.timerTime->isActive(), running);
+    EXPECT_EQ(main.control<ImageButton>("imgStart").isHidden(), running);
+    EXPECT_EQ(main.control<ImageButton>("imgStop").isHidden(), !running);
+    EXPECT_EQ(main.control<QFrame>("panBottomLeft").isHidden(), !running);
+    EXPECT_EQ(main.control<QFrame>("panBottomCenter").isHidden(), running);
+    EXPECT_EQ(main.control<QTimer>("timerTime").isActive(), running);
 }
 
 bool ProcessIsGone(qint64 pid)
@@ -67,25 +68,25 @@ bool ProcessIsGone(qint64 pid)
 TEST(ConversionRun, StopDuringTheSecondOfThreeTasks)
 {
     TestProgram program;
-    TMainForm& main =
+    const MainWindowKit& main =
         StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:00:20.00"), QStringLiteral("00:00:40.00"),
                                                       QStringLiteral("00:00:60.00"), QStringLiteral("00:01:20.00")},
                                                      150));
     // Stop when nothing runs does nothing.
-    main.tbtnStopClick();
+    main.click("imgStop");
     EXPECT_EQ(main.convertState(), 0);
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 
-    main.tbtnStartClick();
+    main.clickStart();
     EXPECT_EQ(main.convertState(), 1);
     // The first output is checked beside the second task's encoder.
     ASSERT_TRUE(RunEventsUntil(
         [&main] { return Statuses(main).value(1) == kConverting && Statuses(main).value(0) == kComplete; }));
     ExpectRunControls(main, true);
-    EXPECT_EQ(main.labConvertingFile->text(), QStringLiteral("clip2.avi"));
+    EXPECT_EQ(main.control<QLabel>("labConvertingFile").text(), QStringLiteral("clip2.avi"));
     EXPECT_EQ(Statuses(main).value(0), kComplete);
 
-    main.imgStopClick();
+    main.click("imgStop");
     EXPECT_EQ(main.convertState(), 2);
     ASSERT_TRUE(WaitForRunEnd(main));
 
@@ -98,7 +99,7 @@ TEST(ConversionRun, StopDuringTheSecondOfThreeTasks)
     // No completion action after a stop.
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     EXPECT_EQ(program.Desktop.PowerOffRequests, 0);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.widget().isVisible());
 }
 
 TEST(ConversionRun, StartWhileAStoppedRunIsStillEndingIsIgnored)
@@ -107,16 +108,16 @@ TEST(ConversionRun, StartWhileAStoppedRunIsStillEndingIsIgnored)
     // An encoder that ignores the request to end lingers until it is killed.
     QStringList script{QStringLiteral("ignoreterm")};
     script << ProgressScript({QStringLiteral("00:00:10.00")}) << QStringLiteral("hang");
-    TMainForm& main = StartWithFakeEncoder(program, script, 2);
+    MainWindowKit main = StartWithFakeEncoder(program, script, 2);
 
-    main.imgStartClick();
-    ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
-    const qint64 pid = main.batchRun().encoderProcessId();
-    main.imgStopClick();
-    EXPECT_FALSE(main.imgStart->isHidden());
-    main.imgStartClick();   // the Start image is back before the run has ended
+    main.clickStart();
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() == 10; }));
+    const qint64 pid = main.session().engine().EncoderProcessId();
+    main.click("imgStop");
+    EXPECT_FALSE(main.control<ImageButton>("imgStart").isHidden());
+    main.clickStart();   // the Start image is back before the run has ended
     EXPECT_EQ(main.convertState(), 2);
-    EXPECT_EQ(main.batchRun().encoderProcessId(), pid);
+    EXPECT_EQ(main.session().engine().EncoderProcessId(), pid);
     ASSERT_TRUE(WaitForRunEnd(main));
 
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
@@ -127,7 +128,7 @@ TEST(ConversionRun, StartWhileAStoppedRunIsStillEndingIsIgnored)
 
     // Once it has ended, Start runs again.
     WriteEncoderScript(program, ProgressScript({QStringLiteral("00:00:10.00")}));
-    main.imgStartClick();
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete}));
 }
@@ -138,15 +139,15 @@ TEST(ConversionRun, ClosingTheWindowDuringARunEndsTheEncoderFirst)
     // Even an encoder that ignores the request to end is gone with the window.
     QStringList script{QStringLiteral("ignoreterm")};
     script << ProgressScript({QStringLiteral("00:00:10.00")}) << QStringLiteral("hang");
-    TMainForm& main = StartWithFakeEncoder(program, script, 2);
+    MainWindowKit main = StartWithFakeEncoder(program, script, 2);
 
-    main.tbtnStartClick();
-    ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; }));
-    const qint64 pid = main.batchRun().encoderProcessId();
+    main.clickStart();
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() == 10; }));
+    const qint64 pid = main.session().engine().EncoderProcessId();
     program.close();
 
     EXPECT_TRUE(ProcessIsGone(pid));
-    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(main.widget().isVisible());
     EXPECT_EQ(main.convertState(), 0);
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
     // Closing is not a cancel the user must confirm, and nothing else follows.
@@ -158,16 +159,16 @@ TEST(ConversionRun, ClosingTheWindowDuringARunEndsTheEncoderFirst)
 TEST(ConversionRun, AnEncoderThatCannotStartEndsTheBatch)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, {}, 2);
+    MainWindowKit main = StartWithFakeEncoder(program, {}, 2);
     program.installEncoder(Encoder::None);
 
-    main.tbtnStartClick();
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
 
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Error on CreateProcess()"));
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Failed"), QStringLiteral("OK")}));
-    EXPECT_TRUE(main.batchRun().FailureReason(0).contains(main.encoderPath()));
+    EXPECT_TRUE(main.failureReason(0).contains(main.session().encoderPath()));
     ExpectRunControls(main, false);
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     EXPECT_EQ(program.Desktop.PowerOffRequests, 0);
@@ -181,19 +182,19 @@ TEST(ConversionRun, ProgressFromOneByteReads)
         TestProgram program;
         QStringList script{QStringLiteral("chunk 1")};
         script << ProgressScript({QStringLiteral("00:00:10.00"), time});
-        TMainForm& main = StartWithFakeEncoder(program, script, 2);
+        MainWindowKit main = StartWithFakeEncoder(program, script, 2);
 
-        main.tbtnStartClick();
+        main.clickStart();
         ASSERT_TRUE(WaitForRunEnd(main));
 
         EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete}));
         // The last task keeps its bar; the total counts the first task whole:
         // (100 + 25) / 200 = 62.5%, shown as 62%.
-        EXPECT_EQ(main.pgbCurrent->value(), 25) << time.toStdString();
-        EXPECT_EQ(main.labCurProgress->text(), QStringLiteral("25%"));
-        EXPECT_EQ(main.pgbTotal->value(), 62);
-        EXPECT_EQ(main.labTotalProgress->text(), QStringLiteral("62%"));
-        EXPECT_EQ(main.labConvertingFile->text(), QStringLiteral("clip2.avi"));
+        EXPECT_EQ(main.control<QProgressBar>("pgbCurrent").value(), 25) << time.toStdString();
+        EXPECT_EQ(main.control<QLabel>("labCurProgress").text(), QStringLiteral("25%"));
+        EXPECT_EQ(main.control<QProgressBar>("pgbTotal").value(), 62);
+        EXPECT_EQ(main.control<QLabel>("labTotalProgress").text(), QStringLiteral("62%"));
+        EXPECT_EQ(main.control<QLabel>("labConvertingFile").text(), QStringLiteral("clip2.avi"));
     }
 }
 
@@ -211,15 +212,15 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
     };
     for (const auto& c : cases) {
         TestProgram program;
-        TMainForm& main = StartWithFakeEncoder(program, c.script, 1);
-        main.tbtnStartClick();
+        MainWindowKit main = StartWithFakeEncoder(program, c.script, 1);
+        main.clickStart();
         ASSERT_TRUE(WaitForRunEnd(main));
 
         EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("Failed")});
-        EXPECT_EQ(main.batchRun().FailureReason(0), c.reason);
+        EXPECT_EQ(main.failureReason(0), c.reason);
         // The summary takes the place of the end message.
         EXPECT_TRUE(program.Desktop.Messages.isEmpty());
-        TBatchSummaryForm* summary = main.batchRun().summaryForm();
+        TBatchSummaryForm* summary = main.summaryForm();
         ASSERT_NE(summary, nullptr);
         ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
         EXPECT_EQ(summary->ltvFailed->topLevelItem(0)->toolTip(1), c.reason);
@@ -233,32 +234,32 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
 TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
 {
     TestProgram program;
-    TMainForm& main =
+    const MainWindowKit& main =
         StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
-    main.tbtnStartClick();
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
-    ASSERT_TRUE(main.batchRun().FailureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
+    ASSERT_TRUE(main.failureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
 
     // Moving a task swaps the rows' data; the reason goes with its task.
     const ltvItemData first = ReadTask(main, 0);
-    main.SetItemData(0, PartWhole, ReadTask(main, 1));
-    main.SetItemData(1, PartWhole, first);
-    EXPECT_TRUE(main.batchRun().FailureReason(1).endsWith(QStringLiteral("/videos/clip1.avi")));
-    EXPECT_TRUE(main.batchRun().FailureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
+    main.session().tasks().Write(0, PartWhole, ReadTask(main, 1));
+    main.session().tasks().Write(1, PartWhole, first);
+    EXPECT_TRUE(main.failureReason(1).endsWith(QStringLiteral("/videos/clip1.avi")));
+    EXPECT_TRUE(main.failureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
     // A task that has not failed has none.
     ltvItemData notFailed = ReadTask(main, 0);
     notFailed.Status = TaskState::Ok;
-    main.SetItemData(0, PartStatus, notFailed);
-    EXPECT_TRUE(main.batchRun().FailureReason(0).isEmpty());
+    main.session().tasks().Write(0, PartStatus, notFailed);
+    EXPECT_TRUE(main.failureReason(0).isEmpty());
 
     // Hovering over the status cell shows it, with the output the task was given.
-    QTreeWidget& list = *main.ltvTask;
+    QTreeWidget& list = main.taskList();
     const QRect cell = list.visualItemRect(list.topLevelItem(1));
     const QPoint at(list.header()->sectionViewportPosition(3) + 5, cell.center().y());
     QHelpEvent hover(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(list.viewport(), &hover);
-    EXPECT_TRUE(QToolTip::text().startsWith(main.batchRun().FailureReason(1)));
-    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Output: ") + main.edtOutputdir->text()))
+    EXPECT_TRUE(QToolTip::text().startsWith(main.failureReason(1)));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Output: ") + main.outputFolder().text()))
         << QToolTip::text().toStdString();
     QToolTip::hideText();
 }
@@ -267,19 +268,19 @@ TEST(ConversionRun, OptionsStoredDuringTheRunTakeEffectWhenTheirTaskStarts)
 {
     TestProgram program;
     // The fake prints its arguments and fails, so they are kept for us to read.
-    TMainForm& main = StartWithFakeEncoder(
+    MainWindowKit main = StartWithFakeEncoder(
         program, {QStringLiteral("sleep 200"), QStringLiteral("echoargs"), QStringLiteral("exit 1")}, 2);
-    main.tbtnStartClick();
+    main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&main] { return Statuses(main).value(0) == kConverting; }));
     ltvItemData trimmed = ReadTask(main, 1);
     trimmed.StartTime = "00:00:05";
     trimmed.Duration = "00:01:35";
-    main.SetItemData(1, PartStartTime, trimmed);
-    main.SetItemData(1, PartDuration, trimmed);
+    main.session().tasks().Write(1, PartStartTime, trimmed);
+    main.session().tasks().Write(1, PartDuration, trimmed);
     ASSERT_TRUE(WaitForRunEnd(main));
 
-    EXPECT_FALSE(main.batchRun().FailureReason(0).contains(QStringLiteral("-ss")));
-    EXPECT_TRUE(main.batchRun().FailureReason(1).contains(QStringLiteral("\n-ss\n00:00:05\n-t\n95\n")));
+    EXPECT_FALSE(main.failureReason(0).contains(QStringLiteral("-ss")));
+    EXPECT_TRUE(main.failureReason(1).contains(QStringLiteral("\n-ss\n00:00:05\n-t\n95\n")));
 }
 
 TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)
@@ -295,11 +296,11 @@ TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.turnOff << c.exit << c.openDir);
         TestProgram program;
-        TMainForm& main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 2);
+        MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 2);
         // The folder exactly as typed, without a separator at its end.
         const QString typed = program.folder().chopped(1);
-        main.edtOutputdir->setText(typed);
-        main.tbtnStartClick();
+        main.outputFolder().setText(typed);
+        main.clickStart();
         // Read when the batch ends, not when it starts.
         TSettingForm& settings = *program.windows().SettingForm;
         FindControl<QCheckBox>(settings, "chkTurnoff").setChecked(c.turnOff);
@@ -308,9 +309,9 @@ TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)
         ASSERT_TRUE(WaitForRunEnd(main));
 
         EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete}));
-        EXPECT_EQ(main.pgbTotal->value(), 100);
+        EXPECT_EQ(main.control<QProgressBar>("pgbTotal").value(), 100);
         EXPECT_EQ(program.Desktop.PowerOffRequests, c.turnOff ? 1 : 0);
-        EXPECT_EQ(main.isVisible(), !c.closed);
+        EXPECT_EQ(main.widget().isVisible(), !c.closed);
         if (c.message) {
             ASSERT_EQ(program.Desktop.Messages.size(), 1);
             EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Complete"));
@@ -332,17 +333,25 @@ TEST(ConversionRun, StartChecksTheOutputFolderThenTheList)
         bool viaImage;
         bool message;
     } cases[] = {
-        {false, 1, false, true}, {false, 0, false, true},   // the folder is checked first
-        {false, 0, true, false},                            // the Start image does nothing on an empty list
-        {true, 0, false, false}, {false, 1, true, true},
+        {false, 1, false, true},   // the folder is checked first
+        {false, 0, false, false},
+        {false, 0, true, false},   // on an empty list Start is disabled, the image does nothing
+        {true, 0, false, false},
+        {false, 1, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.folderExists << c.tasks << c.viaImage);
         TestProgram program;
-        TMainForm& main = StartWithFakeEncoder(program, ProgressScript({}), c.tasks);
+        // Rows listed as adding them lists them, so the Start command is as a user finds it.
+        MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({}), 0);
+        if (c.tasks > 0)
+            ListTasks(main, {QStringLiteral("clip1")});
         if (!c.folderExists)
-            main.edtOutputdir->setText(program.path(QStringLiteral("missing/")));
-        c.viaImage ? main.imgStartClick() : main.tbtnStartClick();
+            main.outputFolder().setText(program.path(QStringLiteral("missing/")));
+        if (c.viaImage)
+            main.clickStart();
+        else
+            main.trigger("tbtnStart");   // the command, as F5 or the tool bar runs it
 
         EXPECT_EQ(main.convertState(), 0);
         ExpectRunControls(main, false);
@@ -352,7 +361,7 @@ TEST(ConversionRun, StartChecksTheOutputFolderThenTheList)
             EXPECT_EQ(program.Desktop.Messages[0].Text,
                       QStringLiteral("The output path does not exist. Please specify another one."));
             EXPECT_EQ(program.Desktop.Messages[0].Icon, MessageIcon::Information);
-            EXPECT_EQ(main.focusWidget(), main.edtOutputdir);
+            EXPECT_EQ(main.widget().focusWidget(), &main.outputFolder());
         } else {
             EXPECT_TRUE(program.Desktop.Messages.isEmpty());
         }
@@ -367,13 +376,13 @@ TEST(ConversionRun, AProfileThatBreaksItsRulesConvertsNothing)
     const char* profile = "[Main]\nType=mp4\nPara=1\n0=Size\n[Size]\nSort=1\nList=1\ncmd=-s\n"
                           "Caption=A,B,C,\nValue=a,b,c,\nIndex=2\n";
     WriteProfile(program, QStringLiteral("Broken.apf"), profile);
-    TMainForm& main = StartWithFakeEncoder(program, ProgressScript({}), 2);
-    ASSERT_EQ(main.vleVideo->valueOf(QStringLiteral("Size")), QStringLiteral("C"));
+    MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({}), 2);
+    ASSERT_EQ(main.grid("vleVideo").valueOf(QStringLiteral("Size")), QStringLiteral("C"));
     // The file loses the encoder value of the shown choice after it was loaded.
     WriteProfile(program, QStringLiteral("Broken.apf"),
                  "[Main]\nType=mp4\nPara=1\n0=Size\n[Size]\nSort=1\nList=1\ncmd=-s\nCaption=A,B,C,\nValue=a,b,\n");
 
-    main.tbtnStartClick();
+    main.clickStart();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(main.convertState(), 0);
@@ -387,23 +396,23 @@ TEST(ConversionRun, AProfileThatBreaksItsRulesConvertsNothing)
 TEST(ConversionTimer, ElapsedAndRemainingTimes)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     // While the total bar is at 0 there is no estimate.
     for (int tick = 0; tick < 3; ++tick)
-        main.timerTimeTimer();
-    EXPECT_EQ(main.labElapsed->text(), QStringLiteral("00:00:03"));
-    EXPECT_EQ(main.labRemaining->text(), QStringLiteral("00:00:00"));
+        main.tickClock();
+    EXPECT_EQ(main.control<QLabel>("labElapsed").text(), QStringLiteral("00:00:03"));
+    EXPECT_EQ(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:00:00"));
     // 25% after 30 seconds leaves 90 seconds.
-    main.pgbTotal->setValue(25);
+    main.control<QProgressBar>("pgbTotal").setValue(25);
     for (int tick = 3; tick < 30; ++tick)
-        main.timerTimeTimer();
-    EXPECT_EQ(main.labElapsed->text(), QStringLiteral("00:00:30"));
-    EXPECT_EQ(main.labRemaining->text(), QStringLiteral("00:01:30"));
+        main.tickClock();
+    EXPECT_EQ(main.control<QLabel>("labElapsed").text(), QStringLiteral("00:00:30"));
+    EXPECT_EQ(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:01:30"));
     // Back at 0, the last estimate stays.
-    main.pgbTotal->setValue(0);
-    main.timerTimeTimer();
-    EXPECT_EQ(main.labElapsed->text(), QStringLiteral("00:00:31"));
-    EXPECT_EQ(main.labRemaining->text(), QStringLiteral("00:01:30"));
+    main.control<QProgressBar>("pgbTotal").setValue(0);
+    main.tickClock();
+    EXPECT_EQ(main.control<QLabel>("labElapsed").text(), QStringLiteral("00:00:31"));
+    EXPECT_EQ(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:01:30"));
 }
 
 TEST(ConversionRun, ProgressIsReadOnlyFromTheEncodersStatistics)
@@ -411,7 +420,7 @@ TEST(ConversionRun, ProgressIsReadOnlyFromTheEncodersStatistics)
     TestProgram program;
     // The encoder echoes a name and metadata with "time" and digits in them
     // before its first statistics line.
-    TMainForm& main = StartWithFakeEncoder(
+    MainWindowKit main = StartWithFakeEncoder(
         program,
         {QStringLiteral("print banner\\n"), QStringLiteral("print   built for tests\\n"),
          QStringLiteral("print Input #0, avi, from '/videos/Showtime 2000 x.avi':\\n"),
@@ -420,13 +429,13 @@ TEST(ConversionRun, ProgressIsReadOnlyFromTheEncodersStatistics)
          QStringLiteral("print frame=   10 fps=0.0 q=-1.0 size=  1kB time=00:00:10.00 bitrate=  8.2kbits/s\\r"),
          QStringLiteral("hang")},
         1);
-    main.tbtnStartClick();
-    ASSERT_TRUE(RunEventsUntil([&main] { return main.pgbCurrent->value() > 0; }));
-    EXPECT_EQ(main.pgbCurrent->value(), 10);
-    EXPECT_EQ(main.pgbTotal->value(), 10);
-    main.timerTimeTimer();
-    EXPECT_NE(main.labRemaining->text(), QStringLiteral("00:00:00"));
-    main.tbtnStopClick();
+    main.clickStart();
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() > 0; }));
+    EXPECT_EQ(main.control<QProgressBar>("pgbCurrent").value(), 10);
+    EXPECT_EQ(main.control<QProgressBar>("pgbTotal").value(), 10);
+    main.tickClock();
+    EXPECT_NE(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:00:00"));
+    main.click("imgStop");
     ASSERT_TRUE(WaitForRunEnd(main));
 }
 
@@ -443,16 +452,16 @@ TEST(ConversionRun, StartWaitsForTheInputsStillBeingListed)
         program.writeFile(name, "video");
         inputs << program.path(name);
     }
-    TMainForm& main = program.start(inputs);
+    MainWindowKit main = program.start(inputs);
     program.show();
-    main.edtOutputdir->setText(program.folder());
-    ASSERT_TRUE(RunEventsUntil([&main] { return main.ltvTask->topLevelItemCount() >= 2; }));
-    ASSERT_LT(main.ltvTask->topLevelItemCount(), 20) << "every input was listed before Start could be pressed";
+    main.outputFolder().setText(program.folder());
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.taskList().topLevelItemCount() >= 2; }));
+    ASSERT_LT(main.taskList().topLevelItemCount(), 20) << "every input was listed before Start could be pressed";
 
-    main.imgStartClick();
+    main.clickStart();
     EXPECT_EQ(main.convertState(), 0);
-    EXPECT_TRUE(main.labConvertingFile->text().startsWith(QStringLiteral("Waiting")));
-    EXPECT_FALSE(main.imgStop->isHidden());
+    EXPECT_TRUE(main.control<QLabel>("labConvertingFile").text().startsWith(QStringLiteral("Waiting")));
+    EXPECT_FALSE(main.control<ImageButton>("imgStop").isHidden());
     ASSERT_TRUE(RunEventsUntil([&program] { return !program.Desktop.Messages.isEmpty(); }));
     ASSERT_TRUE(WaitForRunEnd(main));
 

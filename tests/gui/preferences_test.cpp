@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "window/MainForm.h"
 #include "ui/SettingForm.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
@@ -53,8 +52,8 @@ TEST(Preferences, MomentsOfOneRun)
             program.writeFile(QStringLiteral("Preferences.ini"), Crlf(c.stored));
         for (int n = 0; n < c.profiles; ++n)
             WriteProfile(program, QStringLiteral("p%1.apf").arg(n), SmallProfile);
-        TMainForm& main = program.start();
-        TSettingForm& settings = *main.settingForm();
+        MainWindowKit main = program.start();
+        TSettingForm& settings = *main.windows().SettingForm;
 
         EXPECT_EQ(settings.edtOutputDir->text(), QString::fromUtf8(c.outputPath).arg(folder));
         EXPECT_EQ(settings.cmbSyn->currentIndex(), c.syn);
@@ -65,12 +64,12 @@ TEST(Preferences, MomentsOfOneRun)
         EXPECT_EQ(settings.rdbRename->isChecked(), !c.overwrite);
 
         program.show();
-        EXPECT_EQ(main.edtOutputdir->text(), QString::fromUtf8(c.outputPath).arg(folder));
-        EXPECT_EQ(main.cmbProfile->count(), c.profiles);
-        EXPECT_EQ(main.cmbProfile->currentIndex(), c.selected);
+        EXPECT_EQ(main.outputFolder().text(), QString::fromUtf8(c.outputPath).arg(folder));
+        EXPECT_EQ(main.profileSelector().count(), c.profiles);
+        EXPECT_EQ(main.profileSelector().currentIndex(), c.selected);
         // Nothing selected: nothing loaded, the first rows stay.
-        EXPECT_EQ(main.outputExtension(), c.selected >= 0 ? QStringLiteral(".mkv") : QString());
-        EXPECT_EQ(main.vleVideo->key(0),
+        EXPECT_EQ(main.session().outputExtension(), c.selected >= 0 ? QStringLiteral(".mkv") : QString());
+        EXPECT_EQ(main.grid("vleVideo").key(0),
                   c.selected >= 0 ? QStringLiteral("Video Size") : QStringLiteral("Video Codec"));
 
         program.close();
@@ -83,10 +82,10 @@ TEST(Preferences, MomentsOfOneRun)
 TEST(Preferences, CloseStoresTheMainWindowsFolderAndTheDialogsLiveControls)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    TSettingForm& settings = *main.settingForm();
-    main.edtOutputdir->setText(QStringLiteral("/srv/main/"));
+    TSettingForm& settings = *main.windows().SettingForm;
+    main.outputFolder().setText(QStringLiteral("/srv/main/"));
     settings.edtOutputDir->setText(QStringLiteral("/srv/dialog/"));
     FindControl<QCheckBox>(settings, "chkTurnoff").setChecked(true);
     settings.rdbRename->setChecked(true);
@@ -114,23 +113,23 @@ TEST(Preferences, AwkwardOutputFolderAndEveryOtherKeySurviveRestarts)
             program.writeFile(QStringLiteral("Preferences.ini"), stored);
             for (int n = 0; n < 3; ++n)
                 WriteProfile(program, QStringLiteral("p%1.apf").arg(n), SmallProfile);
-            TMainForm& main = program.start();
-            TSettingForm& settings = *main.settingForm();
+            MainWindowKit main = program.start();
+            TSettingForm& settings = *main.windows().SettingForm;
             program.show();
             if (run == 0) {
-                main.edtOutputdir->setText(QString::fromStdString(expected));
-                PickProfile(main.cmbProfile, 2);
+                main.outputFolder().setText(QString::fromStdString(expected));
+                PickProfile(&main.profileSelector(), 2);
                 settings.cmbSyn->setCurrentIndex(2);
                 FindControl<QCheckBox>(settings, "chkExit").setChecked(true);
             } else {
-                EXPECT_EQ(main.edtOutputdir->text().toStdString(), expected) << run;
+                EXPECT_EQ(main.outputFolder().text().toStdString(), expected) << run;
                 EXPECT_EQ(settings.edtOutputDir->text().toStdString(), expected) << run;
-                EXPECT_EQ(main.cmbProfile->currentIndex(), 2) << run;
+                EXPECT_EQ(main.profileSelector().currentIndex(), 2) << run;
                 EXPECT_EQ(settings.cmbSyn->currentIndex(), 2) << run;
                 EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked()) << run;
                 EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkOpenDir").isChecked()) << run;
             }
-            EXPECT_EQ(main.versionText().toStdString(), "3.5");
+            EXPECT_TRUE(main.widget().windowTitle().endsWith(QStringLiteral(" V3.5"))) << run;   // the version read
             program.close();
             stored = program.readFile(QStringLiteral("Preferences.ini"));
             EXPECT_TRUE(program.Desktop.Messages.isEmpty());
@@ -144,11 +143,11 @@ TEST(Preferences, ALineBreakLosesOnlyItsOwnKeyAndIsReported)
 {
     TestProgram program;
     program.writeFile(QStringLiteral("Preferences.ini"), Crlf("[Main]\nOutput Path=/srv/old/\nAuto Exit=0\n"));
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    main.edtOutputdir->setText(QStringLiteral("/srv/a\nb/"));
-    FindControl<QCheckBox>(*main.settingForm(), "chkExit").setChecked(true);
-    main.settingForm()->cmbSyn->setCurrentIndex(1);
+    main.outputFolder().setText(QStringLiteral("/srv/a\nb/"));
+    FindControl<QCheckBox>(*main.windows().SettingForm, "chkExit").setChecked(true);
+    main.windows().SettingForm->cmbSyn->setCurrentIndex(1);
 
     program.close();
     EXPECT_EQ(program.readFile(QStringLiteral("Preferences.ini")).toStdString(),

@@ -2,6 +2,7 @@
 // through the system's media framework.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -15,25 +16,26 @@
 #include <QVideoWidget>
 #include <optional>
 
-#include "window/MainForm.h"
 #include "preview/MediaBackend.h"
 #include "preview/PlayWatchdog.h"
 #include "preview/PreviewPlayer.h"
+#include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
 #include "support/IntakeWait.h"
+#include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 
 namespace {
 
-PreviewPlayer* Player(const TMainForm& main)
+PreviewPlayer* Player(const MainWindowKit& main)
 {
-    return main.findChild<PreviewPlayer*>(QStringLiteral("FilterGraph"));
+    return main.widget().findChild<PreviewPlayer*>(QStringLiteral("FilterGraph"));
 }
 
-QStringList SelectedRows(const TMainForm& main)
+QStringList SelectedNames(const MainWindowKit& main)
 {
     QStringList rows;
-    for (const QTreeWidgetItem* item : main.ltvTask->selectedItems())
+    for (const QTreeWidgetItem* item : main.taskList().selectedItems())
         rows << item->text(0);
     return rows;
 }
@@ -49,7 +51,7 @@ class Preview : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main = &program.start();
+        program.start();
         program.show();
     }
 
@@ -57,34 +59,36 @@ protected:
     void addRows(const QStringList& paths)
     {
         for (const QString& path : paths)
-            main->AddTask(path);
-        WaitForIntake(*main);
-        main->ltvTask->clearSelection();
+            main.drop({path});
+        WaitForIntake(main);
+        main.taskList().clearSelection();
     }
 
     TestProgram program;
-    TMainForm* main = nullptr;
+    MainWindowKit main = program.main();
 };
 
 }   // namespace
 
 TEST_F(Preview, NothingToPlayLeavesThePaneAlone)
 {
-    main->sbtnPlay->click();
-    main->sbtnPause->click();
-    main->sbtnStop->click();
-    main->ltvTaskDblClick();
-    EXPECT_EQ(Player(*main), nullptr);
-    EXPECT_EQ(main->labPreviewTime->text(), QStringLiteral("00:00:00"));
+    main.control<QToolButton>("sbtnPlay").click();
+    main.control<QToolButton>("sbtnPause").click();
+    main.control<QToolButton>("sbtnStop").click();
+    main.control<QAction>("mnuOpen").trigger();   // the list menu's Open
+    EXPECT_EQ(Player(main), nullptr);
+    EXPECT_EQ(main.control<QLabel>("labPreviewTime").text(), QStringLiteral("00:00:00"));
 
     // Rows but none selected: a double click plays nothing either.
     addRows({program.path(QStringLiteral("a.mp4")), program.path(QStringLiteral("b.mp4"))});
-    main->ltvTaskDblClick();
-    EXPECT_EQ(Player(*main), nullptr);
-    EXPECT_TRUE(SelectedRows(*main).isEmpty());
-    // Start stops the preview before anything was ever played.
-    main->DisableForRun();
-    main->EnableAfterRun();
+    main.control<QAction>("mnuOpen").trigger();   // the list menu's Open
+    EXPECT_EQ(Player(main), nullptr);
+    EXPECT_TRUE(SelectedNames(main).isEmpty());
+    // Start stops the preview before anything was ever played (the run itself
+    // fails on the inputs that do not exist and ends with its summary).
+    program.installEncoder(Encoder::Real);
+    main.clickStart();
+    ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }
 
@@ -94,11 +98,11 @@ TEST_F(Preview, PlayWithoutSelectionPicksTheFirstRowAndAnUnplayableFileIsQuiet)
     program.writeFile(QStringLiteral("not a video.avi"), "this is text, not a film");
     const QString second = program.path(QStringLiteral("not a video.avi"));
     addRows({first, second});
-    main->labPreviewTime->setText(QStringLiteral("00:01:02"));
+    main.control<QLabel>("labPreviewTime").setText(QStringLiteral("00:01:02"));
 
-    main->sbtnPlay->click();
-    EXPECT_EQ(SelectedRows(*main), QStringList{first});
-    PreviewPlayer* player = Player(*main);
+    main.control<QToolButton>("sbtnPlay").click();
+    EXPECT_EQ(SelectedNames(main), QStringList{first});
+    PreviewPlayer* player = Player(main);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->source(), first);
 
@@ -110,16 +114,14 @@ TEST_F(Preview, PlayWithoutSelectionPicksTheFirstRowAndAnUnplayableFileIsQuiet)
     QObject::connect(
         &player->mediaPlayer(), &QMediaPlayer::mediaStatusChanged, &watching,
         [&](QMediaPlayer::MediaStatus status) { givenUp = givenUp || status == QMediaPlayer::InvalidMedia; });
-    main->ltvTask->setCurrentItem(main->ltvTask->topLevelItem(1), 0,
-                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    main->ltvTaskDblClick();
+    DoubleClickTaskRow(main, 1);
     EXPECT_EQ(player->source(), second);
     ASSERT_TRUE(RunEventsUntil([&] { return givenUp; }));
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
     player->TrackBarTimer();   // a late tick changes nothing either
-    EXPECT_EQ(main->labPreviewTime->text(), QStringLiteral("00:01:02"));
+    EXPECT_EQ(main.control<QLabel>("labPreviewTime").text(), QStringLiteral("00:01:02"));
     // A file that failed is no stalled play: the watchdog's look finds it settled.
     player->watchdog().setTimeout(0);
     player->watchdog().watch();
@@ -128,9 +130,9 @@ TEST_F(Preview, PlayWithoutSelectionPicksTheFirstRowAndAnUnplayableFileIsQuiet)
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 
     // Pause on a stopped player does nothing; Stop is harmless.
-    main->sbtnPause->click();
+    main.control<QToolButton>("sbtnPause").click();
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
-    main->sbtnStop->click();
+    main.control<QToolButton>("sbtnStop").click();
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
 }
 
@@ -142,18 +144,19 @@ TEST_F(Preview, PlaysAClipWithPositionBarTimePauseSeekAndSwitch)
     ASSERT_TRUE(MakeClip(clip, 3.0));
     ASSERT_TRUE(MakeClip(other, 2.0));
     addRows({clip, other});
-    main->ltvTask->setCurrentItem(main->ltvTask->topLevelItem(0), 0,
-                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    main.taskList().setCurrentItem(main.taskList().topLevelItem(0), 0,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
-    main->sbtnPlay->click();
-    PreviewPlayer* player = Player(*main);
+    main.control<QToolButton>("sbtnPlay").click();
+    PreviewPlayer* player = Player(main);
     ASSERT_NE(player, nullptr);
     QMediaPlayer& media = player->mediaPlayer();
     if (!media.isAvailable())
         GTEST_SKIP() << "Qt Multimedia has no usable media backend here";
     ASSERT_TRUE(RunEventsUntil([&] {
-        return main->labPreviewTime->text() != QStringLiteral("00:00:00") || media.error() != QMediaPlayer::NoError ||
-               media.mediaStatus() == QMediaPlayer::EndOfMedia || media.mediaStatus() == QMediaPlayer::InvalidMedia;
+        return main.control<QLabel>("labPreviewTime").text() != QStringLiteral("00:00:00") ||
+               media.error() != QMediaPlayer::NoError || media.mediaStatus() == QMediaPlayer::EndOfMedia ||
+               media.mediaStatus() == QMediaPlayer::InvalidMedia;
     }));
     if (media.error() == QMediaPlayer::FormatError || media.mediaStatus() == QMediaPlayer::InvalidMedia)
         GTEST_SKIP() << "the media backend can't decode an H.264/AAC clip (missing codec plug-ins?): "
@@ -161,34 +164,33 @@ TEST_F(Preview, PlaysAClipWithPositionBarTimePauseSeekAndSwitch)
     ASSERT_EQ(media.error(), QMediaPlayer::NoError) << media.errorString().toStdString();
 
     // The position bar covers the clip in whole seconds and follows playback.
-    EXPECT_NE(main->labPreviewTime->text(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(main->TrackBar->minimum(), 0);
-    EXPECT_EQ(main->TrackBar->maximum(), 3);
-    EXPECT_GE(main->TrackBar->value(), 1);
-    EXPECT_TRUE(main->labPreviewTime->text().startsWith(QStringLiteral("00:00:0")));
+    EXPECT_NE(main.control<QLabel>("labPreviewTime").text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(main.control<QSlider>("TrackBar").minimum(), 0);
+    EXPECT_EQ(main.control<QSlider>("TrackBar").maximum(), 3);
+    EXPECT_GE(main.control<QSlider>("TrackBar").value(), 1);
+    EXPECT_TRUE(main.control<QLabel>("labPreviewTime").text().startsWith(QStringLiteral("00:00:0")));
     EXPECT_TRUE(player->hasMoved());   // the watchdog leaves a playing clip alone
 
     if (player->state() == PreviewPlayer::State::Playing) {
-        main->sbtnPause->click();
+        main.control<QToolButton>("sbtnPause").click();
         EXPECT_EQ(player->state(), PreviewPlayer::State::Paused);
         // Releasing the thumb at two thirds seeks to two thirds of the clip.
-        main->TrackBar->setValue(2);
-        const QPointF at(main->TrackBar->width() / 2.0, main->TrackBar->height() / 2.0);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, main->TrackBar->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(main->TrackBar, &release);
+        main.control<QSlider>("TrackBar").setValue(2);
+        const QPointF at(main.control<QSlider>("TrackBar").width() / 2.0,
+                         main.control<QSlider>("TrackBar").height() / 2.0);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, main.control<QSlider>("TrackBar").mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&main.control<QSlider>("TrackBar"), &release);
         EXPECT_TRUE(RunEventsUntil([&] { return media.position() >= 1800; })) << media.position();
-        main->sbtnPause->click();
+        main.control<QToolButton>("sbtnPause").click();
         EXPECT_EQ(player->state(), PreviewPlayer::State::Playing);
     }
 
     // Another task plays at once in its place.
-    main->ltvTask->setCurrentItem(main->ltvTask->topLevelItem(1), 0,
-                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    main->ltvTaskDblClick();
+    DoubleClickTaskRow(main, 1);
     EXPECT_EQ(player->source(), other);
     EXPECT_EQ(player->state(), PreviewPlayer::State::Playing);
-    main->sbtnStop->click();
+    main.control<QToolButton>("sbtnStop").click();
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }
@@ -199,8 +201,8 @@ TEST_F(Preview, APlayThatNeverShowsAnythingIsReportedAndThePlayerIsMadeAfresh)
     const QString clip = program.path(QStringLiteral("stuck clip.mp4"));
     ASSERT_TRUE(MakeClip(clip, 2.0));
     addRows({clip});
-    main->sbtnPlay->click();
-    PreviewPlayer* player = Player(*main);
+    main.control<QToolButton>("sbtnPlay").click();
+    PreviewPlayer* player = Player(main);
     ASSERT_NE(player, nullptr);
     const QPointer<QMediaPlayer> stuck = &player->mediaPlayer();
     const QPointer<QVideoWidget> stuckPicture = &player->videoWidget();
@@ -209,7 +211,7 @@ TEST_F(Preview, APlayThatNeverShowsAnythingIsReportedAndThePlayerIsMadeAfresh)
     // position, no error, for as long as anyone looks.
     player->watchdog().setHasMoved([] { return false; });
     player->watchdog().setTimeout(0);
-    main->sbtnPlay->click();
+    main.control<QToolButton>("sbtnPlay").click();
     ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Messages.isEmpty(); }));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const RecordedMessage& message = program.Desktop.Messages.first();
@@ -220,18 +222,18 @@ TEST_F(Preview, APlayThatNeverShowsAnythingIsReportedAndThePlayerIsMadeAfresh)
 
     // The stuck player and its picture are let go; fresh ones take their place.
     ASSERT_TRUE(RunEventsUntil([&] { return stuck.isNull() && stuckPicture.isNull(); }));
-    EXPECT_EQ(Player(*main), player);
+    EXPECT_EQ(Player(main), player);
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
     EXPECT_TRUE(player->source().isEmpty());
-    EXPECT_EQ(player->videoWidget().parentWidget(), main->VideoWindow1);
-    EXPECT_EQ(player->videoWidget().geometry(), main->VideoWindow1->rect());
+    EXPECT_EQ(player->videoWidget().parentWidget(), &main.control<QWidget>("VideoWindow1"));
+    EXPECT_EQ(player->videoWidget().geometry(), main.control<QWidget>("VideoWindow1").rect());
     EXPECT_TRUE(player->videoWidget().isVisible());
-    EXPECT_EQ(main->findChildren<QVideoWidget*>().size(), 1);
+    EXPECT_EQ(main.widget().findChildren<QVideoWidget*>().size(), 1);
 
     // The next Play plays, watched by the ordinary look.
     player->watchdog().setHasMoved([player] { return player->hasMoved(); });
     player->watchdog().setTimeout(PlayWatchdog::DefaultTimeoutMs);
-    main->sbtnPlay->click();
+    main.control<QToolButton>("sbtnPlay").click();
     EXPECT_EQ(player->source(), clip);
     EXPECT_TRUE(player->watchdog().watching());
     if (!player->mediaPlayer().isAvailable())

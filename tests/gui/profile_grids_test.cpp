@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/FileProblems.h"
-#include "window/MainForm.h"
 #include "profiles/ProfileModel.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
@@ -16,9 +15,9 @@
 
 namespace {
 
-ValueListGrid* gridOf(TMainForm& main, int group)
+ValueListGrid* gridOf(const MainWindowKit& main, int group)
 {
-    ValueListGrid* const grids[] = {main.vleVideo, main.vleAudio, main.vleAdvanced};
+    ValueListGrid* const grids[] = {&main.grid("vleVideo"), &main.grid("vleAudio"), &main.grid("vleAdvanced")};
     return grids[group - 1];
 }
 
@@ -28,19 +27,19 @@ TEST(ProfileGrids, EveryShippedProfileFillsTheGridsOfItsGroups)
 {
     TestProgram program;
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     const std::vector<ProfileEntry> entries = ListProfiles(program.folder().toStdString());
-    ASSERT_EQ(main.cmbProfile->count(), static_cast<int>(entries.size()));
+    ASSERT_EQ(main.profileSelector().count(), static_cast<int>(entries.size()));
     ASSERT_GE(entries.size(), 8u);
 
-    for (int position = 0; position < main.cmbProfile->count(); ++position) {
-        PickProfile(main.cmbProfile, position);
+    for (int position = 0; position < main.profileSelector().count(); ++position) {
+        PickProfile(&main.profileSelector(), position);
         const std::string file = program.folder().toStdString() + "Profiles/" + entries[position].FileName;
         SCOPED_TRACE(file);
         const Profile profile = ReadProfile(file);
-        EXPECT_EQ(main.cmbProfile->itemText(position).toStdString(), entries[position].DisplayName);
-        EXPECT_EQ(main.outputExtension().toStdString(), "." + profile.Type);
+        EXPECT_EQ(main.profileSelector().itemText(position).toStdString(), entries[position].DisplayName);
+        EXPECT_EQ(main.session().outputExtension().toStdString(), "." + profile.Type);
 
         int next[4] = {0, 0, 0, 0};
         for (const ProfileParameter& parameter : profile.Parameters) {
@@ -75,19 +74,19 @@ TEST(ProfileGrids, OneProfileSeenAsTheUserSeesIt)
 {
     TestProgram program;
     program.copyShippedProfiles();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    const int position = main.cmbProfile->findText(QStringLiteral("iPhone 4 - 960x640"));
+    const int position = main.profileSelector().findText(QStringLiteral("iPhone 4 - 960x640"));
     ASSERT_GE(position, 0);
-    PickProfile(main.cmbProfile, position);
+    PickProfile(&main.profileSelector(), position);
 
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mp4"));
-    EXPECT_EQ(GridRows(main.vleVideo),
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".mp4"));
+    EXPECT_EQ(GridRows(&main.grid("vleVideo")),
               (QStringList{"Video Codec=H.264 (libx264)", "Video Size=960x640", "Bit Rate=1500 kbps",
                            "Frame Rate=Original", "Aspect=Original", "Disable Video=No"}));
-    EXPECT_TRUE(main.vleVideo->isFixedRow(0));
-    EXPECT_EQ(main.vleAudio->valueOf(QStringLiteral("audio bitrate")), QStringLiteral("128 kbps"));
-    EXPECT_EQ(main.vleAdvanced->height(), 6 * 18);
+    EXPECT_TRUE(main.grid("vleVideo").isFixedRow(0));
+    EXPECT_EQ(main.grid("vleAudio").valueOf(QStringLiteral("audio bitrate")), QStringLiteral("128 kbps"));
+    EXPECT_EQ(main.grid("vleAdvanced").height(), 6 * 18);
 }
 
 TEST(ProfileGrids, ProfileWithoutAdvancedParametersLeavesOneBlankRowAndAnotherLoadsAfterIt)
@@ -96,19 +95,19 @@ TEST(ProfileGrids, ProfileWithoutAdvancedParametersLeavesOneBlankRowAndAnotherLo
     WriteProfile(program, QStringLiteral("a.apf"),
                  "[Main]\nType=webm\nPara=1\n0=Only\n[Only]\nSort=1\nList=0\nCaption=x\n");
     WriteProfile(program, QStringLiteral("b.apf"), SmallProfile);
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();   // the stored position 0 loads "a"
 
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".webm"));
-    EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Only=x"});
-    EXPECT_EQ(main.vleAdvanced->rowCount(), 0);
-    EXPECT_EQ(main.vleAdvanced->height(), 18);
-    EXPECT_EQ(main.vleAudio->height(), 18);
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".webm"));
+    EXPECT_EQ(GridRows(&main.grid("vleVideo")), QStringList{"Only=x"});
+    EXPECT_EQ(main.grid("vleAdvanced").rowCount(), 0);
+    EXPECT_EQ(main.grid("vleAdvanced").height(), 18);
+    EXPECT_EQ(main.grid("vleAudio").height(), 18);
 
-    PickProfile(main.cmbProfile, 1);
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mkv"));
-    EXPECT_EQ(GridRows(main.vleVideo), (QStringList{"Video Size=Original Size", "Bit Rate=High"}));
-    EXPECT_EQ(GridRows(main.vleAdvanced), QStringList{"Title=hello"});
+    PickProfile(&main.profileSelector(), 1);
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".mkv"));
+    EXPECT_EQ(GridRows(&main.grid("vleVideo")), (QStringList{"Video Size=Original Size", "Bit Rate=High"}));
+    EXPECT_EQ(GridRows(&main.grid("vleAdvanced")), QStringList{"Title=hello"});
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }
 
@@ -120,7 +119,7 @@ TEST(ProfileGrids, DefectiveProfileKeepsTheRowsBeforeTheDefectAndSaysWhichParame
                  "[Codec]\nSort=1\nList=1\nCaption=A,B,\nValue=a,b,\nIndex=1\n"
                  "[Size]\nSort=1\nList=1\nCaption=S,M,\nValue=s,m,\nIndex=2\n"
                  "[Rate]\nSort=2\nList=0\nCaption=1\n");
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
 
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
@@ -128,10 +127,10 @@ TEST(ProfileGrids, DefectiveProfileKeepsTheRowsBeforeTheDefectAndSaysWhichParame
     EXPECT_EQ(message.Caption, QStringLiteral("Profile"));
     EXPECT_TRUE(message.Text.contains(QStringLiteral("Profiles/Broken.apf"))) << message.Text.toStdString();
     EXPECT_TRUE(message.Text.contains(QStringLiteral("\"Size\""))) << message.Text.toStdString();
-    EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Codec=B"});
-    EXPECT_EQ(main.vleAudio->rowCount(), 0);
-    EXPECT_EQ(main.vleVideo->height(), 18);
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".avi"));
+    EXPECT_EQ(GridRows(&main.grid("vleVideo")), QStringList{"Codec=B"});
+    EXPECT_EQ(main.grid("vleAudio").rowCount(), 0);
+    EXPECT_EQ(main.grid("vleVideo").height(), 18);
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".avi"));
 }
 
 TEST(ProfileGrids, ProfileDeletedAfterStartChangesNothingWhenPicked)
@@ -139,15 +138,15 @@ TEST(ProfileGrids, ProfileDeletedAfterStartChangesNothingWhenPicked)
     TestProgram program;
     WriteProfile(program, QStringLiteral("a.apf"), SmallProfile);
     WriteProfile(program, QStringLiteral("b.apf"), "[Main]\nType=avi\nPara=1\n0=Other\n[Other]\nSort=1\nList=0\n");
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     ASSERT_TRUE(QFile::remove(program.path(QStringLiteral("Profiles/b.apf"))));
-    const QStringList before = GridRows(main.vleVideo);
+    const QStringList before = GridRows(&main.grid("vleVideo"));
 
-    PickProfile(main.cmbProfile, 1);
-    EXPECT_EQ(main.cmbProfile->currentText(), QStringLiteral("b"));
-    EXPECT_EQ(GridRows(main.vleVideo), before);
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mkv"));
+    PickProfile(&main.profileSelector(), 1);
+    EXPECT_EQ(main.profileSelector().currentText(), QStringLiteral("b"));
+    EXPECT_EQ(GridRows(&main.grid("vleVideo")), before);
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".mkv"));
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
 }
 
@@ -155,13 +154,13 @@ TEST(ProfileGrids, ProfileListedWithUpperCaseExtensionIsOpenedUnderThatName)
 {
     TestProgram program;
     WriteProfile(program, QStringLiteral("Loud.APF"), SmallProfile);
-    TMainForm& main = program.start();
-    ASSERT_EQ(main.cmbProfile->count(), 1);
-    EXPECT_EQ(main.cmbProfile->itemText(0), QStringLiteral("Loud"));
-    EXPECT_EQ(main.cmbProfile->currentIndex(), -1);   // none selected until shown
+    MainWindowKit main = program.start();
+    ASSERT_EQ(main.profileSelector().count(), 1);
+    EXPECT_EQ(main.profileSelector().itemText(0), QStringLiteral("Loud"));
+    EXPECT_EQ(main.profileSelector().currentIndex(), -1);   // none selected until shown
     program.show();
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".mkv"));
-    EXPECT_EQ(main.vleAdvanced->valueOf(QStringLiteral("Title")), QStringLiteral("hello"));
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".mkv"));
+    EXPECT_EQ(main.grid("vleAdvanced").valueOf(QStringLiteral("Title")), QStringLiteral("hello"));
 }
 
 TEST(ProfileGrids, ProfileWhoseNameIsNotUtf8IsNamedNotListed)
@@ -170,10 +169,10 @@ TEST(ProfileGrids, ProfileWhoseNameIsNotUtf8IsNamedNotListed)
     WriteProfile(program, QStringLiteral("good.apf"), SmallProfile);
     const std::string latin1 = program.path(QStringLiteral("Profiles/")).toStdString() + "caf\xE9.apf";
     std::ofstream(latin1, std::ios::binary) << Crlf(SmallProfile).toStdString();
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
 
-    ASSERT_EQ(main.cmbProfile->count(), 1);
-    EXPECT_EQ(main.cmbProfile->itemText(0), QStringLiteral("good"));
+    ASSERT_EQ(main.profileSelector().count(), 1);
+    EXPECT_EQ(main.profileSelector().itemText(0), QStringLiteral("good"));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const RecordedMessage& message = program.Desktop.Messages[0];
     EXPECT_EQ(message.Caption, QStringLiteral("Profile"));
@@ -189,13 +188,13 @@ TEST(ProfileGrids, ProfileClaimingMoreParametersThanItHoldsLoadsThoseItHolds)
                  "[Main]\nType=avi\nPara=2147483647\n0=Codec\n1=Rate\n"
                  "[Codec]\nSort=1\nList=1\nCaption=A,B,\nValue=a,b,\nIndex=1\n"
                  "[Rate]\nSort=2\nList=0\nCaption=25\n");
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();   // the stored position 0 loads it, as at every start
 
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(GridRows(main.vleVideo), QStringList{"Codec=B"});
-    EXPECT_EQ(GridRows(main.vleAudio), QStringList{"Rate=25"});
-    EXPECT_EQ(main.outputExtension(), QStringLiteral(".avi"));
+    EXPECT_TRUE(main.widget().isVisible());
+    EXPECT_EQ(GridRows(&main.grid("vleVideo")), QStringList{"Codec=B"});
+    EXPECT_EQ(GridRows(&main.grid("vleAudio")), QStringList{"Rate=25"});
+    EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".avi"));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const QString text = program.Desktop.Messages[0].Text;
     EXPECT_TRUE(text.contains(QStringLiteral("Profiles/Absurd.apf"))) << text.toStdString();

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-#include "window/MainForm.h"
-#include "window/BatchRun.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
@@ -35,7 +33,7 @@ int Cores()
 TEST(RunSettings, ControlsNamedAndClearOfEachOther)
 {
     TestProgram program;
-    TSettingForm& s = *program.start().settingForm();
+    TSettingForm& s = *program.start().windows().SettingForm;
     EXPECT_EQ(s.speJobs->objectName(), QStringLiteral("speJobs"));
     EXPECT_EQ(s.speStall->objectName(), QStringLiteral("speStall"));
     EXPECT_EQ(s.chkNotify->objectName(), QStringLiteral("chkNotify"));
@@ -129,7 +127,7 @@ TEST(RunSettings, SavedWhenTheyDifferFromTheDefaultsAndReadBackAtStart)
         TestProgram program;
         if (!c.stored.isEmpty())
             program.writeFile(QStringLiteral("Preferences.ini"), Crlf(c.stored.constData()));
-        TSettingForm& s = *program.start().settingForm();
+        TSettingForm& s = *program.start().windows().SettingForm;
         program.show();
         EXPECT_EQ(s.speJobs->value(), c.jobs);
         EXPECT_EQ(s.speStall->value(), c.stall);
@@ -150,7 +148,7 @@ TEST(RunSettings, SavedWhenTheyDifferFromTheDefaultsAndReadBackAtStart)
         // A new start shows what was saved.
         TestProgram again;
         again.writeFile(QStringLiteral("Preferences.ini"), program.readFile(QStringLiteral("Preferences.ini")));
-        TSettingForm& restored = *again.start().settingForm();
+        TSettingForm& restored = *again.start().windows().SettingForm;
         EXPECT_EQ(restored.speJobs->value(), c.setJobs);
         EXPECT_EQ(restored.speStall->value(), c.setStall);
         EXPECT_EQ(restored.chkNotify->isChecked(), c.setNotify);
@@ -162,11 +160,11 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
     if (Cores() < 2)
         GTEST_SKIP() << "one core: the setting allows one encoder only";
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(
+    MainWindowKit main = StartWithFakeEncoder(
         program, ProgressScript({QStringLiteral("00:00:50.00"), QStringLiteral("00:01:40.00")}, 300), 3);
-    main.settingForm()->speJobs->setValue(2);
+    main.windows().SettingForm->speJobs->setValue(2);
     int mostAtOnce = 0;
-    main.tbtnStartClick();
+    main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&] {
         const QStringList statuses = Statuses(main);
         mostAtOnce = std::max<int>(
@@ -183,15 +181,15 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
 TEST(RunSettings, StallTimeEndsASilentEncoder)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program,
-                                           {QStringLiteral("end-probe"), QStringLiteral("when clip1 hang"),
-                                            QStringLiteral("print frame=1 size=1kB time=00:01:40.00 bitrate=1\\r")},
-                                           2);
-    main.settingForm()->speStall->setValue(1);
-    main.tbtnStartClick();
+    MainWindowKit main = StartWithFakeEncoder(program,
+                                              {QStringLiteral("end-probe"), QStringLiteral("when clip1 hang"),
+                                               QStringLiteral("print frame=1 size=1kB time=00:01:40.00 bitrate=1\\r")},
+                                              2);
+    main.windows().SettingForm->speStall->setValue(1);
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Failed"), kComplete}));
-    EXPECT_EQ(main.batchRun().FailureReason(0), QStringLiteral("no progress for 1 s"));
+    EXPECT_EQ(main.failureReason(0), QStringLiteral("no progress for 1 s"));
 }
 
 TEST(RunSettings, DesktopNotificationOnlyWhenTicked)
@@ -199,14 +197,14 @@ TEST(RunSettings, DesktopNotificationOnlyWhenTicked)
     for (const bool ticked : {true, false}) {
         SCOPED_TRACE(ticked);
         TestProgram program;
-        TMainForm& main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 1);
-        main.settingForm()->chkNotify->setChecked(ticked);
+        MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 1);
+        main.windows().SettingForm->chkNotify->setChecked(ticked);
         // Another window in front: the batch ends behind it.
         QWidget other;
         other.show();
         QApplication::setActiveWindow(&other);
-        ASSERT_FALSE(main.isActiveWindow());
-        main.tbtnStartClick();
+        ASSERT_FALSE(main.widget().isActiveWindow());
+        main.clickStart();
         ASSERT_TRUE(WaitForRunEnd(main));
         EXPECT_EQ(program.Desktop.Notifications.size(), ticked ? 1 : 0);
     }

@@ -16,51 +16,50 @@
 #include "support/TestProgram.h"
 #include "tasks/TaskJournal.h"
 #include "tasks/TaskList.h"
-#include "window/MainForm.h"
 #include "session/Session.h"
 #include "window/SessionJournal.h"
 
 namespace {
 
 // The turn after the changes and the journal's writing thread.
-void Settle(TMainForm& main)
+void Settle(const MainWindowKit& main)
 {
     QCoreApplication::processEvents();
     main.session().flushJournal();
     QCoreApplication::processEvents();
 }
 
-void SetStatus(TMainForm& main, int row, TaskStatus status)
+void SetStatus(const MainWindowKit& main, int row, TaskStatus status)
 {
     ltvItemData task;
     task.Status = status;
-    main.tasks().Write(row, PartStatus, task);
+    main.session().tasks().Write(row, PartStatus, task);
 }
 
-std::vector<std::string> Statuses(const TMainForm& main)
+std::vector<std::string> Statuses(const MainWindowKit& main)
 {
     std::vector<std::string> statuses;
-    for (int row = 0; row < main.tasks().Count(); ++row)
-        statuses.push_back(StatusText(main.tasks().At(row).Status));
+    for (int row = 0; row < main.session().tasks().Count(); ++row)
+        statuses.push_back(StatusText(main.session().tasks().At(row).Status));
     return statuses;
 }
 
 // A session with changes of every kind, left without closing its window.
 void LeaveASessionBehind(TestProgram& program)
 {
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     AddTestTasks(main, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                         QStringLiteral("gone")});
     SelectRows(main, {4});
-    main.tbtnRemoveClick();
+    main.click("sbtnDelete");
     ltvItemData options = ReadTask(main, 2);
     options.OutputName = "new\tname";
     options.StartTime = "00:00:10.0";
     options.EndTime = "00:00:20.0";
     options.Duration = "00:00:10.0";
-    main.SetItemData(2, PartWhole, options);
+    main.session().tasks().Write(2, PartWhole, options);
     SelectRows(main, {3});
-    main.tbtnUpClick();   // d before c
+    main.click("sbtnUp");   // d before c
     SetStatus(main, 0, TaskState::Complete);
     SetStatus(main, 1, TaskStatus::ConvertingAt(40));
     SetStatus(main, 2, TaskState::Converting);
@@ -84,7 +83,7 @@ TEST(SessionJournal, YesListsTheLastSessionAgainBeforeTheCommandLineInputs)
 
     program.Desktop.Messages.clear();
     program.Desktop.NextAnswers = {MessageAnswer::Yes};
-    TMainForm& main = program.start({clip});
+    MainWindowKit main = program.start({clip});
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Restore the 4 tasks of the last session?"));
     EXPECT_EQ(program.Desktop.Messages[0].Icon, MessageIcon::Question);
@@ -98,7 +97,7 @@ TEST(SessionJournal, YesListsTheLastSessionAgainBeforeTheCommandLineInputs)
     EXPECT_EQ(edited.OutputName, "new\tname");
     EXPECT_EQ(edited.StartTime, "00:00:10.0");
     EXPECT_DOUBLE_EQ(edited.EndSec, 20);
-    EXPECT_TRUE(main.tbtnStart->isEnabled());
+    EXPECT_TRUE(main.control<QAction>("tbtnStart").isEnabled());
 
     // The journal now follows this session's list.
     Settle(main);
@@ -115,10 +114,10 @@ TEST(SessionJournal, NoForgetsTheLastSession)
     LeaveASessionBehind(program);
     program.Desktop.Messages.clear();
 
-    TMainForm& main = program.start();   // the fake answers No
+    MainWindowKit main = program.start();   // the fake answers No
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_EQ(program.Desktop.Messages[0].Icon, MessageIcon::Question);
-    EXPECT_EQ(main.tasks().Count(), 0);
+    EXPECT_EQ(main.session().tasks().Count(), 0);
     EXPECT_FALSE(QFile::exists(JournalPath(program)));
 
     program.start();
@@ -128,7 +127,7 @@ TEST(SessionJournal, NoForgetsTheLastSession)
 TEST(SessionJournal, ANormalCloseRemovesTheJournal)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, {QStringLiteral("a")});
     Settle(main);
@@ -166,14 +165,14 @@ TEST(SessionJournal, ADamagedJournalIsSetAsideWithAMessage)
         const qint64 size = QFileInfo(JournalPath(program)).size();
         program.writeFile(TaskJournalName + QStringLiteral(".damaged"), "an earlier one");
 
-        TMainForm& main = program.start();
+        MainWindowKit main = program.start();
         ASSERT_EQ(program.Desktop.Messages.size(), 1);
         const RecordedMessage& message = program.Desktop.Messages[0];
         EXPECT_EQ(message.Icon, MessageIcon::Warning);
         EXPECT_TRUE(message.Text.contains(JournalPath(program))) << message.Text.toStdString();
         EXPECT_TRUE(message.Text.contains(JournalPath(program) + QStringLiteral(".damaged-2")))
             << message.Text.toStdString();
-        EXPECT_EQ(main.tasks().Count(), 0);
+        EXPECT_EQ(main.session().tasks().Count(), 0);
         EXPECT_FALSE(QFile::exists(JournalPath(program)));
         EXPECT_EQ(QFileInfo(JournalPath(program) + QStringLiteral(".damaged-2")).size(), size);
         EXPECT_EQ(program.readFile(TaskJournalName + QStringLiteral(".damaged")), QByteArray("an earlier one"));
@@ -200,16 +199,16 @@ TEST(SessionJournal, AnInputGivenRelativeIsRestoredFromWhereItWas)
     } kept;
 
     QDir::setCurrent(first.path());
-    TMainForm& main = program.start({QStringLiteral("clip.mp4")});
+    MainWindowKit main = program.start({QStringLiteral("clip.mp4")});
     WaitForIntake(main);
-    ASSERT_EQ(main.tasks().Count(), 1);
+    ASSERT_EQ(main.session().tasks().Count(), 1);
     Settle(main);
 
     QDir::setCurrent(second.path());
     program.Desktop.NextAnswers = {MessageAnswer::Yes};
-    TMainForm& next = program.start();
-    ASSERT_EQ(next.tasks().Count(), 1);
-    EXPECT_EQ(next.tasks().At(0).InputFile, first.filePath(QStringLiteral("clip.mp4")).toStdString());
+    MainWindowKit next = program.start();
+    ASSERT_EQ(next.session().tasks().Count(), 1);
+    EXPECT_EQ(next.session().tasks().At(0).InputFile, first.filePath(QStringLiteral("clip.mp4")).toStdString());
 }
 
 TEST(SessionJournal, OneTaskIsOfferedInTheSingular)
@@ -231,13 +230,13 @@ TEST(SessionJournal, RestoredTasksAreShownInsteadOfTheEmptyListsCover)
             journal.Add(TestTask("clip" + std::to_string(task)));
         program.writeFile(TaskJournalName, QByteArray::fromStdString(journal.Finish()));
         program.Desktop.NextAnswers = {MessageAnswer::Yes};
-        TMainForm& main = program.start();
+        MainWindowKit main = program.start();
         program.show();
 
-        EXPECT_EQ(main.ltvTask->topLevelItemCount(), count);
-        EXPECT_TRUE(main.panbg->isHidden());
-        EXPECT_TRUE(main.ltvTask->isVisible());
-        EXPECT_TRUE(main.sbtnClear->isVisible());
+        EXPECT_EQ(main.taskList().topLevelItemCount(), count);
+        EXPECT_TRUE(main.control<QFrame>("panbg").isHidden());
+        EXPECT_TRUE(main.taskList().isVisible());
+        EXPECT_TRUE(main.control<QToolButton>("sbtnClear").isVisible());
     }
 }
 

@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "window/MainForm.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
 #include "support/ProfileTestKit.h"
@@ -32,7 +31,7 @@ namespace {
 // Two profiles, "Other" and "Small", the main window showing "Small".
 struct SettingsProgram {
     TestProgram program;
-    TMainForm* main = nullptr;
+    MainWindowKit main = program.main();
     TSettingForm* settings = nullptr;
 
     // preferences: nullptr puts the shipped "Preferences.ini" in place.
@@ -49,9 +48,9 @@ struct SettingsProgram {
         QByteArray other = Crlf(SmallProfile);
         other.replace("Type=mkv", "Type=ogv");
         program.writeFile(QStringLiteral("Profiles/Other.apf"), other);
-        main = &program.start();
+        program.start();
         program.show();
-        settings = main->settingForm();
+        settings = main.windows().SettingForm;
     }
 
     QByteArray file(const QString& name) const { return program.readFile(name); }
@@ -199,11 +198,11 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
     SettingsProgram p;
     TSettingForm& s = *p.settings;
     const QByteArray stored = p.file(QStringLiteral("Preferences.ini"));
-    p.main->edtOutputdir->setText(QStringLiteral("/srv/now/"));
+    p.main.outputFolder().setText(QStringLiteral("/srv/now/"));
 
-    p.main->tbtnSetting->trigger();
+    p.main.control<QAction>("tbtnSetting").trigger();
     EXPECT_TRUE(s.isVisible());
-    EXPECT_FALSE(p.main->isEnabled());
+    EXPECT_FALSE(p.main.widget().isEnabled());
     EXPECT_EQ(s.pgcSetting->currentWidget(), s.tabGeneral);
     EXPECT_EQ(s.edtOutputDir->text(), QStringLiteral("/srv/now/"));
     EXPECT_EQ(s.cmbProfile->currentIndex(), -1);   // "Settings" leaves the Profiles page as it was
@@ -211,13 +210,13 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
     FindControl<QCheckBox>(s, "chkOpenDir").setChecked(false);
     s.btnCancel->click();
     EXPECT_FALSE(s.isVisible());
-    EXPECT_TRUE(p.main->isEnabled());
+    EXPECT_TRUE(p.main.widget().isEnabled());
     EXPECT_EQ(p.file(QStringLiteral("Preferences.ini")), stored);
     EXPECT_FALSE(FindControl<QCheckBox>(s, "chkOpenDir").isChecked());   // the live preference keeps the user's choice
 
-    p.main->bbtnSetting->click();
+    p.main.control<QPushButton>("bbtnSetting").click();
     EXPECT_TRUE(s.isVisible());
-    EXPECT_FALSE(p.main->isEnabled());
+    EXPECT_FALSE(p.main.widget().isEnabled());
     EXPECT_EQ(s.pgcSetting->currentWidget(), s.tabProfiles);
     EXPECT_EQ(s.cmbProfile->currentText(), QStringLiteral("Small"));
     EXPECT_EQ(GridRows(s.vleVideo), (QStringList{"Video Size=Original Size", "Bit Rate=High"}));
@@ -226,9 +225,9 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
 
     // The dialog's load leaves the main window's output extension alone.
     PickProfile(s.cmbProfile, 0);
-    EXPECT_EQ(p.main->outputExtension(), QStringLiteral(".mkv"));
+    EXPECT_EQ(p.main.session().outputExtension(), QStringLiteral(".mkv"));
     s.close();
-    EXPECT_TRUE(p.main->isEnabled());
+    EXPECT_TRUE(p.main.widget().isEnabled());
 
     p.program.close();
     EXPECT_TRUE(FileLines(p.file(QStringLiteral("Preferences.ini"))).contains(QStringLiteral("Auto Open Dir=0")));
@@ -239,8 +238,8 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
 {
     SettingsProgram p;
     TSettingForm& s = *p.settings;
-    setShown(p.main->vleVideo, "Video Size", "640x480");   // an unsaved change on the main window
-    p.main->bbtnSettingClick();
+    setShown(&p.main.grid("vleVideo"), "Video Size", "640x480");   // an unsaved change on the main window
+    p.main.click("bbtnSetting");
     s.edtOutputDir->setText(QStringLiteral("/srv/out/"));
     FindControl<QCheckBox>(s, "chkExit").setChecked(true);
     setShown(s.vleVideo, "Video Size", "640X480");   // letter case does not matter
@@ -249,8 +248,8 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
 
     s.btnOK->click();
     EXPECT_FALSE(s.isVisible());
-    EXPECT_TRUE(p.main->isEnabled());
-    EXPECT_EQ(p.main->edtOutputdir->text(), QStringLiteral("/srv/out/"));
+    EXPECT_TRUE(p.main.widget().isEnabled());
+    EXPECT_EQ(p.main.outputFolder().text(), QStringLiteral("/srv/out/"));
     const QStringList preferences = FileLines(p.file(QStringLiteral("Preferences.ini")));
     EXPECT_TRUE(preferences.contains(QStringLiteral("Output Path=/srv/out/")));
     EXPECT_TRUE(preferences.contains(QStringLiteral("Auto Exit=1")));
@@ -261,8 +260,8 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
     EXPECT_EQ(p.profile("Small"), expected);
 
     // Same profile on the main window: its grids show the new defaults.
-    EXPECT_EQ(p.main->vleVideo->valueOf(QStringLiteral("Video Size")), QStringLiteral("640x480"));
-    EXPECT_EQ(p.main->vleAdvanced->valueOf(QStringLiteral("Title")), QStringLiteral("typed text"));
+    EXPECT_EQ(p.main.grid("vleVideo").valueOf(QStringLiteral("Video Size")), QStringLiteral("640x480"));
+    EXPECT_EQ(p.main.grid("vleAdvanced").valueOf(QStringLiteral("Title")), QStringLiteral("typed text"));
     EXPECT_TRUE(p.messages().isEmpty()) << p.messages().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -270,33 +269,33 @@ TEST(SettingForm, NewDefaultCustomSizeAsksForTheSizeWithTheMainWindowStillDisabl
 {
     SettingsProgram p;
     TSettingForm& s = *p.settings;
-    p.main->bbtnSettingClick();
+    p.main.click("bbtnSetting");
     setShown(s.vleVideo, "Video Size", "Custom Size");
     // The reload makes "Video Size", the first row, current when its value is set.
     s.btnOK->click();
     EXPECT_FALSE(s.isVisible());
-    ASSERT_TRUE(p.main->sizeForm()->isVisible());
-    EXPECT_FALSE(p.main->isEnabled());
-    p.main->sizeForm()->close();
-    EXPECT_TRUE(p.main->isEnabled());
-    EXPECT_EQ(p.main->vleVideo->valueOf(QStringLiteral("Video Size")), QStringLiteral("Original Size"));
+    ASSERT_TRUE(p.main.windows().SizeForm->isVisible());
+    EXPECT_FALSE(p.main.widget().isEnabled());
+    p.main.windows().SizeForm->close();
+    EXPECT_TRUE(p.main.widget().isEnabled());
+    EXPECT_EQ(p.main.grid("vleVideo").valueOf(QStringLiteral("Video Size")), QStringLiteral("Original Size"));
 }
 
 TEST(SettingForm, OkWithAnotherProfileWritesThatProfileOnly)
 {
     SettingsProgram p;
     TSettingForm& s = *p.settings;
-    setShown(p.main->vleVideo, "Video Size", "640x480");
+    setShown(&p.main.grid("vleVideo"), "Video Size", "640x480");
     const QByteArray small = p.profile("Small");
-    p.main->bbtnSettingClick();
+    p.main.click("bbtnSetting");
     PickProfile(s.cmbProfile, 0);
     setShown(s.vleAdvanced, "Title", "other title");
 
     s.btnOK->click();
     EXPECT_TRUE(p.profile("Other").contains("Caption=other title\r\nValue=other title\r\n"));
     EXPECT_EQ(p.profile("Small"), small);
-    EXPECT_EQ(p.main->cmbProfile->currentText(), QStringLiteral("Small"));
-    EXPECT_EQ(p.main->vleVideo->valueOf(QStringLiteral("Video Size")), QStringLiteral("640x480"));
+    EXPECT_EQ(p.main.profileSelector().currentText(), QStringLiteral("Small"));
+    EXPECT_EQ(p.main.grid("vleVideo").valueOf(QStringLiteral("Video Size")), QStringLiteral("640x480"));
 }
 
 TEST(SettingForm, OkRefusesAValueTheProfileCantKeepAndStaysOpen)
@@ -304,7 +303,7 @@ TEST(SettingForm, OkRefusesAValueTheProfileCantKeepAndStaysOpen)
     SettingsProgram p;
     TSettingForm& s = *p.settings;
     const QByteArray small = p.profile("Small");
-    p.main->bbtnSettingClick();
+    p.main.click("bbtnSetting");
     setShown(s.vleAdvanced, "Title", "a [b] c");
 
     s.btnOK->click();
@@ -313,7 +312,7 @@ TEST(SettingForm, OkRefusesAValueTheProfileCantKeepAndStaysOpen)
     EXPECT_EQ(p.program.Desktop.Messages[0].Caption, QStringLiteral("Profile"));
     EXPECT_TRUE(p.program.Desktop.Messages[0].Text.contains(QStringLiteral("a [b] c")));
     EXPECT_TRUE(s.isVisible());
-    EXPECT_FALSE(p.main->isEnabled());
+    EXPECT_FALSE(p.main.widget().isEnabled());
     s.btnCancel->click();
 }
 
@@ -350,7 +349,7 @@ TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
         const ScopedHome home(c.videos);
         SettingsProgram p(c.preferences);
         TSettingForm& s = *p.settings;
-        p.main->tbtnSettingClick();
+        p.main.trigger("tbtnSetting");
         s.edtOutputDir->setText(QStringLiteral("/srv/typed/"));
         const QByteArray stored = p.file(QStringLiteral("Preferences.ini"));
         p.program.Desktop.NextAnswers.push_back(c.answer);
@@ -387,7 +386,7 @@ TEST(SettingForm, BrowsePutsTheChosenFolderWithItsSeparator)
     } cases[] = {{"/srv/videos", "/srv/videos/"}, {"/srv/videos/", "/srv/videos/"}, {"/", "/"}, {"", "/"}};
     SettingsProgram p;
     TSettingForm& s = *p.settings;
-    p.main->tbtnSettingClick();
+    p.main.trigger("tbtnSetting");
     for (const auto& c : cases) {
         p.program.Desktop.NextFolders.push_back(QString::fromUtf8(c.chosen));
         s.sbtnBrowse->click();
@@ -402,7 +401,7 @@ TEST(SettingForm, SaveAsCopiesTheProfileWithTheShownValues)
     SettingsProgram p;
     TSettingForm& s = *p.settings;
     const QByteArray small = p.profile("Small");
-    p.main->bbtnSettingClick();
+    p.main.click("bbtnSetting");
     setShown(s.vleAdvanced, "Title", "copy title");
     setShown(s.vleVideo, "Video Size", "640x480");
 
@@ -432,7 +431,7 @@ TEST(SettingForm, SaveAsWhoseCopyFailsWritesNothingAndSaysSo)
     SettingsProgram p;
     TSettingForm& s = *p.settings;
     const QByteArray small = p.profile("Small");
-    p.main->bbtnSettingClick();
+    p.main.click("bbtnSetting");
     setShown(s.vleAdvanced, "Title", "lost?");
 
     // A missing folder, and a "folder" that is a regular file.
@@ -455,7 +454,7 @@ TEST(SettingForm, SectionButtonsCollapseAndExpandButTheHeadersIgnoreDoubleClicks
 {
     SettingsProgram p;
     TSettingForm& s = *p.settings;
-    p.main->bbtnSettingClick();
+    p.main.click("bbtnSetting");
     ASSERT_EQ(s.vleAudio->rowCount(), 1);
 
     s.secVideo->button()->click();

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "window/MainForm.h"
 #include "ui/SizeForm.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
@@ -19,21 +18,21 @@ const QString VideoSize = QStringLiteral("Video Size");
 // A program showing SmallProfile, whose "Video Size" offers "Custom Size".
 struct SizeProgram {
     TestProgram program;
-    TMainForm* main = nullptr;
+    MainWindowKit main = program.main();
     TSizeForm* size = nullptr;
 
     SizeProgram()
     {
         WriteProfile(program, QStringLiteral("Small.apf"), SmallProfile);
-        main = &program.start();
+        program.start();
         program.show();
-        size = main->sizeForm();
+        size = main.windows().SizeForm;
     }
 
     // Picks "Custom Size" from the drop-down list of the "Video Size" row, as a user does.
     void pickCustomSize()
     {
-        ValueListGrid* grid = main->vleVideo;
+        ValueListGrid* grid = &main.grid("vleVideo");
         const int row = grid->findRow(VideoSize);
         grid->setCurrentGridRow(row);
         grid->edit(grid->model()->index(row, 1));
@@ -54,7 +53,7 @@ struct SizeProgram {
         QCoreApplication::processEvents();
     }
 
-    QString videoSize() const { return main->vleVideo->valueOf(VideoSize); }
+    QString videoSize() const { return main.grid("vleVideo").valueOf(VideoSize); }
 };
 
 }   // namespace
@@ -66,14 +65,14 @@ TEST(SizeForm, OpensOnlyWhileTheVideoSizeRowIsCurrent)
     ASSERT_FALSE(p.size->isVisible());
 
     // Another row current: "Custom Size" set by the program opens nothing.
-    p.main->vleVideo->setCurrentGridRow(p.main->vleVideo->findRow(QStringLiteral("Bit Rate")));
-    p.main->vleVideo->setValueOf(VideoSize, QStringLiteral("Custom Size"));
+    p.main.grid("vleVideo").setCurrentGridRow(p.main.grid("vleVideo").findRow(QStringLiteral("Bit Rate")));
+    p.main.grid("vleVideo").setValueOf(VideoSize, QStringLiteral("Custom Size"));
     EXPECT_FALSE(p.size->isVisible());
-    p.main->vleVideo->setValueOf(VideoSize, QStringLiteral("Original Size"));
+    p.main.grid("vleVideo").setValueOf(VideoSize, QStringLiteral("Original Size"));
 
     p.pickCustomSize();
     EXPECT_TRUE(p.size->isVisible());
-    EXPECT_FALSE(p.main->isEnabled());
+    EXPECT_FALSE(p.main.widget().isEnabled());
 }
 
 TEST(SizeForm, CancelAndCloseLeaveOriginalSize)
@@ -83,12 +82,12 @@ TEST(SizeForm, CancelAndCloseLeaveOriginalSize)
     p.size->btnCancel->click();
     EXPECT_FALSE(p.size->isVisible());
     EXPECT_EQ(p.videoSize(), QStringLiteral("Original Size"));
-    EXPECT_TRUE(p.main->isEnabled());
+    EXPECT_TRUE(p.main.widget().isEnabled());
 
     p.pickCustomSize();
     p.size->close();
     EXPECT_EQ(p.videoSize(), QStringLiteral("Original Size"));
-    EXPECT_TRUE(p.main->isEnabled());
+    EXPECT_TRUE(p.main.widget().isEnabled());
 }
 
 TEST(SizeForm, AcceptsWholeNumbersExactlyAsTyped)
@@ -108,7 +107,7 @@ TEST(SizeForm, AcceptsWholeNumbersExactlyAsTyped)
         p.answer(QString::fromUtf8(c.width), QString::fromUtf8(c.height));
         EXPECT_FALSE(p.size->isVisible()) << c.shown;
         EXPECT_EQ(p.videoSize(), QString::fromUtf8(c.shown));
-        EXPECT_TRUE(p.main->isEnabled());
+        EXPECT_TRUE(p.main.widget().isEnabled());
     }
     EXPECT_TRUE(p.program.Desktop.Messages.isEmpty());
 }

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "window/MainForm.h"
 #include "support/TestProgram.h"
 #include "ui/Skin.h"
 #include "ui/ValueListGrid.h"
@@ -65,24 +64,26 @@ TEST(Skin, LeavesUnskinnedPartsAndGridsAsTheyAreAndSkinsTheRest)
 {
     ASSERT_FALSE(SkinStyleSheet().isEmpty());
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
 
-    QWidget* untouched[] = {main.panTop,      main.Panel2,     main.panLeft,  main.panSmallToolbar,
-                            main.sbtnAddFile, main.sbtnDelete, main.sbtnPlay, main.vleVideo};
+    QWidget* untouched[] = {&main.control<QFrame>("panTop"),           &main.control<QFrame>("Panel2"),
+                            &main.control<QFrame>("panLeft"),          &main.control<QFrame>("panSmallToolbar"),
+                            &main.control<QToolButton>("sbtnAddFile"), &main.control<QToolButton>("sbtnDelete"),
+                            &main.control<QToolButton>("sbtnPlay"),    &main.grid("vleVideo")};
     QList<QImage> before;
     for (QWidget* widget : untouched)
         before << Picture(widget);
-    const QImage openBefore = Picture(main.bbtnOpen);
+    const QImage openBefore = Picture(&main.control<QPushButton>("bbtnOpen"));
 
     {
         SkinApplied skin;
         for (int i = 0; i < 8; ++i) {
             const QImage after = Picture(untouched[i]);
             EXPECT_EQ(Common(after, before[i]), Common(before[i], after)) << untouched[i]->objectName().toStdString();
-            EXPECT_TRUE(untouched[i]->property("unskinned").toBool() || untouched[i] == main.vleVideo);
+            EXPECT_TRUE(untouched[i]->property("unskinned").toBool() || untouched[i] == &main.grid("vleVideo"));
         }
-        EXPECT_NE(Picture(main.bbtnOpen), openBefore);
+        EXPECT_NE(Picture(&main.control<QPushButton>("bbtnOpen")), openBefore);
         EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -15,7 +15,6 @@
 #include "preview/PreviewPlayer.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
-#include "window/MainForm.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ProcessForm.h"
@@ -25,17 +24,20 @@
 TEST(Startup, FreshFolderGivesDefaultCaptionAndAnEmptyPreferencesFile)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
 
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Lumora iPhone Video Converter V3.0"));
-    EXPECT_EQ(main.labProgramName->text(), QStringLiteral("iPhone Video Converter"));
-    EXPECT_EQ(main.edtOutputdir->text(), program.folder());
-    EXPECT_EQ(main.encoderPath(), program.folder() + QStringLiteral("durodu.dll"));
-    EXPECT_EQ(main.HelpFile, program.folder() + QStringLiteral("Clipstream.html"));
+    EXPECT_EQ(main.widget().windowTitle(), QStringLiteral("Lumora iPhone Video Converter V3.0"));
+    EXPECT_EQ(main.control<QLabel>("labProgramName").text(), QStringLiteral("iPhone Video Converter"));
+    EXPECT_EQ(main.outputFolder().text(), program.folder());
+    EXPECT_EQ(main.session().encoderPath(), program.folder() + QStringLiteral("durodu.dll"));
     const QFileInfo preferences(program.path(QStringLiteral("Preferences.ini")));
     ASSERT_TRUE(preferences.isFile());
     EXPECT_EQ(preferences.size(), 0);
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+    // Help opens the page beside the program.
+    program.writeFile(QStringLiteral("Clipstream.html"), "<html></html>");
+    ASSERT_TRUE(main.trigger("tbtnHelp"));
+    EXPECT_EQ(program.Desktop.Opened, QStringList{program.folder() + QStringLiteral("Clipstream.html")});
 }
 
 TEST(Startup, CaptionFollowsTheStoredVersion)
@@ -52,7 +54,7 @@ TEST(Startup, CaptionFollowsTheStoredVersion)
     for (const auto& c : cases) {
         TestProgram program;
         program.writeFile(QStringLiteral("Preferences.ini"), c.file);
-        EXPECT_EQ(program.start().windowTitle(), c.caption) << c.file.constData();
+        EXPECT_EQ(program.start().widget().windowTitle(), c.caption) << c.file.constData();
     }
 }
 
@@ -60,11 +62,11 @@ TEST(Startup, UnusablePreferencesFileGivesOneMessageAndDefaults)
 {
     TestProgram program;
     QDir().mkpath(program.path(QStringLiteral("Preferences.ini")));   // a folder of that name
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     program.close();
 
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Lumora iPhone Video Converter V3.0"));
+    EXPECT_EQ(main.widget().windowTitle(), QStringLiteral("Lumora iPhone Video Converter V3.0"));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("Preferences.ini")));
     EXPECT_TRUE(QFileInfo(program.path(QStringLiteral("Preferences.ini"))).isDir());
@@ -73,34 +75,35 @@ TEST(Startup, UnusablePreferencesFileGivesOneMessageAndDefaults)
 TEST(Startup, OpenDialogFilterListsAllPatternsFirst)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const QString patterns = QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;");
-    EXPECT_EQ(main.supportedPatterns(), patterns);
-    EXPECT_EQ(main.openDialogFilter(),
-              QStringLiteral("All Support Files(") + patterns + QStringLiteral(")|") + patterns +
-                  QStringLiteral("|AVI Files (*.avi)|*.avi|MPG Files (*.mpg)|*.mpg|MPEG Files (*.mpeg)|*.mpeg|"
-                                 "MP4 Files (*.mp4)|*.mp4|WMV Files (*.wmv)|*.wmv|MOV Files (*.mov)|*.mov|"
-                                 "VOB Files (*.vob)|*.vob|ASF Files (*.asf)|*.asf|All Files (*.*)|*.*"));
-    const QStringList qtEntries = main.openDialogQtFilter().split(QStringLiteral(";;"));
-    ASSERT_EQ(qtEntries.size(), 10);
-    EXPECT_EQ(qtEntries.first(), QStringLiteral("All Support Files(") + patterns +
-                                     QStringLiteral(") (*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"));
-    EXPECT_EQ(qtEntries.last(), QStringLiteral("All Files (*.*) (*.*)"));
+    // The filter the Add File dialog is given: every entry of the list, each with its patterns.
+    ASSERT_TRUE(main.trigger("tbtnAddFile"));
+    ASSERT_EQ(program.Desktop.OpenFilters.size(), 1);
+    const QStringList qtEntries = program.Desktop.OpenFilters[0].split(QStringLiteral(";;"));
+    EXPECT_EQ(qtEntries,
+              QStringList({QStringLiteral("All Support Files(") + patterns +
+                               QStringLiteral(") (*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"),
+                           QStringLiteral("AVI Files (*.avi) (*.avi)"), QStringLiteral("MPG Files (*.mpg) (*.mpg)"),
+                           QStringLiteral("MPEG Files (*.mpeg) (*.mpeg)"), QStringLiteral("MP4 Files (*.mp4) (*.mp4)"),
+                           QStringLiteral("WMV Files (*.wmv) (*.wmv)"), QStringLiteral("MOV Files (*.mov) (*.mov)"),
+                           QStringLiteral("VOB Files (*.vob) (*.vob)"), QStringLiteral("ASF Files (*.asf) (*.asf)"),
+                           QStringLiteral("All Files (*.*) (*.*)")}));
 }
 
 TEST(Startup, FirstLayout)
 {
     TestProgram program;
-    TMainForm& main = program.start();
-    EXPECT_EQ(main.size(), QSize(812, 547));
-    EXPECT_FALSE(main.panBottomLeft->isVisibleTo(&main));
-    EXPECT_EQ(main.panBottomLeft->width(), 637);
-    EXPECT_EQ(main.panBottomCenter->width(), 637);
+    MainWindowKit main = program.start();
+    EXPECT_EQ(main.widget().size(), QSize(812, 547));
+    EXPECT_FALSE(main.control<QFrame>("panBottomLeft").isVisibleTo(&main.widget()));
+    EXPECT_EQ(main.control<QFrame>("panBottomLeft").width(), 637);
+    EXPECT_EQ(main.control<QFrame>("panBottomCenter").width(), 637);
     const int widths[] = {230, 90, 80, 100};
     for (int column = 0; column < 4; ++column)
-        EXPECT_EQ(main.ltvTask->columnWidth(column), widths[column]);
-    EXPECT_TRUE(main.ltvTask->header()->styleSheet().contains(QStringLiteral("rgb(202, 227, 255)")));
-    EXPECT_TRUE(main.acceptDrops());
+        EXPECT_EQ(main.taskList().columnWidth(column), widths[column]);
+    EXPECT_TRUE(main.taskList().header()->styleSheet().contains(QStringLiteral("rgb(202, 227, 255)")));
+    EXPECT_TRUE(main.widget().acceptDrops());
 }
 
 // The window shows as soon as it is built: the dialogs exist, in their order,
@@ -110,44 +113,44 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
 {
     TestProgram program;
     program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nAuto Exit=1\r\nOverwrite=0\r\n");
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
 
     const AppWindows& windows = program.windows();
     QList<QObject*> dialogs;
-    for (QObject* child : main.children())
+    for (QObject* child : main.widget().children())
         if (qobject_cast<OwnedDialog*>(child))
             dialogs << child;
     EXPECT_EQ(dialogs,
               (QList<QObject*>{windows.ProcessForm, windows.AboutForm, windows.SettingForm, windows.SizeForm}));
 
-    TSettingForm& settings = *main.settingForm();
+    TSettingForm& settings = *main.windows().SettingForm;
     EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked());
     EXPECT_TRUE(settings.rdbRename->isChecked());
-    EXPECT_EQ(settings.cmbProfile->count(), main.cmbProfile->count());
+    EXPECT_EQ(settings.cmbProfile->count(), main.profileSelector().count());
     for (const OwnedDialog* dialog :
-         {static_cast<OwnedDialog*>(main.aboutForm()), static_cast<OwnedDialog*>(main.settingForm()),
-          static_cast<OwnedDialog*>(main.sizeForm())})
+         {static_cast<OwnedDialog*>(main.windows().AboutForm), static_cast<OwnedDialog*>(main.windows().SettingForm),
+          static_cast<OwnedDialog*>(main.windows().SizeForm)})
         EXPECT_FALSE(dialog->isBuilt()) << dialog->objectName().toStdString();
     EXPECT_EQ(settings.vleVideo, nullptr);
-    EXPECT_EQ(main.aboutForm()->labVersion, nullptr);
-    EXPECT_EQ(main.sizeForm()->edtWidth, nullptr);
-    EXPECT_EQ(main.findChild<PreviewPlayer*>(), nullptr);
-    EXPECT_EQ(main.findChild<QMediaPlayer*>(), nullptr);
+    EXPECT_EQ(main.windows().AboutForm->labVersion, nullptr);
+    EXPECT_EQ(main.windows().SizeForm->edtWidth, nullptr);
+    EXPECT_EQ(main.widget().findChild<PreviewPlayer*>(), nullptr);
+    EXPECT_EQ(main.widget().findChild<QMediaPlayer*>(), nullptr);
 
     // Any way of showing builds them once.
-    main.tbtnSettingClick();
+    main.trigger("tbtnSetting");
     ValueListGrid* const grid = settings.vleVideo;
     ASSERT_NE(grid, nullptr);
     settings.close();
-    main.tbtnSettingClick();
+    main.trigger("tbtnSetting");
     EXPECT_EQ(settings.vleVideo, grid);
     settings.close();
-    main.sizeForm()->show();
-    EXPECT_NE(main.sizeForm()->edtWidth, nullptr);
-    main.sizeForm()->close();
-    main.tbtnAboutClick();
-    EXPECT_EQ(main.aboutForm()->labVersion->text(), QStringLiteral("Version 3.0"));
-    main.aboutForm()->close();
-    EXPECT_TRUE(main.isEnabled());
+    main.windows().SizeForm->show();
+    EXPECT_NE(main.windows().SizeForm->edtWidth, nullptr);
+    main.windows().SizeForm->close();
+    main.trigger("tbtnAbout");
+    EXPECT_EQ(main.windows().AboutForm->labVersion->text(), QStringLiteral("Version 3.0"));
+    main.windows().AboutForm->close();
+    EXPECT_TRUE(main.widget().isEnabled());
 }

@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "window/MainForm.h"
+#include <functional>
+
 #include "session/Session.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
@@ -21,33 +23,35 @@ namespace {
 const QStringList FiveTasks = {"A", "B", "C", "D", "E"};
 
 // The rows by their task's name, "ABCDE".
-QString Order(const TMainForm& main)
+QString Order(const MainWindowKit& main)
 {
     QString order;
-    for (int row = 0; row < main.ltvTask->topLevelItemCount(); ++row)
+    for (int row = 0; row < main.taskList().topLevelItemCount(); ++row)
         order += QString::fromStdString(ReadTask(main, row).OutputName);
     return order;
 }
 
-QStringList GridValues(const TMainForm& main)
+QStringList GridValues(const MainWindowKit& main)
 {
-    return {main.vleOutput->valueOf(QStringLiteral("New Filename")),
-            main.vleOutput->valueOf(QStringLiteral("Start Time")), main.vleOutput->valueOf(QStringLiteral("End Time"))};
+    return {main.grid("vleOutput").valueOf(QStringLiteral("New Filename")),
+            main.grid("vleOutput").valueOf(QStringLiteral("Start Time")),
+            main.grid("vleOutput").valueOf(QStringLiteral("End Time"))};
 }
 
-void FillGrid(TMainForm& main)
+void FillGrid(const MainWindowKit& main)
 {
-    main.SetGridValue(0, QStringLiteral("New Filename"), QStringLiteral("x.mp4"));
-    main.SetGridValue(0, QStringLiteral("Start Time"), QStringLiteral("00:00:01"));
-    main.SetGridValue(0, QStringLiteral("End Time"), QStringLiteral("00:00:02"));
+    main.grid("vleOutput").setValueOf(QStringLiteral("New Filename"), QStringLiteral("x.mp4"));
+    main.grid("vleOutput").setValueOf(QStringLiteral("Start Time"), QStringLiteral("00:00:01"));
+    main.grid("vleOutput").setValueOf(QStringLiteral("End Time"), QStringLiteral("00:00:02"));
 }
 
 const QStringList EmptyGrid = {QString(), QString(), QString()};
 
-QList<bool> CommandStates(const TMainForm& main)
+QList<bool> CommandStates(const MainWindowKit& main)
 {
-    return {main.tbtnUp->isEnabled(), main.tbtnDown->isEnabled(), main.tbtnRemove->isEnabled(),
-            main.tbtnClear->isEnabled(), main.tbtnStart->isEnabled()};
+    return {main.control<QAction>("tbtnUp").isEnabled(), main.control<QAction>("tbtnDown").isEnabled(),
+            main.control<QAction>("tbtnRemove").isEnabled(), main.control<QAction>("tbtnClear").isEnabled(),
+            main.control<QAction>("tbtnStart").isEnabled()};
 }
 
 const QList<bool> AllEnabled = {true, true, true, true, true};
@@ -85,25 +89,25 @@ void ExpectSameTask(const ltvItemData& actual, const ltvItemData& expected)
 TEST(TaskList, RowShowsCaptionAndThreeSubItemsAndHidesTheOtherSeven)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const ltvItemData task = Distinct("1");
     AddTestTask(main, task);
 
-    const QTreeWidgetItem* row = main.ltvTask->topLevelItem(0);
-    ASSERT_EQ(main.ltvTask->columnCount(), 4);
+    const QTreeWidgetItem* row = main.taskList().topLevelItem(0);
+    ASSERT_EQ(main.taskList().columnCount(), 4);
     EXPECT_EQ(row->text(0), QStringLiteral("/in/1.avi"));
     EXPECT_EQ(row->text(1), QString::fromStdString(task.Length));
     EXPECT_EQ(row->text(2), QString::fromStdString(task.Size));
     EXPECT_EQ(row->text(3), QStringLiteral("Converting 1%"));
     ExpectSameTask(ReadTask(main, 0), task);
-    EXPECT_EQ(main.ltvTask->selectionMode(), QAbstractItemView::ExtendedSelection);
-    EXPECT_EQ(main.ltvTask->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(main.taskList().selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(main.taskList().selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
 TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     const ltvItemData inRow = Distinct("1");
     const ltvItemData other = Distinct("2");
     AddTestTask(main, inRow);
@@ -111,7 +115,7 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
     for (int part = -3; part <= SubItemCount; ++part) {
         // Reading: the record keeps what it held except the part's field and seconds.
         ltvItemData read = other;
-        main.GetItemData(0, part, read);
+        main.session().tasks().Read(0, part, read);
         ltvItemData expected = other;
         if (part == PartWhole) {
             expected = inRow;
@@ -131,8 +135,8 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
         EXPECT_EQ(read.EndSec, expected.EndSec) << part;
 
         // Writing: only the part's slot of the row changes.
-        main.SetItemData(0, PartWhole, inRow);
-        main.SetItemData(0, part, other);
+        main.session().tasks().Write(0, PartWhole, inRow);
+        main.session().tasks().Write(0, part, other);
         expected = inRow;
         if (part == PartWhole)
             expected = other;
@@ -143,7 +147,7 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
         else
             CopySubItem(other, expected, part);
         ExpectSameTask(ReadTask(main, 0), expected);
-        main.SetItemData(0, PartWhole, inRow);
+        main.session().tasks().Write(0, PartWhole, inRow);
     }
 }
 
@@ -171,11 +175,11 @@ TEST(TaskList, MoveUpAndDownMoveTheSelectedRowsAsBlocks)
     };
     for (const MoveCase& c : cases) {
         TestProgram program;
-        TMainForm& main = program.start();
+        MainWindowKit main = program.start();
         program.show();
         AddTestTasks(main, FiveTasks);
         SelectRows(main, c.selected);
-        (c.up ? main.sbtnUp : main.sbtnDown)->click();
+        (c.up ? &main.control<QToolButton>("sbtnUp") : &main.control<QToolButton>("sbtnDown"))->click();
         EXPECT_EQ(Order(main), QLatin1String(c.order)) << c.order;
         EXPECT_EQ(SelectedRows(main), c.selectedAfter) << c.order;
     }
@@ -184,7 +188,7 @@ TEST(TaskList, MoveUpAndDownMoveTheSelectedRowsAsBlocks)
 TEST(TaskList, MovedRowsTakeAllTheirValuesAlong)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     std::vector<ltvItemData> tasks;
     for (const char* tag : {"1", "2", "3", "4"}) {
@@ -194,12 +198,12 @@ TEST(TaskList, MovedRowsTakeAllTheirValuesAlong)
     FillGrid(main);
 
     SelectRows(main, {2, 3});
-    main.tbtnUpClick();
+    main.click("sbtnUp");
     ExpectSameTask(ReadTask(main, 0), tasks[0]);
     ExpectSameTask(ReadTask(main, 1), tasks[2]);
     ExpectSameTask(ReadTask(main, 2), tasks[3]);
     ExpectSameTask(ReadTask(main, 3), tasks[1]);
-    main.tbtnDownClick();
+    main.click("sbtnDown");
     for (int row = 0; row < 4; ++row)
         ExpectSameTask(ReadTask(main, row), tasks[static_cast<std::size_t>(row)]);
     // A move does not refresh the options grid.
@@ -209,27 +213,27 @@ TEST(TaskList, MovedRowsTakeAllTheirValuesAlong)
 TEST(TaskList, MovesKeepTheFocusedRowAndTheScrollPosition)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     for (int task = 0; task < 300; ++task)
         AddTestTask(main, TestTask("t" + std::to_string(task)));
     QCoreApplication::processEvents();
-    QScrollBar* scroll = main.ltvTask->verticalScrollBar();
+    QScrollBar* scroll = main.taskList().verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 100);
     scroll->setValue(100);
-    main.ltvTask->selectionModel()->setCurrentIndex(main.ltvTask->model()->index(120, 0),
-                                                    QItemSelectionModel::NoUpdate);
+    main.taskList().selectionModel()->setCurrentIndex(main.taskList().model()->index(120, 0),
+                                                      QItemSelectionModel::NoUpdate);
     SelectRows(main, {110, 111, 112});
 
-    main.tbtnUpClick();
+    main.click("sbtnUp");
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->value(), 100);
-    EXPECT_EQ(main.ltvTask->currentIndex().row(), 120);
+    EXPECT_EQ(main.taskList().currentIndex().row(), 120);
     EXPECT_EQ(SelectedRows(main), QList<int>({109, 110, 111}));
-    main.tbtnDownClick();
+    main.click("sbtnDown");
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->value(), 100);
-    EXPECT_EQ(main.ltvTask->currentIndex().row(), 120);
+    EXPECT_EQ(main.taskList().currentIndex().row(), 120);
     EXPECT_EQ(SelectedRows(main), QList<int>({110, 111, 112}));
     EXPECT_EQ(ReadTask(main, 110).OutputName, "t110");
 }
@@ -237,20 +241,19 @@ TEST(TaskList, MovesKeepTheFocusedRowAndTheScrollPosition)
 TEST(TaskList, RemoveDeletesTheSelectedRowsAndAlwaysEmptiesTheOptions)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    AddTestTasks(main, FiveTasks);
-    main.EnableCommandsWhenRows();
+    ListTasks(main, FiveTasks);
 
     // Nothing selected: the rows stay, the grid is emptied all the same.
     FillGrid(main);
-    main.sbtnDelete->click();
+    main.control<QToolButton>("sbtnDelete").click();
     EXPECT_EQ(Order(main), QStringLiteral("ABCDE"));
     EXPECT_EQ(GridValues(main), EmptyGrid);
 
     FillGrid(main);
     SelectRows(main, {0, 2, 3});
-    main.sbtnDelete->click();
+    main.control<QToolButton>("sbtnDelete").click();
     EXPECT_EQ(Order(main), QStringLiteral("BE"));
     EXPECT_TRUE(SelectedRows(main).isEmpty());
     EXPECT_EQ(GridValues(main), EmptyGrid);
@@ -258,51 +261,54 @@ TEST(TaskList, RemoveDeletesTheSelectedRowsAndAlwaysEmptiesTheOptions)
 
     // Removing the last rows disables the list's commands.
     SelectRows(main, {0, 1});
-    main.tbtnRemoveClick();
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    main.click("sbtnDelete");
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
     EXPECT_EQ(CommandStates(main), AllDisabled);
 }
 
 TEST(TaskList, ClearDeletesEveryRowAndDisablesTheCommands)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    AddTestTasks(main, FiveTasks);
-    main.EnableCommandsWhenRows();
+    ListTasks(main, FiveTasks);
     FillGrid(main);
     SelectRows(main, {1});
 
-    main.sbtnClear->click();
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    main.control<QToolButton>("sbtnClear").click();
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
     EXPECT_EQ(GridValues(main), EmptyGrid);
     EXPECT_EQ(CommandStates(main), AllDisabled);
-    EXPECT_FALSE(main.tbtnStop->isEnabled());
+    EXPECT_FALSE(main.control<QAction>("tbtnStop").isEnabled());
 }
 
 TEST(TaskList, CommandsAreSafeOnAnEmptyList)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    for (void (TMainForm::*command)() :
-         {&TMainForm::tbtnUpClick, &TMainForm::tbtnDownClick, &TMainForm::tbtnRemoveClick, &TMainForm::tbtnClearClick,
-          &TMainForm::ltvTaskClick, &TMainForm::ppmTaskPopup}) {
+    QMenu& menu = main.control<QMenu>("ppmTask");
+    const std::function<void()> commands[] = {
+        [&main] { main.click("sbtnUp"); },     [&main] { main.click("sbtnDown"); },
+        [&main] { main.click("sbtnDelete"); }, [&main] { main.click("sbtnClear"); },
+        [&main] { ClickTaskRow(main, -1); },   [&menu] { menu.popup(QPoint()), menu.hide(); },
+    };
+    for (const std::function<void()>& command : commands) {
         FillGrid(main);
-        (main.*command)();
-        EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+        command();
+        EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
     }
     // Backspace in the empty list empties the grid values.
     FillGrid(main);
     PressKeyInList(main, Qt::Key_Backspace);
     EXPECT_EQ(GridValues(main), EmptyGrid);
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
 }
 
 TEST(TaskList, DeleteRemovesAndBackspaceClears)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, FiveTasks);
     SelectRows(main, {1, 3});
@@ -315,7 +321,7 @@ TEST(TaskList, DeleteRemovesAndBackspaceClears)
     PressKeyInList(main, Qt::Key_Delete);
     EXPECT_EQ(Order(main), QStringLiteral("ACE"));
     PressKeyInList(main, Qt::Key_Backspace);
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
 }
 
 TEST(TaskList, ContextMenuEntriesFollowTheListAndRunTheCommands)
@@ -332,12 +338,14 @@ TEST(TaskList, ContextMenuEntriesFollowTheListAndRunTheCommands)
     };
     for (const auto& c : cases) {
         TestProgram program;
-        TMainForm& main = program.start();
+        MainWindowKit main = program.start();
         program.show();
         AddTestTasks(main, FiveTasks.mid(0, c.rows));
         SelectRows(main, c.selected);
-        auto entry = [&](const char* name) { return main.ppmTask->findChild<QAction*>(QLatin1String(name)); };
-        emit main.ppmTask->aboutToShow();
+        auto entry = [&](const char* name) {
+            return main.control<QMenu>("ppmTask").findChild<QAction*>(QLatin1String(name));
+        };
+        emit main.control<QMenu>("ppmTask").aboutToShow();
         EXPECT_EQ(entry("mnuOpen")->isEnabled(), c.open) << c.rows;
         EXPECT_EQ(entry("mnuRemove")->isEnabled(), c.remove) << c.rows;
         EXPECT_EQ(entry("mnuClear")->isEnabled(), c.clear) << c.rows;
@@ -345,47 +353,47 @@ TEST(TaskList, ContextMenuEntriesFollowTheListAndRunTheCommands)
         EXPECT_TRUE(entry("mnuAddDirs")->isEnabled());
 
         entry("mnuRemove")->trigger();
-        EXPECT_EQ(main.ltvTask->topLevelItemCount(), c.rows - c.selected.size()) << c.rows;
+        EXPECT_EQ(main.taskList().topLevelItemCount(), c.rows - c.selected.size()) << c.rows;
         entry("mnuClear")->trigger();
-        EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+        EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
     }
 }
 
 TEST(TaskList, ColumnsShareEveryChangeOfTheListsWidth)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     auto widths = [&main] {
         QList<int> result;
         for (int column = 0; column < 4; ++column)
-            result << main.ltvTask->columnWidth(column);
+            result << main.taskList().columnWidth(column);
         return result;
     };
     EXPECT_EQ(widths(), QList<int>({230, 90, 80, 100}));
 
     // The list is laid out 519 wide: the first resize takes 43 pixels off.
     program.show();
-    EXPECT_EQ(main.ltvTask->width(), 519);
+    EXPECT_EQ(main.taskList().width(), 519);
     EXPECT_EQ(widths(), QList<int>({209, 83, 74, 92}));
 
-    main.ltvTask->resize(562, main.ltvTask->height());
+    main.taskList().resize(562, main.taskList().height());
     EXPECT_EQ(widths(), QList<int>({230, 90, 80, 100}));
-    main.ltvTask->resize(562, main.ltvTask->height() + 20);   // no change of width
+    main.taskList().resize(562, main.taskList().height() + 20);   // no change of width
     EXPECT_EQ(widths(), QList<int>({230, 90, 80, 100}));
-    main.ltvTaskResize(662);
+    main.taskList().resize(662, main.taskList().height());
     EXPECT_EQ(widths(), QList<int>({279, 107, 95, 119}));
 }
 
 TEST(TaskList, ClickShowsTheSelectedTaskWithTheCurrentExtension)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, {"A", "B", "C"});
     ltvItemData trimmed = ReadTask(main, 1);
     trimmed.StartTime = "00:00:10";
     trimmed.EndTime = "00:01:00";
-    main.SetItemData(1, PartWhole, trimmed);
+    main.session().tasks().Write(1, PartWhole, trimmed);
 
     main.session().setOutputExtension(QStringLiteral(".3gp"));   // another profile than the tasks were added under
     ClickTaskRow(main, 1);
@@ -401,9 +409,14 @@ TEST(TaskList, ClickShowsTheSelectedTaskWithTheCurrentExtension)
     ClickTaskRow(main, 2);
     EXPECT_EQ(GridValues(main), QStringList({"C.3gp", "00:00:00.0", "00:01:40"}));
 
-    // With several selected, the first in row order is shown.
+    // With several selected, the first in row order is shown. A button let go over
+    // row 2 whose press began elsewhere (a drag ending on the list) keeps the selection.
     SelectRows(main, {2, 0});
-    main.ltvTaskClick();
+    QWidget* viewport = main.taskList().viewport();
+    const QPoint over = main.taskList().visualItemRect(main.taskList().topLevelItem(2)).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, over, viewport->mapToGlobal(over), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
     QCoreApplication::processEvents();
     EXPECT_EQ(GridValues(main), QStringList({"A.3gp", "00:00:00.0", "00:01:40"}));
 
@@ -417,27 +430,27 @@ TEST(TaskList, ClickShowsTheSelectedTaskWithTheCurrentExtension)
     ClickTaskRow(main, 2);
     EXPECT_EQ(SelectedRows(main), QList<int>({2}));
     EXPECT_EQ(GridValues(main), QStringList({"C.3gp", "00:00:00.0", "00:01:40"}));
-    EXPECT_EQ(main.vleOutput->rowCount(), 3);
+    EXPECT_EQ(main.grid("vleOutput").rowCount(), 3);
 }
 
 TEST(TaskList, CommandsAreEnabledOnlyWhenTheListHasRows)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     EXPECT_EQ(CommandStates(main), AllDisabled);
-    main.EnableCommandsWhenRows();
+    ListTasks(main, {});   // an intake that lists nothing
     EXPECT_EQ(CommandStates(main), AllDisabled);
 
-    AddTestTasks(main, {"A"});
-    main.EnableCommandsWhenRows();
+    ListTasks(main, {"A"});
     EXPECT_EQ(CommandStates(main), AllEnabled);
-    EXPECT_FALSE(main.tbtnStop->isEnabled());
-    main.SetCommandState(false);
+    EXPECT_FALSE(main.control<QAction>("tbtnStop").isEnabled());
+    main.click("sbtnClear");
+    AddTestTasks(main, {"A"});   // a row that did not come through the intake
     EXPECT_EQ(CommandStates(main), AllDisabled);
     // The state gates nothing: a disabled command still runs.
     SelectRows(main, {0});
-    main.tbtnRemoveClick();
-    EXPECT_EQ(main.ltvTask->topLevelItemCount(), 0);
+    main.click("sbtnDelete");
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
 }
 
 }   // namespace

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "window/MainForm.h"
 #include "session/Session.h"
 #include "platform/QtPlatform.h"
 #include "support/TaskRowsForTests.h"
@@ -23,11 +22,13 @@ const QString StartTime = QStringLiteral("Start Time");
 const QString EndTime = QStringLiteral("End Time");
 const QString Tip = QStringLiteral("Tip:|Please select a file in Task List.");
 
-void TypeOptions(TMainForm& main, const QString& name, const QString& start, const QString& end)
+// The options as the user leaves them: name and start in place, the end typed
+// into its cell and the cell left, which stores the three.
+void TypeOptions(const MainWindowKit& main, const QString& name, const QString& start, const QString& end)
 {
-    main.SetGridValue(0, NewFilename, name);
-    main.SetGridValue(0, StartTime, start);
-    main.SetGridValue(0, EndTime, end);
+    main.grid("vleOutput").setValueOf(NewFilename, name);
+    main.grid("vleOutput").setValueOf(StartTime, start);
+    main.typeInGrid("vleOutput", EndTime, end);
 }
 
 // Types into a value cell as the user does: the editor opens, keys go to it.
@@ -79,15 +80,14 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
     };
     for (const StoreCase& c : cases) {
         TestProgram program;
-        TMainForm& main = program.start();
+        MainWindowKit main = program.start();
         AddTestTasks(main, {"first", "second"});
         ltvItemData before = ReadTask(main, 1);
         before.Status = TaskState::Complete;   // a slot the grid never writes
-        main.SetItemData(1, PartWhole, before);
+        main.session().tasks().Write(1, PartWhole, before);
         SelectRows(main, {1});
 
         TypeOptions(main, c.name, c.start, c.end);
-        main.StoreTaskOptions();
 
         ltvItemData expected = before;
         expected.OutputName = c.outputName;
@@ -100,7 +100,7 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
             EXPECT_EQ(SubItemText(stored, part), SubItemText(expected, part)) << c.name << " part " << part;
         EXPECT_EQ(stored.InputFile, expected.InputFile);
         // The grid keeps the values as typed; the other task is untouched.
-        EXPECT_EQ(main.vleOutput->valueOf(StartTime), QLatin1String(c.start));
+        EXPECT_EQ(main.grid("vleOutput").valueOf(StartTime), QLatin1String(c.start));
         EXPECT_EQ(ReadTask(main, 0).OutputName, "first");
     }
 }
@@ -108,17 +108,17 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
 TEST(TaskOptions, AnEditIsStoredWhenTheUserLeavesTheCell)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, {"A", "B"});
     ClickTaskRow(main, 1);
 
-    TypeIntoCell(*main.vleOutput, 1, QStringLiteral("0:0:30"));
-    main.vleOutput->setCurrentGridRow(2);
-    TypeIntoCell(*main.vleOutput, 2, QStringLiteral("0:1:10"));
-    main.vleOutput->setCurrentGridRow(0);
-    TypeIntoCell(*main.vleOutput, 0, QStringLiteral("trip.mov"));
-    main.vleOutput->setCurrentGridRow(1);
+    TypeIntoCell(main.grid("vleOutput"), 1, QStringLiteral("0:0:30"));
+    main.grid("vleOutput").setCurrentGridRow(2);
+    TypeIntoCell(main.grid("vleOutput"), 2, QStringLiteral("0:1:10"));
+    main.grid("vleOutput").setCurrentGridRow(0);
+    TypeIntoCell(main.grid("vleOutput"), 0, QStringLiteral("trip.mov"));
+    main.grid("vleOutput").setCurrentGridRow(1);
 
     const ltvItemData stored = ReadTask(main, 1);
     EXPECT_EQ(stored.OutputName, "trip");
@@ -126,22 +126,21 @@ TEST(TaskOptions, AnEditIsStoredWhenTheUserLeavesTheCell)
     EXPECT_EQ(stored.StartTime, "00:00:30");
     EXPECT_EQ(stored.EndTime, "00:01:10");
     EXPECT_EQ(stored.Duration, "00:00:40");
-    EXPECT_EQ(main.vleOutput->valueOf(StartTime), QStringLiteral("0:0:30"));
+    EXPECT_EQ(main.grid("vleOutput").valueOf(StartTime), QStringLiteral("0:0:30"));
 
     // Shown again, the task shows what was stored.
     ClickTaskRow(main, 0);
     ClickTaskRow(main, 1);
-    EXPECT_EQ(main.vleOutput->valueOf(StartTime), QStringLiteral("00:00:30"));
+    EXPECT_EQ(main.grid("vleOutput").valueOf(StartTime), QStringLiteral("00:00:30"));
 }
 
 TEST(TaskOptions, ValuesGoToTheFirstSelectedTaskOnly)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     AddTestTasks(main, {"A", "B", "C"});
     SelectRows(main, {2, 1});
     TypeOptions(main, QStringLiteral("new.mp4"), QStringLiteral("0:0:10"), QStringLiteral("0:0:20"));
-    main.StoreTaskOptions();
     EXPECT_EQ(ReadTask(main, 0).OutputName, "A");
     EXPECT_EQ(ReadTask(main, 1).OutputName, "new");
     EXPECT_EQ(ReadTask(main, 1).Duration, "00:00:10");
@@ -152,11 +151,10 @@ TEST(TaskOptions, ValuesGoToTheFirstSelectedTaskOnly)
 TEST(TaskOptions, NothingIsStoredWithoutASelectedTask)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     AddTestTasks(main, {"A"});
     const ltvItemData before = ReadTask(main, 0);
     TypeOptions(main, QStringLiteral("new.mp4"), QStringLiteral("0:0:10"), QStringLiteral("0:0:20"));
-    main.StoreTaskOptions();
     const ltvItemData after = ReadTask(main, 0);
     for (int part = 0; part < SubItemCount; ++part)
         EXPECT_EQ(SubItemText(after, part), SubItemText(before, part)) << part;
@@ -165,26 +163,25 @@ TEST(TaskOptions, NothingIsStoredWithoutASelectedTask)
 TEST(TaskOptions, PressWithoutATaskShowsTheTipInsteadOfAnEditor)
 {
     TestProgram program;
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, {"A"});
 
-    PressOnCell(*main.vleOutput, 1);
+    PressOnCell(main.grid("vleOutput"), 1);
     EXPECT_EQ(program.Desktop.BalloonTexts, QStringList({Tip}));
-    EXPECT_EQ(main.vleOutput->openEditor(), nullptr);
+    EXPECT_EQ(main.grid("vleOutput").openEditor(), nullptr);
 
     // A shown task: no tip.
     ClickTaskRow(main, 0);
-    PressOnCell(*main.vleOutput, 1);
+    PressOnCell(main.grid("vleOutput"), 1);
     EXPECT_EQ(program.Desktop.BalloonTexts.size(), 1);
 
     // Emptying the name stores an empty name, and the tip is back.
     TypeOptions(main, QString(), QStringLiteral("00:00:00.0"), QStringLiteral("00:01:40"));
-    main.StoreTaskOptions();
     EXPECT_EQ(ReadTask(main, 0).OutputName, "");
-    PressOnCell(*main.vleOutput, 2);
+    PressOnCell(main.grid("vleOutput"), 2);
     EXPECT_EQ(program.Desktop.BalloonTexts, QStringList({Tip, Tip}));
-    EXPECT_EQ(main.vleOutput->openEditor(), nullptr);
+    EXPECT_EQ(main.grid("vleOutput").openEditor(), nullptr);
 }
 
 // The desktop's own tip: pressing again reuses the one tip of the window.
@@ -192,14 +189,14 @@ TEST(TaskOptions, TheTipIsOneReusableWindow)
 {
     QTemporaryDir folder;
     QtPlatform desktop;
-    Session session(folder.path() + QLatin1Char('/'));
-    TMainForm main(session, desktop, {});
-    main.show();
+    const AppWindows windows = CreateAppWindows(desktop, folder.path(), {});
+    const MainWindowKit main(windows);
+    main.widget().show();
     QCoreApplication::processEvents();
 
     for (int press = 0; press < 3; ++press)
-        PressOnCell(*main.vleOutput, press);
-    const QList<BalloonTip*> tips = main.findChildren<BalloonTip*>();
+        PressOnCell(main.grid("vleOutput"), press);
+    const QList<BalloonTip*> tips = main.widget().findChildren<BalloonTip*>();
     ASSERT_EQ(tips.size(), 1);
     EXPECT_EQ(tips[0]->title(), QStringLiteral("Tip:"));
     EXPECT_EQ(tips[0]->text(), QStringLiteral("Please select a file in Task List."));
@@ -208,26 +205,23 @@ TEST(TaskOptions, TheTipIsOneReusableWindow)
 TEST(TaskOptions, SetGridValueFindsTheKeyWithoutCaseOrAppendsIt)
 {
     TestProgram program;
-    TMainForm& main = program.start();
-    ValueListGrid* const grids[] = {main.vleOutput, main.vleVideo, main.vleAudio, main.vleAdvanced};
+    MainWindowKit main = program.start();
+    ValueListGrid* const grids[] = {&main.grid("vleOutput"), &main.grid("vleVideo"), &main.grid("vleAudio"),
+                                    &main.grid("vleAdvanced")};
     for (int number = 0; number < 4; ++number) {
         ValueListGrid& grid = *grids[number];
         const int rows = grid.rowCount();
         const QString key = grid.key(0);
-        main.SetGridValue(number, key.toUpper(), QStringLiteral("first"));
+        grid.setValueOf(key.toUpper(), QStringLiteral("first"));
         EXPECT_EQ(grid.value(0), QStringLiteral("first")) << number;
         EXPECT_EQ(grid.rowCount(), rows) << number;
 
-        main.SetGridValue(number, QStringLiteral("Extra Key"), QStringLiteral("added"));
+        grid.setValueOf(QStringLiteral("Extra Key"), QStringLiteral("added"));
         ASSERT_EQ(grid.rowCount(), rows + 1) << number;
         EXPECT_EQ(grid.key(rows), QStringLiteral("Extra Key"));
         EXPECT_EQ(grid.value(rows), QStringLiteral("added"));
     }
-    for (int number : {-1, 4}) {
-        main.SetGridValue(number, QStringLiteral("New Filename"), QStringLiteral("nowhere"));
-        main.SetGridValue(number, QStringLiteral("Other Key"), QStringLiteral("nowhere"));
-    }
-    EXPECT_EQ(main.vleOutput->valueOf(NewFilename), QStringLiteral("first"));
+    EXPECT_EQ(main.grid("vleOutput").valueOf(NewFilename), QStringLiteral("first"));
     for (ValueListGrid* grid : grids)
         EXPECT_EQ(grid->findRow(QStringLiteral("Other Key")), -1);
 }

@@ -14,10 +14,8 @@
 #include <csignal>
 
 #include "base/ExitStatus.h"
-#include "window/MainForm.h"
 #include "window/SessionJournal.h"
 #include "window/WindowSignals.h"
-#include "window/BatchRun.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
@@ -46,20 +44,20 @@ QStringList HangingAtTenPercent()
     return ProgressScript({QStringLiteral("00:00:10.00")}) << QStringLiteral("hang");
 }
 
-bool StartAndWaitForTenPercent(TMainForm& main)
+bool StartAndWaitForTenPercent(const MainWindowKit& main)
 {
-    main.tbtnStartClick();
-    return RunEventsUntil([&main] { return main.pgbCurrent->value() == 10; });
+    main.clickStart();
+    return RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() == 10; });
 }
 
 // The signal as the desktop sends it: the window closes, and the signal's
 // own handling is put back for the tests that follow (the exit status it
 // set is the caller's to read and clear).
-bool CloseBySignal(TMainForm& main, int number)
+bool CloseBySignal(const MainWindowKit& main, int number)
 {
-    CloseOnTerminationSignals(main);
+    CloseOnTerminationSignals(main.windows());
     std::raise(number);
-    const bool closed = RunEventsUntil([&main] { return !main.isVisible(); });
+    const bool closed = RunEventsUntil([&main] { return !main.widget().isVisible(); });
     std::signal(number, SIG_DFL);
     return closed;
 }
@@ -69,9 +67,9 @@ bool CloseBySignal(TMainForm& main, int number)
 TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
+    MainWindowKit main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
     ASSERT_TRUE(StartAndWaitForTenPercent(main));
-    const qint64 pid = main.batchRun().encoderProcessId();
+    const qint64 pid = main.session().engine().EncoderProcessId();
     ASSERT_GT(pid, 0);
 
     ASSERT_TRUE(CloseBySignal(main, SIGTERM));
@@ -88,7 +86,7 @@ TEST(Termination, ASignalKeepsTheTasksLeftToConvertForTheNextStart)
     for (const int number : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(number);
         TestProgram program;
-        TMainForm& main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
+        MainWindowKit main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
         ASSERT_TRUE(StartAndWaitForTenPercent(main));
 
         ASSERT_TRUE(CloseBySignal(main, number));
@@ -97,7 +95,7 @@ TEST(Termination, ASignalKeepsTheTasksLeftToConvertForTheNextStart)
         ASSERT_TRUE(QFile::exists(program.path(TaskJournalName)));
         program.Desktop.Messages.clear();
         program.Desktop.NextAnswers = {MessageAnswer::Yes};
-        TMainForm& next = program.start();
+        MainWindowKit next = program.start();
         ASSERT_EQ(program.Desktop.Messages.size(), 1);
         EXPECT_EQ(program.Desktop.Messages[0].Text, QStringLiteral("Restore the 2 tasks of the last session?"));
         EXPECT_EQ(Statuses(next), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
@@ -107,8 +105,8 @@ TEST(Termination, ASignalKeepsTheTasksLeftToConvertForTheNextStart)
 TEST(Termination, ASignalAfterEveryTaskCompletedLeavesNothingToRestore)
 {
     TestProgram program;
-    TMainForm& main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 2);
-    main.tbtnStartClick();
+    MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 2);
+    main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     ASSERT_EQ(Statuses(main), (QStringList{QStringLiteral("Complete"), QStringLiteral("Complete")}));
 
@@ -135,16 +133,16 @@ TEST(Termination, TheEncoderDiesWithAProgramThatIsKilled)
 TEST(Termination, AnAutomaticExitAfterFailuresEndsWithAFailureStatus)
 {
     TestProgram program;
-    TMainForm& main =
+    const MainWindowKit& main =
         StartWithFakeEncoder(program, {QStringLiteral("print cannot read {input}\\n"), QStringLiteral("exit 1")}, 2);
     FindControl<QCheckBox>(*program.windows().SettingForm, "chkExit").setChecked(true);
     testing::internal::CaptureStderr();
-    main.tbtnStartClick();
+    main.clickStart();
     const bool ended = WaitForRunEnd(main);
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended);
 
-    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(main.widget().isVisible());
     EXPECT_EQ(ExitStatus(), 1);
     EXPECT_NE(errors.find("Failed: /videos/clip1.avi: "), std::string::npos) << errors;
     EXPECT_NE(errors.find("Failed: /videos/clip2.avi: "), std::string::npos) << errors;

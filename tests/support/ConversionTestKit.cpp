@@ -7,38 +7,37 @@
 #include <gtest/gtest.h>
 #include <QTreeWidget>
 
-#include "window/MainForm.h"
 #include "support/EventWait.h"
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 
-TMainForm& StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks)
+MainWindowKit StartWithFakeEncoder(TestProgram& program, const QStringList& script, int tasks)
 {
     program.installEncoder(Encoder::Fake);
     WriteEncoderScript(program, script);
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
-    main.edtOutputdir->setText(program.folder());
+    main.outputFolder().setText(program.folder());
     for (int task = 0; task < tasks; ++task)
         AddTestTask(main, TestTask("clip" + std::to_string(task + 1)));
     return main;
 }
 
-TMainForm& StartWithFfmpeg(TestProgram& program, const QString& profile, const QString& outputFolder)
+MainWindowKit StartWithFfmpeg(TestProgram& program, const QString& profile, const QString& outputFolder)
 {
     program.copyShippedProfiles();
     program.installEncoder(Encoder::Real);
-    TMainForm& main = program.start();
+    MainWindowKit main = program.start();
     program.show();
     EXPECT_TRUE(ChooseProfile(main, profile)) << profile.toStdString();
     const QString folder = outputFolder.isEmpty() ? program.path(QStringLiteral("out/")) : outputFolder;
     QDir().mkpath(folder);
-    main.edtOutputdir->setText(folder);
+    main.outputFolder().setText(folder);
     return main;
 }
 
-bool WaitForRunEnd(TMainForm& main)
+bool WaitForRunEnd(const MainWindowKit& main)
 {
     return RunEventsUntil([&main] { return main.convertState() == 0; });
 }
@@ -61,19 +60,19 @@ QStringList ProgressScript(const QStringList& times, int pauseMs)
     return script;
 }
 
-bool ChooseProfile(TMainForm& main, const QString& name)
+bool ChooseProfile(const MainWindowKit& main, const QString& name)
 {
-    const int position = main.cmbProfile->findText(name);
+    const int position = main.profileSelector().findText(name);
     if (position < 0)
         return false;
-    PickProfile(main.cmbProfile, position);
+    PickProfile(&main.profileSelector(), position);
     return true;
 }
 
-QStringList Statuses(const TMainForm& main)
+QStringList Statuses(const MainWindowKit& main)
 {
     QStringList statuses;
-    for (int row = 0; row < main.ltvTask->topLevelItemCount(); ++row)
+    for (int row = 0; row < main.taskList().topLevelItemCount(); ++row)
         statuses << QString::fromStdString(StatusText(ReadTask(main, row).Status));
     return statuses;
 }

@@ -1,11 +1,11 @@
 #include "support/IntakeWait.h"
 
-#include "window/MainForm.h"
+#include "session/Session.h"
 #include "support/EventWait.h"
-#include "window/IntakeQueue.h"
+#include "support/MainWindowKit.h"
 
-void WaitForIntake(TMainForm& main)
+void WaitForIntake(const MainWindowKit& main)
 {
-    const IntakeQueue& queue = main.intakeQueue();
-    RunEventsUntil([&queue] { return !queue.busy(); });
+    const TaskIntake& intake = main.session().intake();
+    RunEventsUntil([&intake] { return !intake.busy(); });
 }

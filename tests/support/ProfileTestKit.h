@@ -5,7 +5,6 @@
 #include <QStringList>
 
 class TestProgram;
-class TMainForm;
 class ValueListGrid;
 class QComboBox;
 

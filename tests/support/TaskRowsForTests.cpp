@@ -5,12 +5,13 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-#include "window/MainForm.h"
-#include "tasks/TaskList.h"
+#include "session/Session.h"
+#include "support/IntakeWait.h"
+#include "support/MainWindowKit.h"
 
-int AddTestTask(TMainForm& main, const ltvItemData& task)
+int AddTestTask(const MainWindowKit& main, const ltvItemData& task)
 {
-    return main.tasks().Append(task);
+    return main.session().tasks().Append(task);
 }
 
 ltvItemData TestTask(const std::string& name, const std::string& length)
@@ -18,66 +19,94 @@ ltvItemData TestTask(const std::string& name, const std::string& length)
     return NewTaskRecord("/videos/" + name + ".avi", length, " 320x240", ".mp4");
 }
 
-void AddTestTasks(TMainForm& main, const QStringList& names)
+void AddTestTasks(const MainWindowKit& main, const QStringList& names)
 {
     for (const QString& name : names)
         AddTestTask(main, TestTask(name.toStdString()));
 }
 
-ltvItemData ReadTask(const TMainForm& main, int row)
+void ListTasks(const MainWindowKit& main, const QStringList& names)
 {
-    ltvItemData task;
-    main.GetItemData(row, PartWhole, task);
-    return task;
+    QStringList paths;
+    for (const QString& name : names)
+        paths << QStringLiteral("/nowhere/%1.avi").arg(name);
+    main.drop(paths);
+    WaitForIntake(main);
 }
 
-QStringList RowCaptions(const TMainForm& main)
+ltvItemData ReadTask(const MainWindowKit& main, int row)
+{
+    return main.task(row);
+}
+
+QStringList RowCaptions(const MainWindowKit& main)
 {
     QStringList captions;
-    for (int row = 0; row < main.ltvTask->topLevelItemCount(); ++row)
-        captions << main.ltvTask->topLevelItem(row)->text(0);
+    for (int row = 0; row < main.taskList().topLevelItemCount(); ++row)
+        captions << main.taskList().topLevelItem(row)->text(0);
     return captions;
 }
 
-void SelectRows(TMainForm& main, const QList<int>& rows)
+void SelectRows(const MainWindowKit& main, const QList<int>& rows)
 {
-    QItemSelectionModel* selection = main.ltvTask->selectionModel();
+    QItemSelectionModel* selection = main.taskList().selectionModel();
     selection->clearSelection();
     for (int row : rows)
-        selection->select(main.ltvTask->model()->index(row, 0),
+        selection->select(main.taskList().model()->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-QList<int> SelectedRows(const TMainForm& main)
+QList<int> SelectedRows(const MainWindowKit& main)
 {
     QList<int> rows;
-    for (int row = 0; row < main.ltvTask->topLevelItemCount(); ++row)
-        if (main.ltvTask->topLevelItem(row)->isSelected())
+    for (int row = 0; row < main.taskList().topLevelItemCount(); ++row)
+        if (main.taskList().topLevelItem(row)->isSelected())
             rows << row;
     return rows;
 }
 
-void ClickTaskRow(TMainForm& main, int row)
+namespace {
+
+// Where a row lies in the list's viewport; row -1 is the empty part below the rows.
+QPoint RowPoint(QTreeWidget& list, int row)
 {
-    QTreeWidget& list = *main.ltvTask;
     QWidget* viewport = list.viewport();
-    QPoint at(viewport->width() / 2, viewport->height() - 2);
-    if (row >= 0)
-        at = list.visualItemRect(list.topLevelItem(row)).center();
-    list.setFocus(Qt::MouseFocusReason);
-    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    if (row < 0)
+        return {viewport->width() / 2, viewport->height() - 2};
+    return list.visualItemRect(list.topLevelItem(row)).center();
+}
+
+// A left button going down (press or double click) and up again at that point.
+void LeftButtonDownUp(QWidget* viewport, QEvent::Type down, const QPoint& at)
+{
+    QMouseEvent press(down, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
+}
+
+}   // namespace
+
+void ClickTaskRow(const MainWindowKit& main, int row)
+{
+    QTreeWidget& list = main.taskList();
+    list.setFocus(Qt::MouseFocusReason);
+    LeftButtonDownUp(list.viewport(), QEvent::MouseButtonPress, RowPoint(list, row));
     QCoreApplication::processEvents();   // the list click is handled after the release
 }
 
-void PressKeyInList(TMainForm& main, int key)
+void DoubleClickTaskRow(const MainWindowKit& main, int row)
+{
+    ClickTaskRow(main, row);
+    QTreeWidget& list = main.taskList();
+    LeftButtonDownUp(list.viewport(), QEvent::MouseButtonDblClick, RowPoint(list, row));
+}
+
+void PressKeyInList(const MainWindowKit& main, int key)
 {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(main.ltvTask, &down);
+    QApplication::sendEvent(&main.taskList(), &down);
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(main.ltvTask, &up);
+    QApplication::sendEvent(&main.taskList(), &up);
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include "window/MainForm.h"
 
 TestProgram::TestProgram()
 {
@@ -55,27 +54,22 @@ void TestProgram::installEncoder(Encoder encoder) const
         QFile::link(QStringLiteral(LUMORA_FAKE_ENCODER), link);
 }
 
-TMainForm& TestProgram::start(const QStringList& arguments)
+MainWindowKit TestProgram::start(const QStringList& arguments)
 {
     windows_ = CreateAppWindows(Desktop, folder(), arguments);
-    return *windows_.MainForm;
+    return main();
 }
 
 void TestProgram::show()
 {
-    windows_.MainForm->show();
+    windows_.mainWindow().show();
     QCoreApplication::processEvents();
 }
 
 void TestProgram::close()
 {
-    windows_.MainForm->close();
+    windows_.mainWindow().close();
     QCoreApplication::processEvents();
-}
-
-TMainForm& TestProgram::main() const
-{
-    return *windows_.MainForm;
 }
 
 bool MakeClip(const QString& path, double seconds, const QString& size, bool withAudio)

@@ -8,8 +8,8 @@
 
 #include "window/AppWindows.h"
 #include "support/FakePlatform.h"
+#include "support/MainWindowKit.h"
 
-class TMainForm;
 class Session;
 class QWidget;
 
@@ -31,13 +31,13 @@ public:
     void installEncoder(Encoder encoder) const;
 
     // Creates the windows (main window first) with these command-line inputs.
-    TMainForm& start(const QStringList& arguments = {});
+    MainWindowKit start(const QStringList& arguments = {});
     // Shows the main window (runs its show hook) and processes events.
     void show();
     // Closes the main window as the user would (runs its close hook).
     void close();
 
-    TMainForm& main() const;
+    MainWindowKit main() const { return MainWindowKit(windows_); }
     // The main window as a plain widget (controls found by objectName) and the session it shows.
     QWidget& window() const { return windows_.mainWindow(); }
     Session& session() const { return *windows_.State; }

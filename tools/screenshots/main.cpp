@@ -5,7 +5,14 @@
 // then waits, so the progress strip can be photographed mid-run.
 //
 //   lumora_screenshots <output folder>
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,9 +27,10 @@
 #include <functional>
 
 #include "window/AppWindows.h"
-#include "window/MainForm.h"
+#include "convert/BatchEngine.h"
+#include "session/Session.h"
+#include "tasks/TaskIntake.h"
 #include "platform/QtPlatform.h"
-#include "window/IntakeQueue.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
 #include "ui/AboutForm.h"
@@ -134,24 +142,59 @@ QStringList makeClips(const QString& videos)
     return inputs;
 }
 
-// The list filled, the first task selected and its first seconds in the preview.
-void fillTheList(TMainForm& main, const QStringList& inputs)
+template <class Control>
+Control& control(const QWidget& window, const char* name)
 {
-    for (const QString& input : inputs)
-        main.AddTask(input);
-    settle(60000, [&] { return !main.intakeQueue().busy(); });
-    main.EnableCommandsWhenRows();
-    main.ltvTask->setCurrentItem(main.ltvTask->topLevelItem(0), 0,
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    main.ShowTaskOptions();
-    main.PlaySelectedTask();
-    settle(2500, [&] { return main.labPreviewTime->text() != QStringLiteral("00:00:00"); });
+    return *window.findChild<Control*>(QLatin1String(name));
+}
+
+void click(const QWidget& window, const char* button)
+{
+    control<QAbstractButton>(window, button).click();
+}
+
+// The inputs dropped on the window, as the desktop drops files.
+void dropFiles(QWidget& window, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint at = window.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+}
+
+// A left click on the first row of the task list.
+void clickFirstRow(QTreeWidget& list)
+{
+    const QPointF at = list.visualItemRect(list.topLevelItem(0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &event);
+    }
+}
+
+// The list filled, the first task selected and its first seconds in the preview.
+void fillTheList(QWidget& main, Session& session, const QStringList& inputs)
+{
+    dropFiles(main, inputs);
+    settle(60000, [&] { return !session.intake().busy(); });
+    clickFirstRow(control<QTreeWidget>(main, "ltvTask"));
+    settle(100);
+    click(main, "sbtnPlay");
+    const QLabel& time = control<QLabel>(main, "labPreviewTime");
+    settle(2500, [&] { return time.text() != QStringLiteral("00:00:00"); });
     settle(600);
-    main.sbtnPauseClick();
+    click(main, "sbtnPause");
 }
 
 // A run whose scripted encoder reports a third of the first clip, then waits.
-void startARun(TMainForm& main, const QString& folder)
+void startARun(QWidget& main, const QString& folder)
 {
     QFile script(folder + QStringLiteral("encoder.script"));
     if (script.open(QIODevice::WriteOnly)) {
@@ -164,8 +207,9 @@ void startARun(TMainForm& main, const QString& folder)
     }
     qputenv("FAKE_ENCODER_SCRIPT", QFile::encodeName(script.fileName()));
     useEncoder(folder, QStringLiteral(LUMORA_FAKE_ENCODER));
-    main.imgStartClick();
-    settle(4000, [&] { return main.pgbCurrent->value() > 0; });
+    click(main, "imgStart");
+    const QProgressBar& current = control<QProgressBar>(main, "pgbCurrent");
+    settle(4000, [&] { return current.value() > 0; });
     settle(2200);   // the elapsed and remaining times tick on
 }
 
@@ -203,27 +247,29 @@ int main(int argc, char* argv[])
 
     UnattendedPlatform platform;
     AppWindows windows = CreateAppWindows(platform, folder, {});
-    TMainForm& main = *windows.MainForm;
+    QWidget& main = windows.mainWindow();
+    Session& session = *windows.State;
+    const auto command = [&main](const char* name) { control<QAction>(main, name).trigger(); };
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main.move(screen->availableGeometry().center() - main.rect().center());
     main.show();
     settle(800);
     bool ok = save(shot(main), output, "main-empty.png");
-    fillTheList(main, inputs);
+    fillTheList(main, session, inputs);
     ok &= save(shot(main), output, "main-tasks.png");
     startARun(main, folder);
     ok &= save(shot(main), output, "main-running.png");
-    main.imgStopClick();
-    settle(1500, [&] { return main.convertState() == 0; });
+    click(main, "imgStop");
+    settle(1500, [&] { return session.engine().ConvertState() == BatchEngine::Idle; });
 
     ok &= shootDialog(
-        *main.aboutForm(), [&] { main.tbtnAboutClick(); }, output, "about.png");
+        *windows.AboutForm, [&] { command("tbtnAbout"); }, output, "about.png");
     ok &= shootDialog(
-        *main.settingForm(), [&] { main.tbtnSettingClick(); }, output, "settings-general.png");
+        *windows.SettingForm, [&] { command("tbtnSetting"); }, output, "settings-general.png");
     ok &= shootDialog(
-        *main.settingForm(), [&] { main.bbtnSettingClick(); }, output, "settings-profiles.png");
+        *windows.SettingForm, [&] { click(main, "bbtnSetting"); }, output, "settings-profiles.png");
     ok &= shootDialog(
-        *main.sizeForm(), [&] { main.sizeForm()->showOwned(); }, output, "custom-size.png");
+        *windows.SizeForm, [&] { windows.SizeForm->showOwned(); }, output, "custom-size.png");
 
     windows = AppWindows();
     return ok ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include "window/AppWindows.h"
 #include "window/MainForm.h"
 
 namespace {
@@ -87,8 +88,9 @@ bool HandToRunningWindow(const QString& programFolder, const QStringList& argume
     return false;
 }
 
-void ListenForLaterStarts(TMainForm& main)
+void ListenForLaterStarts(const AppWindows& windows)
 {
+    TMainForm& main = *windows.MainForm;
     auto* server = new QLocalServer(&main);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     const QString address = SingleWindowAddress(main.programFolder());

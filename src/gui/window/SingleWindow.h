@@ -7,7 +7,7 @@
 #include <QStringList>
 
 class QLocalServer;
-class TMainForm;
+struct AppWindows;
 
 // Where the window of this program folder listens: a socket named from a
 // hash of the folder's canonical path, in the user's runtime folder.
@@ -23,4 +23,4 @@ bool HandToRunningWindow(const QString& programFolder, const QStringList& argume
 
 // Takes the inputs of later starts into this window, as command-line inputs
 // are taken at start-up, and brings the window to the front.
-void ListenForLaterStarts(TMainForm& main);
+void ListenForLaterStarts(const AppWindows& windows);

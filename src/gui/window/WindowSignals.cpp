@@ -5,10 +5,12 @@
 
 #include "base/ExitStatus.h"
 #include "app/TerminationSignals.h"
+#include "window/AppWindows.h"
 #include "window/MainForm.h"
 
-void CloseOnTerminationSignals(TMainForm& mainWindow)
+void CloseOnTerminationSignals(const AppWindows& windows)
 {
+    TMainForm& mainWindow = *windows.MainForm;
     HandleTerminationSignals([window = QPointer<TMainForm>(&mainWindow)](int number) {
         SetExitStatus(128 + number);
         if (window) {

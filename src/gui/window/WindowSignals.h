@@ -4,6 +4,6 @@
 // saved), every event loop ends (a message box's included), and the program
 // exits with 128 + the signal's number. Such an end, like the end of the
 // desktop session (a logout), keeps the tasks left to convert for the next start.
-class TMainForm;
+struct AppWindows;
 
-void CloseOnTerminationSignals(TMainForm& mainWindow);
+void CloseOnTerminationSignals(const AppWindows& windows);

@@ -43,6 +43,7 @@ class BatchEngine;
 class BatchRun;
 class IntakeQueue;
 class Session;
+class IntakeReport;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -56,11 +57,40 @@ public:
     // The dialogs created after the main window.
     void attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting, TSizeForm* size);
 
+    const QString& programFolder() const;
+    const QString& versionText() const { return versionText_; }
+    // The inputs of a later start of the program, taken as command-line inputs are.
+    void AddCommandLineInputs(const QStringList& arguments);
+    // The close to come ends the session against the user's will (a
+    // termination signal, a logout): unconverted tasks are kept for the next start.
+    void EndWithSession();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // What a run disables: the list's own buttons, and the commands whose keys
+    // would reach the list or the settings while the run walks them.
+    struct RunLockedControls {
+        std::vector<QWidget*> Widgets;
+        std::vector<QAction*> Commands;
+    };
+    RunLockedControls LockedControls() const;
+    // Queues the supported files directly in the folder; names that can't
+    // become tasks go to the report.
+    void ScanFolder(const std::string& folder, IntakeReport& report);
+    // The backgrounds and the flat buttons' glyphs.
+    void PaintPictures();
+    // The options grid shows no task.
+    void EmptyOptionsGrid();
+
     Platform& platform() { return platform_; }
     Session& session() const { return session_; }
-    const QString& programFolder() const;
     const QString& encoderPath() const;
-    const QString& versionText() const { return versionText_; }
     const std::vector<std::string>& inputExtensions() const { return inputExtensions_; }
     const QString& supportedPatterns() const { return supportedPatterns_; }
     const QString& openDialogFilter() const { return openDialogFilter_; }   // as built, with '|'
@@ -85,9 +115,6 @@ public:
     // ---- start-up and lifecycle ----
     void FormShow();
     void FormClose();
-    // The close to come ends the session against the user's will (a
-    // termination signal, a logout): unconverted tasks are kept for the next start.
-    void EndWithSession();
     // Shows one clear message (once per run) about a preferences file the
     // program can't read or write; the program goes on with its defaults.
     void ReportPreferencesProblem(const QString& reason);
@@ -139,7 +166,6 @@ public:
     // task keeping the sub-folder it lies in for its output.
     void tbtnAddTreeClick();
     void DropItems(const QStringList& paths);
-    void AddCommandLineInputs(const QStringList& arguments);
 
     // ---- conversion ----
     void tbtnStartClick();
@@ -271,14 +297,6 @@ public:
     QAction* tbtnAbout = nullptr;
     QAction* tbtnHelp = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void FormCreate(const QStringList& arguments);
     void BuildLayout();
     void BuildCommands();

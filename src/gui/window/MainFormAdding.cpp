@@ -26,20 +26,6 @@ std::vector<std::string> ToStdStrings(const QStringList& texts)
     return result;
 }
 
-// Queues the supported files directly in the folder; names that can't become
-// tasks go to the report.
-void ScanFolder(TMainForm& main, const std::string& folder, IntakeReport& report)
-{
-    const std::string base = AddTrailingBackslash(folder);
-    QStringList paths;
-    for (const std::string& name : ListSupportedFiles(base, main.supportedPatterns().toStdString())) {
-        const std::string path = base + name;
-        if (report.acceptBytes(path))
-            paths << QString::fromStdString(path);
-    }
-    main.intakeQueue().enqueue(paths);
-}
-
 // The dialog reports the file clicked last first; it is added last.
 QStringList InAddFileOrder(const QStringList& files)
 {
@@ -67,6 +53,20 @@ QString ListFileMessage(const QString& listFile, const std::string& error)
 
 }   // namespace
 
+// Queues the supported files directly in the folder; names that can't become
+// tasks go to the report.
+void TMainForm::ScanFolder(const std::string& folder, IntakeReport& report)
+{
+    const std::string base = AddTrailingBackslash(folder);
+    QStringList paths;
+    for (const std::string& name : ListSupportedFiles(base, supportedPatterns().toStdString())) {
+        const std::string path = base + name;
+        if (report.acceptBytes(path))
+            paths << QString::fromStdString(path);
+    }
+    intakeQueue().enqueue(paths);
+}
+
 void TMainForm::AddTask(const QString& path)
 {
     // Listed once probed, after everything queued before it.
@@ -77,7 +77,7 @@ void TMainForm::AddFolder(const QString& folder)
 {
     IntakeReport report;
     if (report.acceptText(folder))
-        ScanFolder(*this, folder.toStdString(), report);
+        ScanFolder(folder.toStdString(), report);
     report.show(platform(), this, AddCaption);
 }
 
@@ -139,7 +139,7 @@ void TMainForm::DropItems(const QStringList& paths)
             continue;
         const std::string item = path.toStdString();
         if (KindOfPath(item) == PathKind::Folder)
-            ScanFolder(*this, item, report);
+            ScanFolder(item, report);
         else if (IsSupportedFile(item, inputExtensions()))
             intakeQueue().enqueue({path});
     }
@@ -163,7 +163,7 @@ void TMainForm::AddCommandLineInputs(const QStringList& arguments)
             continue;
         const PathKind kind = KindOfPath(candidate);
         if (kind == PathKind::Folder)
-            ScanFolder(*this, candidate, report);
+            ScanFolder(candidate, report);
         else if (kind == PathKind::File && IsSupportedFile(candidate, inputExtensions()))
             intakeQueue().enqueue({QString::fromStdString(candidate)});
     }

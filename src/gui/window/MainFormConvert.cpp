@@ -105,29 +105,16 @@ void TMainForm::timerTimeTimer()
     labRemaining->setText(QString::fromStdString(FormatTimeText(static_cast<double>(run.RemainingSeconds))));
 }
 
-namespace {
-
-// What a run disables: the list's own buttons, and the commands whose keys
-// would reach the list or the settings while the run walks them.
-struct RunLockedControls {
-    std::vector<QWidget*> Widgets;
-    std::vector<QAction*> Commands;
-};
-
-RunLockedControls LockedControls(TMainForm& form)
+TMainForm::RunLockedControls TMainForm::LockedControls() const
 {
-    return {{form.sbtnAddFile, form.sbtnAddDir, form.sbtnAddTree, form.sbtnUp, form.sbtnDown, form.sbtnDelete,
-             form.sbtnClear, form.sbtnOptions, form.ltvTask},
-            {form.tbtnAddFile, form.tbtnAddDir, form.tbtnAddTree, form.tbtnUp, form.tbtnDown, form.tbtnRemove,
-             form.tbtnClear, form.tbtnSetting}};
+    return {{sbtnAddFile, sbtnAddDir, sbtnAddTree, sbtnUp, sbtnDown, sbtnDelete, sbtnClear, sbtnOptions, ltvTask},
+            {tbtnAddFile, tbtnAddDir, tbtnAddTree, tbtnUp, tbtnDown, tbtnRemove, tbtnClear, tbtnSetting}};
 }
-
-}   // namespace
 
 void TMainForm::DisableForRun()
 {
     sbtnStopClick();
-    const RunLockedControls locked = LockedControls(*this);
+    const RunLockedControls locked = LockedControls();
     for (QWidget* widget : locked.Widgets)
         widget->setEnabled(false);
     batch_->CommandsBeforeRun.clear();
@@ -141,7 +128,7 @@ void TMainForm::DisableForRun()
 
 void TMainForm::EnableAfterRun()
 {
-    const RunLockedControls locked = LockedControls(*this);
+    const RunLockedControls locked = LockedControls();
     for (QWidget* widget : locked.Widgets)
         widget->setEnabled(true);
     for (const auto& [command, enabled] : batch_->CommandsBeforeRun)

@@ -69,34 +69,35 @@ void setPicture(QLabel* picture, QPixmap (*draw)(QSize))
     picture->setPixmap(draw(picture->size()));
 }
 
-// The backgrounds and the flat buttons' glyphs.
-void paintPictures(TMainForm& form)
-{
-    setPicture(form.Image1, TaskSidePicture);
-    for (QLabel* strip : {form.Image7, form.Image4, form.Image8, form.Image3, form.Image6})
-        setPicture(strip, DarkStripPicture);
-    setPicture(form.imgSmalltoolBar, SmallToolbarPicture);
-    setPicture(form.Image5, PreviewPicture);
-    setPicture(form.Image2, TimeDisplayPicture);
-    setPicture(form.imgBkg, PlaceholderPicture);
-    setPicture(form.imgAvatar, AvatarPicture);
-
-    decorate(form.sbtnAddFile, Glyph::AddFile, Strip::Dark, 24, true);
-    decorate(form.sbtnAddDir, Glyph::AddDir, Strip::Dark, 24, true);
-    decorate(form.sbtnAddTree, Glyph::AddDir, Strip::Dark, 24, true);
-    decorate(form.sbtnOptions, Glyph::Settings, Strip::Dark, 24, true);
-    decorate(form.sbtnDelete, Glyph::Delete, Strip::Light, 12, true);
-    decorate(form.sbtnClear, Glyph::Clear, Strip::Light, 12, true);
-    decorate(form.sbtnUp, Glyph::MoveUp, Strip::Light, 12, true);
-    decorate(form.sbtnDown, Glyph::MoveDown, Strip::Light, 12, true);
-    decorate(form.SpeedButton1, Glyph::About, Strip::Light, 12, true);
-    decorate(form.SpeedButton2, Glyph::Help, Strip::Light, 12, true);
-    decorate(form.sbtnPlay, Glyph::Play, Strip::Dark, 16, false);
-    decorate(form.sbtnPause, Glyph::Pause, Strip::Dark, 16, false);
-    decorate(form.sbtnStop, Glyph::Stop, Strip::Dark, 16, false);
-}
 
 }   // namespace
+
+// The backgrounds and the flat buttons' glyphs.
+void TMainForm::PaintPictures()
+{
+    setPicture(Image1, TaskSidePicture);
+    for (QLabel* strip : {Image7, Image4, Image8, Image3, Image6})
+        setPicture(strip, DarkStripPicture);
+    setPicture(imgSmalltoolBar, SmallToolbarPicture);
+    setPicture(Image5, PreviewPicture);
+    setPicture(Image2, TimeDisplayPicture);
+    setPicture(imgBkg, PlaceholderPicture);
+    setPicture(imgAvatar, AvatarPicture);
+
+    decorate(sbtnAddFile, Glyph::AddFile, Strip::Dark, 24, true);
+    decorate(sbtnAddDir, Glyph::AddDir, Strip::Dark, 24, true);
+    decorate(sbtnAddTree, Glyph::AddDir, Strip::Dark, 24, true);
+    decorate(sbtnOptions, Glyph::Settings, Strip::Dark, 24, true);
+    decorate(sbtnDelete, Glyph::Delete, Strip::Light, 12, true);
+    decorate(sbtnClear, Glyph::Clear, Strip::Light, 12, true);
+    decorate(sbtnUp, Glyph::MoveUp, Strip::Light, 12, true);
+    decorate(sbtnDown, Glyph::MoveDown, Strip::Light, 12, true);
+    decorate(SpeedButton1, Glyph::About, Strip::Light, 12, true);
+    decorate(SpeedButton2, Glyph::Help, Strip::Light, 12, true);
+    decorate(sbtnPlay, Glyph::Play, Strip::Dark, 16, false);
+    decorate(sbtnPause, Glyph::Pause, Strip::Dark, 16, false);
+    decorate(sbtnStop, Glyph::Stop, Strip::Dark, 16, false);
+}
 
 void TMainForm::BuildLayout()
 {
@@ -331,7 +332,7 @@ void TMainForm::BuildLayout()
     VideoWindow1->setAccessibleName(QStringLiteral("Preview"));
     TrackBar->setAccessibleName(QStringLiteral("Preview position"));
     TrackBar->setFocusPolicy(Qt::TabFocus);
-    paintPictures(*this);
+    PaintPictures();
 
     timerTime = new QTimer(this);
     timerTime->setObjectName(QStringLiteral("timerTime"));

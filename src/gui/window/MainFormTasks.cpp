@@ -37,14 +37,15 @@ void ApplyMove(TaskList& tasks, QTreeWidget& list, const BlockMove& move)
     SelectRowFlags(list, move.Selected);
 }
 
-// The options grid shows no task.
-void EmptyOptionsGrid(TMainForm& main)
-{
-    for (const QString& key : {NewFilenameKey, StartTimeKey, EndTimeKey})
-        main.SetGridValue(0, key, QString());
-}
 
 }   // namespace
+
+// The options grid shows no task.
+void TMainForm::EmptyOptionsGrid()
+{
+    for (const QString& key : {NewFilenameKey, StartTimeKey, EndTimeKey})
+        SetGridValue(0, key, QString());
+}
 
 void TMainForm::GetItemData(int row, int part, ltvItemData& record) const
 {
@@ -77,7 +78,7 @@ void TMainForm::tbtnRemoveClick()
     if (kept.size() != selected.size())
         tasks().Arrange(kept);
 
-    EmptyOptionsGrid(*this);
+    EmptyOptionsGrid();
     if (ltvTask->topLevelItemCount() == 0)
         SetCommandState(false);
 }
@@ -85,7 +86,7 @@ void TMainForm::tbtnRemoveClick()
 void TMainForm::tbtnClearClick()
 {
     tasks().Clear();
-    EmptyOptionsGrid(*this);
+    EmptyOptionsGrid();
     SetCommandState(false);
 }
 
@@ -147,7 +148,7 @@ void TMainForm::ShowTaskOptions()
 {
     const int row = SelectedTask();
     if (row < 0) {
-        EmptyOptionsGrid(*this);
+        EmptyOptionsGrid();
         return;
     }
     ltvItemData task;

@@ -2,7 +2,7 @@
 // driven by Start) against the same argument vectors run directly one after
 // another, in the same process run. Prints the wall-time ratio (goal <= 1.03)
 // and the program's own CPU time as a share of the encoder's (goal < 2%).
-#include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -164,7 +164,8 @@ int main(int argc, char** argv)
                 EncoderRun::runToEnd(session.encoderPath(), args, -1);
         }));
         program.push_back(Measure([&] {
-            main.findChild<QAction*>(QStringLiteral("tbtnStart"))->trigger();
+            // The big Start button, which starts whenever the list has rows.
+            main.findChild<QAbstractButton*>(QStringLiteral("imgStart"))->click();
             while (session.engine().ConvertState() != BatchEngine::Idle)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }));

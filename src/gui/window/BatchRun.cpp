@@ -1,6 +1,8 @@
 #include "window/BatchRun.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -69,6 +71,9 @@ BatchRun::BatchRun(TMainForm& form)
     connect(&run, &BatchEngine::cancelled, this, &BatchRun::onCancelled);
     connect(&run, &BatchEngine::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
     connect(&run, &BatchEngine::finished, this, &BatchRun::onFinished);
+    // Takes effect at once, whenever in the run it is ticked or unticked.
+    connect(form_.chkStopAfterCurrent, &QCheckBox::toggled, this,
+            [this](bool on) { form_.session().stopAfterCurrent(on); });
 }
 
 BatchRun::~BatchRun() = default;
@@ -129,6 +134,8 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
     RunOptions options = form_.session().runOptions(parameters);
     options.SkipComplete = retrying_;
     form_.session().start(options);
+    // Ticked while the inputs were still being listed.
+    form_.session().stopAfterCurrent(form_.chkStopAfterCurrent->isChecked());
     retrying_ = false;
 }
 
@@ -171,7 +178,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
     case BatchEndAction::Report:
         if (summary)   // after the run has ended, so the window is free for a retry
             break;
-        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks)), false);
+        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks, engine().NotStarted())), false);
         if (endChoices().OpenDir)
             form_.platform().openWithDesktop(&form_, form_.session().outputFolder());
         break;
@@ -267,6 +274,9 @@ void BatchRun::tellTheDesktop()
 void BatchRun::endRun(bool showSettingsStrip)
 {
     tellTheDesktop();
+    // A choice for this run only: the next Start converts the whole list again.
+    const QSignalBlocker quiet(form_.chkStopAfterCurrent);
+    form_.chkStopAfterCurrent->setChecked(false);
     if (showSettingsStrip)
         showRunStrip(false);
     form_.EnableAfterRun();
@@ -307,6 +317,7 @@ void BatchRun::Stop()
 {
     if (waitingForInputs_) {
         endWaitForInputs();
+        form_.chkStopAfterCurrent->setChecked(false);
         return;
     }
     engine().Stop();

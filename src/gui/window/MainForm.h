@@ -20,6 +20,7 @@ class ValueListGrid;
 class CollapsibleSection;
 class ImageButton;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -243,6 +244,8 @@ public:
     QLabel* label8 = nullptr;
     QProgressBar* pgbTotal = nullptr;
     QLabel* labTotalProgress = nullptr;
+    // Ticked during a run: the running tasks finish and no more start.
+    QCheckBox* chkStopAfterCurrent = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Image3 = nullptr;
     ImageButton* imgStart = nullptr;

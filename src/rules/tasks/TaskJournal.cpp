@@ -2,47 +2,13 @@
 
 #include <utility>
 
+#include "base/TabFields.h"
+
 namespace {
 
 const std::string Header = "Lumora task journal 1";
 const std::string EndMark = "end";
 constexpr int FieldCount = 1 + SubItemCount;
-
-void AppendEscaped(std::string& out, const std::string& text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-}
-
-// One field's text; false on an escape the writer never makes.
-bool Unescape(const std::string& text, std::string& out)
-{
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        default: return false;
-        }
-    }
-    return true;
-}
 
 std::string FieldText(const ltvItemData& task, int index)
 {
@@ -80,14 +46,14 @@ bool ParseTask(const std::string& line, ltvItemData& task)
             return false;   // too few fields
         const std::size_t end = tab == std::string::npos ? line.size() : tab;
         std::string text;
-        if (!Unescape(line.substr(start, end - start), text))
+        if (!UnescapeField(line.substr(start, end - start), text))
             return false;
         SetField(task, index, std::move(text));
         start = end + 1;
     }
     if (start <= line.size()) {
         std::string facts;
-        if (line.find('\t', start) != std::string::npos || !Unescape(line.substr(start), facts))
+        if (line.find('\t', start) != std::string::npos || !UnescapeField(line.substr(start), facts))
             return false;   // too many fields
         task.Facts = MediaFactsFromText(facts);
     }
@@ -107,10 +73,10 @@ void TaskJournalText::Add(const ltvItemData& task)
     for (int index = 0; index < FieldCount; ++index) {
         if (index > 0)
             text_ += '\t';
-        AppendEscaped(text_, FieldText(task, index));
+        AppendEscapedField(text_, FieldText(task, index));
     }
     text_ += '\t';
-    AppendEscaped(text_, MediaFactsText(task.Facts));
+    AppendEscapedField(text_, MediaFactsText(task.Facts));
     text_ += '\n';
     ++count_;
 }

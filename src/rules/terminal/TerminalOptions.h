@@ -24,7 +24,16 @@ struct TerminalOptions {
     int Jobs = 1;
     std::optional<int> StallSeconds;   // --stall; else the preferences'
     std::vector<std::string> Inputs;
+    // --watch DIR: convert what appears in the folder until ended by a signal.
+    std::optional<std::string> WatchFolder;
+    bool Recursive = false;             // the folder's sub-folders too
+    std::optional<int> SettleSeconds;   // --settle; else DefaultSettleSeconds
 };
+
+// How long a watched file's size and time written must stay the same before
+// it counts as whole.
+constexpr int DefaultSettleSeconds = 5;
+constexpr int MaxSettleSeconds = 3600;
 
 struct TerminalCommand {
     TerminalOptions Options;
@@ -32,7 +41,7 @@ struct TerminalCommand {
 };
 
 // True when the arguments (without the program's name) ask for the terminal
-// rather than the window: --convert, --list-profiles, --help or --version
+// rather than the window: --convert, --watch, --list-profiles, --help or --version
 // anywhere before a lone "--".
 bool WantsTerminal(const std::vector<std::string>& arguments);
 

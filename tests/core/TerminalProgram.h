@@ -10,6 +10,16 @@
 
 #include <unistd.h>
 
+// A clip of test pictures, `seconds` long, made by the real encoder.
+inline bool MakeClip(const QString& path, int seconds)
+{
+    return QProcess::execute(QStringLiteral(LUMORA_FFMPEG),
+                             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                              QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc=size=320x240:rate=10:duration=%1").arg(seconds),
+                              QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path}) == 0;
+}
+
 // A program folder with the program, the shipped profiles and preferences,
 // and the encoder given.
 class TerminalProgram {

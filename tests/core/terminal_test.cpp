@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "TerminalProgram.h"
@@ -27,14 +28,6 @@ namespace {
 
 const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
 const QString kProfile = QStringLiteral("iPhone 3G and Phones - 480x320");
-
-bool MakeClip(const QString& path, int seconds)
-{
-    return QProcess::execute(kFfmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                       QStringLiteral("testsrc=size=320x240:rate=10:duration=%1").arg(seconds),
-                                       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path}) == 0;
-}
 
 // A clip with picture and sound as phones and cameras make them, in the
 // container its extension names; with video false, the sound alone.
@@ -184,7 +177,17 @@ TEST(TerminalMode, JsonEventsOneObjectALine)
     EXPECT_EQ(events.last(), QStringLiteral("ended"));
 }
 
-TEST(TerminalMode, CtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
+// Reads standard error until it holds the text; false when the program ended first.
+bool WaitForError(QProcess& process, QByteArray& err, const QByteArray& text)
+{
+    process.setReadChannel(QProcess::StandardError);
+    while (!err.contains(text) && process.waitForReadyRead(60000))
+        err += process.readAllStandardError();
+    process.setReadChannel(QProcess::StandardOutput);
+    return err.contains(text);
+}
+
+TEST(TerminalMode, ASecondCtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
 {
     TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
     program.script(kFakeProbe + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n");
@@ -195,9 +198,13 @@ TEST(TerminalMode, CtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
     program.start(process, {QStringLiteral("--convert"), QStringLiteral("--output"), QStringLiteral("out"),
                             QStringLiteral("in")});
     QByteArray out;
-    while (!out.contains("started 1/2") && process.waitForReadyRead(-1))
+    while (!out.contains("started 1/2") && process.waitForReadyRead(60000))
         out += process.readAllStandardOutput();
     ASSERT_TRUE(out.contains("started 1/2")) << out.toStdString();
+    // The first lets the running task finish; this one never does.
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QByteArray err;
+    ASSERT_TRUE(WaitForError(process, err, "Ctrl+C again stops them")) << err.toStdString();
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     process.waitForFinished(-1);
     out += process.readAllStandardOutput();
@@ -205,6 +212,40 @@ TEST(TerminalMode, CtrlCStopsTheEncoderMarksTheTaskAndPrintsTheSummary)
     EXPECT_EQ(process.exitCode(), 130) << out.toStdString();
     EXPECT_TRUE(out.contains("finished 1/2 Stop")) << out.toStdString();
     EXPECT_TRUE(out.contains("0 completed, 0 failed, 1 stopped, 2 in all."));
+}
+
+TEST(TerminalMode, TheFirstCtrlCLetsTheRunningTasksFinishAndStartsNoMore)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: --jobs 2 is refused";
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    const QString go = program.path(QStringLiteral("go"));
+    program.script(kFakeProbe + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nwaitfor " + go.toUtf8() +
+                   "\nprint frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n");
+    for (const char* name : {"in/a.avi", "in/b.avi", "in/c.avi", "in/d.avi"})
+        QFile(program.path(QLatin1String(name))).open(QIODevice::WriteOnly);
+
+    QProcess process;
+    program.start(process, {QStringLiteral("--convert"), QStringLiteral("--jobs"), QStringLiteral("2"),
+                            QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")});
+    QByteArray out;
+    while (!out.contains("started 2/4") && process.waitForReadyRead(60000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("started 1/4") && out.contains("started 2/4")) << out.toStdString();
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    QByteArray err;
+    ASSERT_TRUE(WaitForError(process, err, "the running tasks finish and no more start")) << err.toStdString();
+    QFile(go).open(QIODevice::WriteOnly);
+    process.waitForFinished(-1);
+    out += process.readAllStandardOutput();
+
+    EXPECT_EQ(process.exitCode(), 130) << out.toStdString();
+    EXPECT_TRUE(out.contains("finished 1/4 Complete")) << out.toStdString();
+    EXPECT_TRUE(out.contains("finished 2/4 Complete")) << out.toStdString();
+    EXPECT_FALSE(out.contains("started 3/4")) << out.toStdString();
+    EXPECT_TRUE(out.contains("2 completed, 0 failed, 0 stopped, 4 in all.")) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/a.mp4"))));
+    EXPECT_FALSE(QFile::exists(program.path(QStringLiteral("out/c.mp4"))));
 }
 
 TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)

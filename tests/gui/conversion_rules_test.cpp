@@ -65,4 +65,7 @@ TEST(BatchOutcome, FailureAndEndTexts)
     EXPECT_EQ(BatchEndText(0, 3), "The coversion is completed successfully.");
     EXPECT_EQ(BatchEndText(2, 3),
               "The coversion is completed, but 2 of 3 tasks failed. Hover over a task's status to see why.");
+    EXPECT_EQ(BatchEndText(0, 5, 3), "Stopped after the current task: 3 of 5 tasks not started.");
+    EXPECT_EQ(BatchEndText(1, 5, 3), "Stopped after the current task: 3 of 5 tasks not started. 1 task failed. "
+                                     "Hover over a task's status to see why.");
 }

@@ -93,11 +93,26 @@ TEST(TerminalCommand, RefusesWhatCantBeUsed)
         {{"--convert", "--stall", "-1", "a"}, "--stall wants a whole number of seconds from 0 (never) to 86400"},
         {{"--convert", "--stall", "86401", "a"}, "--stall wants"},
         {{"--convert", "--stall", "1.5", "a"}, "--stall wants"},
+        {{"--watch", "in", "a.mp4"}, "--watch takes no other inputs"},
+        {{"--watch", "in", "--dry-run"}, "--dry-run can't be used with --watch."},
+        {{"--watch", "in", "--start", "00:00:01"}, "--start and --end can't be used with --watch."},
+        {{"--watch", "in", "--settle", "0"}, "--settle wants a whole number of seconds from 1 to 3600"},
+        {{"--convert", "--settle", "3", "a"}, "--settle is for --watch."},
+        {{"--watch"}, "needs a value"},
     };
     for (const auto& c : cases) {
         const std::string error = ParseTerminalCommand(c.args).Error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+    // A watched folder is the input; the rest as for a batch.
+    const TerminalCommand watch =
+        ParseTerminalCommand({"--watch", "in", "--recursive", "--settle=2", "--jobs", "2", "--json"});
+    EXPECT_EQ(watch.Error, "");
+    EXPECT_TRUE(WantsTerminal({"--watch", "in"}));
+    EXPECT_EQ(watch.Options.WatchFolder, "in");
+    EXPECT_TRUE(watch.Options.Recursive);
+    EXPECT_EQ(watch.Options.SettleSeconds, 2);
+    EXPECT_EQ(watch.Options.Jobs, 2);
     // Asking for help or the profiles needs no input.
     for (const Args& args : {Args{"--help"}, Args{"--list-profiles"}, Args{"--version"}})
         EXPECT_EQ(ParseTerminalCommand(args).Error, "");

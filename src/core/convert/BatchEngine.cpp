@@ -157,6 +157,8 @@ void BatchEngine::Start(const RunOptions& options)
     options_ = options;
     failed_ = 0;
     startFailed_ = false;
+    stopAfterCurrent_ = false;
+    notStarted_ = 0;
     ++runId_;
     state_ = Converting;
     rowCount_ = tasks_.Count();
@@ -181,6 +183,8 @@ void BatchEngine::planOutputs()
     for (int row = 0; row < rowCount_; ++row)
         outputs_.push_back({tasks_.At(row), {}});
     planner_ = std::make_unique<OutputPlanner>(PlannerFor(tasks_, options_));
+    for (const std::string& kept : options_.KeepOutputs)
+        planner_->Reserve(kept);
     // A retry keeps the finished outputs, so they are taken first, wherever
     // their rows are: no task of the retry may write over one.
     for (int row = 0; row < rowCount_; ++row) {
@@ -229,6 +233,11 @@ void BatchEngine::fillSlots()
     if (state_ == StopRequested) {   // stopped between two tasks: nothing more starts
         if (!anyActive())
             startFailed_ ? endAfterStartFailure() : handleStop();
+        return;
+    }
+    if (stopAfterCurrent_) {   // the running tasks finish; no more start
+        if (!anyActive())
+            finishBatch();
         return;
     }
     for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
@@ -471,6 +480,10 @@ void BatchEngine::endAfterStartFailure()
 void BatchEngine::finishBatch()
 {
     const BatchEndAction action = ChooseBatchEndAction(options_.End);
+    skipDoneRows();
+    notStarted_ = 0;
+    for (int row = nextRow_; row < rowCount_; ++row)
+        notStarted_ += skipped(row) ? 0 : 1;
     // Idle before the end action: closing the window on the way is no stop.
     endRun();
     emit finished(action, failed_, rowCount_);
@@ -491,6 +504,15 @@ void BatchEngine::Stop()
     for (Slot& slot : slots_)
         if (slot.Encoder)
             slot.Encoder->stop();
+}
+
+void BatchEngine::SetStopAfterCurrent(bool on)
+{
+    if (state_ != Converting || stopAfterCurrent_ == on)
+        return;
+    stopAfterCurrent_ = on;
+    // Ticked between two tasks, or unticked after the last running one ended.
+    queueStep(&BatchEngine::fillSlots);
 }
 
 void BatchEngine::Abort()

@@ -48,6 +48,15 @@ public:
     void SetEndChoices(const EndChoices& choices) { options_.End = choices; }
     // Stop: only while converting; every running encoder is asked to end.
     void Stop();
+    // Stop after the current task: the running tasks finish, no more start,
+    // and the batch ends as one that ran to its end (the end choices count);
+    // the tasks not started keep their status. Off again lets the batch go
+    // on. Every Start begins with it off.
+    void SetStopAfterCurrent(bool on);
+    bool StopsAfterCurrent() const { return stopAfterCurrent_; }
+    // The tasks the last batch left unstarted because it stopped after the
+    // current task.
+    int NotStarted() const { return notStarted_; }
     // Ends at once (the program is closing): running encoders are ended and
     // waited for, their tasks become stopped. No signal but taskFinished()
     // of those tasks and ended().
@@ -154,6 +163,8 @@ private:
     double totalSeconds_ = 0;
     double doneSeconds_ = 0;
     bool startFailed_ = false;
+    bool stopAfterCurrent_ = false;
+    int notStarted_ = 0;
     std::size_t shown_ = 0;   // the slot the current bar follows
     unsigned runId_ = 0;
 

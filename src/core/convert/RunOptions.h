@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "convert/CommandLine.h"
 #include "settings/EndActions.h"
@@ -21,6 +22,9 @@ struct RunOptions {
     double StallSeconds = 120;
     // A retry: rows already "Complete" when the batch starts are left alone.
     bool SkipComplete = false;
+    // Outputs of earlier batches that no task of this one may take (a
+    // watched folder's earlier conversions): a clash gets the numbered name.
+    std::vector<std::string> KeepOutputs;
     // What happens when the batch has run to its last task. The user may
     // change these while the batch runs; the choices at its end count.
     EndChoices End;

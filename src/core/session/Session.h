@@ -88,6 +88,9 @@ public:
     // Converts the tasks; false when a run is under way already.
     bool start(const RunOptions& options);
     void stop() { engine_.Stop(); }
+    // The running tasks finish and no more start (or, off, the run goes on);
+    // the end choices still count. Only while a run is under way.
+    void stopAfterCurrent(bool on = true) { engine_.SetStopAfterCurrent(on); }
     // Ends the run at once (the program is closing).
     void abort() { engine_.Abort(); }
     // From Start until the engine has ended; the intake lists nothing meanwhile.

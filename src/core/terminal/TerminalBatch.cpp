@@ -10,17 +10,18 @@
 #include <set>
 #include <vector>
 
-#include "app/TerminationSignals.h"
 #include "programfolder/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
 #include "encoder/EncoderRun.h"
 #include "session/Session.h"
 #include "settings/Preferences.h"
 #include "tasks/TaskList.h"
+#include "terminal/TerminalInterrupts.h"
 #include "terminal/TerminalLines.h"
 #include "terminal/TerminalOptions.h"
 #include "terminal/TerminalReport.h"
 #include "terminal/TerminalSetup.h"
+#include "terminal/TerminalWatch.h"
 
 namespace {
 
@@ -113,20 +114,12 @@ int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Sessio
     });
     QObject::connect(&engine, &BatchEngine::ended, &engine, [] { QCoreApplication::exit(0); });
 
-    int interrupted = 0;
-    // Ctrl+C or SIGTERM: the encoder is stopped, its task marked stopped, the
-    // summary printed. A second one ends at once.
-    HandleTerminationSignals([&engine, &interrupted](int number) {
-        if (interrupted != 0)
-            std::_Exit(128 + number);
-        interrupted = number;
-        engine.Stop();
-    });
+    const TerminalInterrupts interrupts(session);
     session.start(run);
     QCoreApplication::exec();
     const BatchCounts counts = report.end();
-    if (interrupted != 0)
-        return 128 + interrupted;
+    if (interrupts.first() != 0)
+        return 128 + interrupts.first();
     return counts.Completed == counts.Total ? 0 : 1;
 }
 
@@ -178,6 +171,8 @@ int RunTerminal(const TerminalContext& context)
     const TerminalSetup setup = PrepareTerminalRun(options, context.ProgramFolder);
     if (!setup.Error.empty())
         return Usage(setup.Error);
+    if (options.WatchFolder)
+        return RunWatch(context, options, setup);
     Session session(context.ProgramFolder);
     TaskList& tasks = session.tasks();
     const TerminalInputs inputs = ListTerminalInputs(options, setup.Options, tasks);

@@ -1,5 +1,7 @@
 #include "window/BatchRun.h"
 
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -66,6 +68,8 @@ BatchRun::BatchRun(Session& session, Platform& platform, IntakeQueue& intake, Ba
     connect(&run, &BatchEngine::cancelled, this, &BatchRun::onCancelled);
     connect(&run, &BatchEngine::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
     connect(&run, &BatchEngine::finished, this, &BatchRun::onFinished);
+    // Takes effect at once, whenever in the run it is ticked or unticked.
+    connect(&view_.StopAfterCurrent, &QCheckBox::toggled, this, [this](bool on) { session_.stopAfterCurrent(on); });
 }
 
 BatchRun::~BatchRun() = default;
@@ -122,6 +126,8 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
     state().RemainingSeconds = 0;
     view_.Clock.start();
     session_.start(runOptions(parameters));
+    // Ticked while the inputs were still being listed.
+    session_.stopAfterCurrent(view_.StopAfterCurrent.isChecked());
     retrying_ = false;
 }
 
@@ -158,7 +164,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
     if (action.EndsProgram) {
         view_.Window.close();
     } else if (!summary) {   // a summary shows after the run has ended, so the window is free for a retry
-        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks)), false);
+        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks, engine().NotStarted())), false);
         if (endChoices()[EndAction::OpenFolder])
             platform_.openWithDesktop(&view_.Window, session_.outputFolder());
     }
@@ -253,6 +259,9 @@ void BatchRun::tellTheDesktop()
 void BatchRun::endRun(bool showSettingsStrip)
 {
     tellTheDesktop();
+    // A choice for this run only: the next Start converts the whole list again.
+    const QSignalBlocker quiet(view_.StopAfterCurrent);
+    view_.StopAfterCurrent.setChecked(false);
     if (showSettingsStrip)
         showRunStrip(false);
     emit ended();
@@ -292,6 +301,7 @@ void BatchRun::Stop()
 {
     if (waitingForInputs_) {
         endWaitForInputs();
+        view_.StopAfterCurrent.setChecked(false);
         return;
     }
     engine().Stop();

@@ -16,6 +16,7 @@
 
 class BatchEngine;
 class IntakeQueue;
+class QCheckBox;
 class Platform;
 class QHelpEvent;
 class QLabel;
@@ -43,6 +44,7 @@ struct RunView {
     QWidget& ProgressStrip;
     QWidget& StartButton;
     QWidget& StopButton;
+    QCheckBox& StopAfterCurrent;   // ticked during a run: the running tasks finish and no more start
 };
 
 class BatchRun : public QObject {

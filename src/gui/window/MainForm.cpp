@@ -89,9 +89,9 @@ BatchRun& TMainForm::batchRun()
 {
     if (!batch_->Run) {
         const RunView view{
-            *this,           *ltvTask,  *labConvertingFile, *labElapsed, *labRemaining,    *pgbCurrent,
-            *labCurProgress, *pgbTotal, *labTotalProgress,  *timerTime,  *panBottomCenter, *panBottomLeft,
-            *imgStart,       *imgStop};
+            *this,           *ltvTask,  *labConvertingFile,  *labElapsed, *labRemaining,    *pgbCurrent,
+            *labCurProgress, *pgbTotal, *labTotalProgress,   *timerTime,  *panBottomCenter, *panBottomLeft,
+            *imgStart,       *imgStop,  *chkStopAfterCurrent};
         batch_->Run = std::make_unique<BatchRun>(session_, platform_, intakeQueue(), *batch_, view);
         connect(batch_->Run.get(), &BatchRun::ended, this, &TMainForm::EnableAfterRun);
         connect(batch_->Run.get(), &BatchRun::startRequested, this, &TMainForm::tbtnStartClick);

@@ -22,6 +22,7 @@ class ValueListGrid;
 class CollapsibleSection;
 class ImageButton;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QKeyEvent;
@@ -275,6 +276,8 @@ private:
     QLabel* label8 = nullptr;
     QProgressBar* pgbTotal = nullptr;
     QLabel* labTotalProgress = nullptr;
+    // Ticked during a run: the running tasks finish and no more start.
+    QCheckBox* chkStopAfterCurrent = nullptr;
     QFrame* Panel1 = nullptr;
     QLabel* Image3 = nullptr;
     ImageButton* imgStart = nullptr;

@@ -1,6 +1,7 @@
 // The main window's regions and controls at their fixed places.
 #include "window/MainForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -296,7 +297,7 @@ void TMainForm::BuildLayout()
     Image8 = makePicture(panBottomLeft, "Image8", QRect(0, 0, 637, 90));
     label4 = makeLabel(panBottomLeft, "label4", "Converting:", QPoint(12, 10));
     labConvertingFile = makeLabel(panBottomLeft, "labConvertingFile", "No File", QPoint(110, 10));
-    labConvertingFile->setFixedWidth(510);
+    labConvertingFile->setFixedWidth(310);
     label5 = makeLabel(panBottomLeft, "label5", "Time Elapsed:", QPoint(12, 36));
     labElapsed = makeLabel(panBottomLeft, "labElapsed", "00:00:00", QPoint(110, 36));
     label6 = makeLabel(panBottomLeft, "label6", "Time Remaining:", QPoint(12, 62));
@@ -310,6 +311,12 @@ void TMainForm::BuildLayout()
     for (QLabel* label : {label4, labConvertingFile, label5, labElapsed, label6, labRemaining, label7, labCurProgress,
                           label8, labTotalProgress})
         setTextColour(label, LookColours::onDark());
+    // Beside the file being converted, over the bars, while the run strip shows.
+    chkStopAfterCurrent = new QCheckBox(QStringLiteral("Stop after the current task"), panBottomLeft);
+    chkStopAfterCurrent->setObjectName(QStringLiteral("chkStopAfterCurrent"));
+    chkStopAfterCurrent->setGeometry(430, 7, 200, 20);
+    chkStopAfterCurrent->setAccessibleName(chkStopAfterCurrent->text());
+    chkStopAfterCurrent->setToolTip(QStringLiteral("Let the running tasks finish and start no more"));
     pgbCurrent->setAccessibleName(QStringLiteral("Current"));
     pgbTotal->setAccessibleName(QStringLiteral("Total"));
 

@@ -12,12 +12,20 @@ BatchEndAction ChooseBatchEndAction(const EndChoices& choices)
     return action;
 }
 
-std::string BatchEndText(int failedTasks, int allTasks)
+std::string BatchEndText(int failedTasks, int allTasks, int notStarted)
 {
+    const std::string tasks = " of " + std::to_string(allTasks) + (allTasks == 1 ? " task" : " tasks");
+    if (notStarted > 0) {
+        std::string text = "Stopped after the current task: " + std::to_string(notStarted) + tasks + " not started.";
+        if (failedTasks > 0)
+            text += " " + std::to_string(failedTasks) + (failedTasks == 1 ? " task" : " tasks") +
+                    " failed. Hover over a task's status to see why.";
+        return text;
+    }
     if (failedTasks <= 0)
         return "The coversion is completed successfully.";
-    return "The coversion is completed, but " + std::to_string(failedTasks) + " of " + std::to_string(allTasks) +
-           (allTasks == 1 ? " task" : " tasks") + " failed. Hover over a task's status to see why.";
+    return "The coversion is completed, but " + std::to_string(failedTasks) + tasks +
+           " failed. Hover over a task's status to see why.";
 }
 
 std::string EncoderFailureText(int exitCode, bool crashed, std::string_view encoderText)

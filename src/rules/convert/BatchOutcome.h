@@ -17,8 +17,9 @@ struct BatchEndAction {
 };
 BatchEndAction ChooseBatchEndAction(const EndChoices& choices);
 
-// The report's text: success, or how many of the tasks failed.
-std::string BatchEndText(int failedTasks, int allTasks);
+// The report's text: success, or how many of the tasks failed; and, when the
+// batch stopped after the current task, how many it did not start.
+std::string BatchEndText(int failedTasks, int allTasks, int notStarted = 0);
 
 // How the tasks of a batch ended, counted from their statuses.
 struct BatchCounts {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/TabFields.h"
+
 namespace {
 
 const std::string Header = "Lumora task journal 1";
@@ -51,42 +53,6 @@ std::string FolderOfFactsField(const std::string& field)
     return folder;
 }
 
-void AppendEscaped(std::string& out, const std::string& text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-}
-
-// One field's text; false on an escape the writer never makes.
-bool Unescape(const std::string& text, std::string& out)
-{
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        default: return false;
-        }
-    }
-    return true;
-}
-
 std::string FieldText(const ltvItemData& task, int index)
 {
     return index == 0 ? task.InputFile : SubItemText(task, index - 1);
@@ -124,14 +90,14 @@ bool ParseTask(const std::string& line, ltvItemData& task)
             return false;   // too few fields
         const std::size_t end = tab == std::string::npos ? line.size() : tab;
         std::string text;
-        if (!Unescape(line.substr(start, end - start), text))
+        if (!UnescapeField(line.substr(start, end - start), text))
             return false;
         SetField(task, index, std::move(text));
         start = end + 1;
     }
     if (start <= line.size()) {
         std::string facts;
-        if (line.find('\t', start) != std::string::npos || !Unescape(line.substr(start), facts))
+        if (line.find('\t', start) != std::string::npos || !UnescapeField(line.substr(start), facts))
             return false;   // too many fields
         task.Facts = MediaFactsFromText(facts);
         task.RelativeFolder = FolderOfFactsField(facts);
@@ -152,10 +118,10 @@ void TaskJournalText::Add(const ltvItemData& task)
     for (int index = 0; index < FieldCount; ++index) {
         if (index > 0)
             text_ += '\t';
-        AppendEscaped(text_, FieldText(task, index));
+        AppendEscapedField(text_, FieldText(task, index));
     }
     text_ += '\t';
-    AppendEscaped(text_, FactsFieldText(task));
+    AppendEscapedField(text_, FactsFieldText(task));
     text_ += '\n';
     ++count_;
 }

@@ -48,18 +48,6 @@ std::string FirstLine(const std::string& text)
     return told.empty() || told == first ? first : first + " " + told;
 }
 
-// The reason on one line, with where the unfinished output went and what
-// the output leaves out.
-std::string ReasonLine(const TaskEvent& event)
-{
-    std::string line = FirstLine(event.Reason);
-    if (!event.Notes.empty())
-        line += (line.empty() ? "" : " ") + FlatNotes(event.Notes);
-    if (!event.Leftover.empty())
-        line += (line.empty() ? "" : " ") + ("(unfinished output kept as " + event.Leftover + ")");
-    return line;
-}
-
 // The input's name as the table shows it (the whole path when it ends in a separator).
 std::string TaskName(const TaskEvent& task)
 {
@@ -129,6 +117,16 @@ std::string JsonString(const std::string& text)
         }
     }
     return out + "\"";
+}
+
+std::string ReasonLine(const TaskEvent& event)
+{
+    std::string line = FirstLine(event.Reason);
+    if (!event.Notes.empty())
+        line += (line.empty() ? "" : " ") + FlatNotes(event.Notes);
+    if (!event.Leftover.empty())
+        line += (line.empty() ? "" : " ") + ("(unfinished output kept as " + event.Leftover + ")");
+    return line;
 }
 
 std::string PlainEventLine(EventKind kind, const TaskEvent& event)

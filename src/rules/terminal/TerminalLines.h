@@ -33,6 +33,10 @@ struct TaskEvent {
     long long SecondsLeft = -1;   // -1 while unknown
 };
 
+// A task's reason on one line, with where its unfinished output went and
+// what its output leaves out.
+std::string ReasonLine(const TaskEvent& event);
+
 enum class EventKind { Started, Progress, Finished };
 
 // One line per event for a log or a pipe.

@@ -10,7 +10,8 @@ namespace {
 
 bool IsModeFlag(const std::string& argument)
 {
-    return argument == "--convert" || argument == "--list-profiles" || argument == "--help" || argument == "--version";
+    return argument == "--convert" || argument == "--watch" || argument == "--list-profiles" || argument == "--help" ||
+           argument == "--version";
 }
 
 // A whole number from `least` to `most`, digits only.
@@ -27,6 +28,18 @@ std::optional<int> ReadCount(const std::string& text, int least, int most)
 bool ReadsAsTime(const std::string& text)
 {
     return ParseTimeText(text) >= 0;
+}
+
+// Why a --watch command line can't be used, or empty.
+std::string WatchProblem(const TerminalOptions& options)
+{
+    if (!options.Inputs.empty())
+        return "--watch takes no other inputs: what appears in its folder is converted.";
+    if (options.DryRun)
+        return "--dry-run can't be used with --watch.";
+    if (options.StartTime || options.EndTime)
+        return "--start and --end can't be used with --watch.";
+    return {};
 }
 
 }   // namespace
@@ -97,14 +110,27 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         } else if (argument == "--list-profiles") {
             if (!flag(options.ListProfiles))
                 return command;
+        } else if (argument == "--watch") {
+            if (!value(text))
+                return command;
+            options.WatchFolder = text;
+        } else if (argument == "--recursive") {
+            if (!flag(options.Recursive))
+                return command;
+        } else if (argument == "--settle") {
+            if (!value(text))
+                return command;
+            options.SettleSeconds = ReadCount(text, 1, MaxSettleSeconds);
+            if (!options.SettleSeconds) {
+                command.Error = "--settle wants a whole number of seconds from 1 to " +
+                                std::to_string(MaxSettleSeconds) + ", not \"" + text + "\".";
+                return command;
+            }
         } else if (argument == "--dry-run") {
             if (!flag(options.DryRun))
                 return command;
         } else if (argument == "--json") {
             if (!flag(options.Json))
-                return command;
-        } else if (argument == "--recursive") {
-            if (!flag(options.Recursive))
                 return command;
         } else if (argument == "--force") {
             if (!flag(options.Force))
@@ -166,6 +192,14 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         return command;
     }
     const bool converts = !options.Help && !options.Version && !options.ListProfiles;
+    if (converts && options.WatchFolder) {
+        command.Error = WatchProblem(options);
+        return command;
+    }
+    if (options.SettleSeconds && converts) {
+        command.Error = "--settle is for --watch.";
+        return command;
+    }
     if (converts && options.Inputs.empty())
         command.Error = "No input given: name video or audio files, folders or a .tmp list file.";
     return command;
@@ -183,6 +217,7 @@ std::string JobsProblem(int jobs, int cores)
 std::string TerminalUsage()
 {
     return "Usage: lumora --convert [options] INPUT...\n"
+           "       lumora --watch DIR [options]\n"
            "       lumora [FILE|FOLDER|LIST.tmp]...   (the window)\n"
            "\n"
            "Converts video and audio files (any the encoder reads, whatever their\n"
@@ -219,6 +254,23 @@ std::string TerminalUsage()
            "  --version            print the version\n"
            "  --                   what follows are inputs, even if they begin with '-'\n"
            "\n"
+           "Watched folder:\n"
+           "  --watch DIR          keep running and convert each media file that\n"
+           "                       appears in DIR (or changes) once it is whole,\n"
+           "                       until SIGTERM or Ctrl+C; --profile, --output,\n"
+           "                       --rename/--overwrite, --set, --jobs, --stall and\n"
+           "                       --json work as above. OUT/.lumora-watch keeps\n"
+           "                       what was converted or failed, so a restart\n"
+           "                       converts only what is new or changed, and a\n"
+           "                       failed file is tried again only once it changes\n"
+           "  --recursive          watch DIR's sub-folders too; outputs go to the\n"
+           "                       same sub-folders of the output folder\n"
+           "  --settle SECONDS     a file is whole once its size and time written\n"
+           "                       stayed the same this long (default 5)\n"
+           "\n"
+           "Ctrl+C lets the running tasks finish and starts no more; a second\n"
+           "Ctrl+C stops them. SIGTERM stops them at once.\n"
+           "\n"
            "Before the first encoder starts, the outputs' size is estimated from the\n"
            "profile's bit rates and each task's length; when the output folder has\n"
            "less free space, or it or a sub-folder can't be written, that is said\n"
@@ -227,5 +279,5 @@ std::string TerminalUsage()
            "Exit status: 0 every task completed, 1 a task failed or was stopped or\n"
            "an input was refused, 2 the command line can't be used, 3 the check\n"
            "before the start stopped the run (see --force), 130 interrupted by\n"
-           "Ctrl+C.\n";
+           "Ctrl+C. --watch ends with 0 after SIGTERM or Ctrl+C.\n";
 }

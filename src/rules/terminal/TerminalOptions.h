@@ -15,8 +15,8 @@ struct TerminalOptions {
     bool ListProfiles = false;
     bool DryRun = false;
     bool Json = false;
-    bool Recursive = false;               // a folder gives the media files of its whole tree
-    bool Force = false;                   // start even when the outputs may not fit or be written
+    bool Recursive = false;   // a folder gives the media files of its whole tree; --watch its sub-folders too
+    bool Force = false;       // start even when the outputs may not fit or be written
     std::optional<std::string> Profile;   // display name; else the preferences'
     std::optional<std::string> OutputFolder;
     std::optional<bool> Rename;                                  // --rename / --overwrite; else the preferences'
@@ -26,7 +26,15 @@ struct TerminalOptions {
     int Jobs = 1;
     std::optional<int> StallSeconds;   // --stall; else the preferences'
     std::vector<std::string> Inputs;
+    // --watch DIR: convert what appears in the folder until ended by a signal.
+    std::optional<std::string> WatchFolder;
+    std::optional<int> SettleSeconds;   // --settle; else DefaultSettleSeconds
 };
+
+// How long a watched file's size and time written must stay the same before
+// it counts as whole.
+constexpr int DefaultSettleSeconds = 5;
+constexpr int MaxSettleSeconds = 3600;
 
 struct TerminalCommand {
     TerminalOptions Options;
@@ -34,7 +42,7 @@ struct TerminalCommand {
 };
 
 // True when the arguments (without the program's name) ask for the terminal
-// rather than the window: --convert, --list-profiles, --help or --version
+// rather than the window: --convert, --watch, --list-profiles, --help or --version
 // anywhere before a lone "--".
 bool WantsTerminal(const std::vector<std::string>& arguments);
 

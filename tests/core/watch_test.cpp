@@ -1,0 +1,207 @@
+// lumora --watch as a service runs it: the real program on a folder that
+// files are copied into, converting real clips, ended by SIGTERM.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <signal.h>
+
+#include "TerminalProgram.h"
+#include "base/TimeText.h"
+#include "encoder/Probe.h"
+
+namespace {
+
+const QString kFfmpeg = QStringLiteral(LUMORA_FFMPEG);
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts a file in place whole, as a move into the folder does.
+void MoveIn(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::rename(from, to));
+}
+
+double Length(const QString& path)
+{
+    return ParseTimeText(ProbeMedia(kFfmpeg.toStdString(), path.toStdString()).Length);
+}
+
+// One run of the watcher, its events read as they come.
+class Watcher {
+public:
+    explicit Watcher(const TerminalProgram& program)
+    {
+        program.start(process_, {QStringLiteral("--watch"), QStringLiteral("in"), QStringLiteral("--profile"),
+                                 QStringLiteral("iPhone 3G and Phones - 480x320"), QStringLiteral("--output"),
+                                 QStringLiteral("out"), QStringLiteral("--overwrite"), QStringLiteral("--settle"),
+                                 QStringLiteral("3"), QStringLiteral("--json")});
+        EXPECT_TRUE(waitFor("watching", {}));
+    }
+    ~Watcher()
+    {
+        // A failed test leaves no watcher behind.
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
+    }
+
+    // Reads events until one of this kind about a file of this name has come;
+    // false when the program ended first or said nothing for a minute.
+    bool waitFor(const QString& kind, const QString& name)
+    {
+        // Files settle in their own time, so their events may come in any order.
+        for (;;) {
+            if (count(kind, name) > 0)
+                return true;
+            if (!process_.waitForReadyRead(60000)) {
+                ADD_FAILURE() << "no " << kind.toStdString() << " event for " << name.toStdString()
+                              << "; stderr: " << process_.readAllStandardError().toStdString();
+                return false;
+            }
+            read();
+        }
+    }
+
+    // Whatever came meanwhile, without waiting.
+    void read()
+    {
+        buffer_ += process_.readAllStandardOutput();
+        for (qsizetype end; (end = buffer_.indexOf('\n')) >= 0; buffer_.remove(0, end + 1)) {
+            QJsonParseError error;
+            events_.push_back(QJsonDocument::fromJson(buffer_.left(end), &error).object());
+            EXPECT_EQ(error.error, QJsonParseError::NoError) << buffer_.left(end).toStdString();
+        }
+    }
+
+    // SIGTERM: it ends cleanly, with status 0 and its last event.
+    void terminate()
+    {
+        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        ASSERT_TRUE(process_.waitForFinished(60000));
+        read();
+        EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process_.exitCode(), 0) << process_.readAllStandardError().toStdString();
+        ASSERT_FALSE(events_.empty());
+        EXPECT_EQ(events_.back().value(QStringLiteral("event")).toString(), QStringLiteral("ended"));
+    }
+
+    int count(const QString& kind, const QString& name) const
+    {
+        return static_cast<int>(std::count_if(events_.begin(), events_.end(),
+                                              [&](const QJsonObject& event) { return is(event, kind, name); }));
+    }
+
+    const std::vector<QJsonObject>& events() const { return events_; }
+
+private:
+    static bool is(const QJsonObject& event, const QString& kind, const QString& name)
+    {
+        return event.value(QStringLiteral("event")).toString() == kind &&
+               (name.isEmpty() || event.value(QStringLiteral("input")).toString().endsWith(QLatin1Char('/') + name));
+    }
+
+    QProcess process_;
+    QByteArray buffer_;
+    std::vector<QJsonObject> events_;
+};
+
+}   // namespace
+
+TEST(WatchedFolder, ConvertsEachFileOnceWhenWholeAndAfterARestartOnlyWhatIsNewOrChanged)
+{
+    TerminalProgram program(kFfmpeg);
+    const QString stage = program.path(QStringLiteral("stage/"));
+    QDir().mkpath(stage);
+    ASSERT_TRUE(MakeClip(stage + QStringLiteral("a.avi"), 2));
+    ASSERT_TRUE(MakeClip(stage + QStringLiteral("b.avi"), 1));
+    const QByteArray whole = ReadAll(stage + QStringLiteral("a.avi"));
+    ASSERT_GT(whole.size(), 1000);
+
+    {
+        Watcher watcher(program);
+        // a.avi arrives slowly, in pieces; the watcher sees it early, and
+        // must not take it before the last piece.
+        QFile slow(program.path(QStringLiteral("in/a.avi")));
+        ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+        const qsizetype piece = whole.size() / 5 + 1;
+        for (qsizetype at = 0; at < whole.size(); at += piece) {
+            slow.write(whole.mid(at, piece));
+            slow.flush();
+            QThread::msleep(400);
+            watcher.read();
+            EXPECT_EQ(watcher.count(QStringLiteral("converting"), QStringLiteral("a.avi")), 0);
+        }
+        slow.close();
+        MoveIn(stage + QStringLiteral("b.avi"), program.path(QStringLiteral("in/b.avi")));
+        QFile bad(program.path(QStringLiteral("in/bad.avi")));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("not a video");
+        bad.close();
+
+        ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("a.avi")));
+        ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("b.avi")));
+        ASSERT_TRUE(watcher.waitFor(QStringLiteral("failed"), QStringLiteral("bad.avi")));
+        watcher.terminate();
+        EXPECT_EQ(watcher.count(QStringLiteral("found"), QStringLiteral("a.avi")), 1);
+        EXPECT_EQ(watcher.count(QStringLiteral("converting"), QStringLiteral("a.avi")), 1);
+        EXPECT_NEAR(Length(program.path(QStringLiteral("out/a.mp4"))), 2, 0.3);
+        EXPECT_NEAR(Length(program.path(QStringLiteral("out/b.mp4"))), 1, 0.3);
+    }
+
+    // Restarted: a.avi and the failed bad.avi are unchanged and left alone;
+    // b.avi is replaced by a longer clip, and c.avi is new.
+    ASSERT_TRUE(MakeClip(stage + QStringLiteral("b.avi"), 3));
+    ASSERT_TRUE(MakeClip(stage + QStringLiteral("c.avi"), 1));
+    Watcher watcher(program);
+    MoveIn(stage + QStringLiteral("b.avi"), program.path(QStringLiteral("in/b.avi")));
+    MoveIn(stage + QStringLiteral("c.avi"), program.path(QStringLiteral("in/c.avi")));
+    ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("b.avi")));
+    ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("c.avi")));
+    // The failed file, once changed into a clip, is tried again.
+    ASSERT_TRUE(MakeClip(stage + QStringLiteral("bad.avi"), 1));
+    MoveIn(stage + QStringLiteral("bad.avi"), program.path(QStringLiteral("in/bad.avi")));
+    ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("bad.avi")));
+    watcher.terminate();
+
+    EXPECT_EQ(watcher.count(QStringLiteral("found"), QStringLiteral("a.avi")), 0);
+    EXPECT_EQ(watcher.count(QStringLiteral("converting"), QStringLiteral("a.avi")), 0);
+    EXPECT_EQ(watcher.count(QStringLiteral("converting"), QStringLiteral("b.avi")), 1);
+    EXPECT_NEAR(Length(program.path(QStringLiteral("out/b.mp4"))), 3, 0.3);
+    EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/c.mp4"))));
+    EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/bad.mp4"))));
+    EXPECT_TRUE(QFile::exists(program.path(QStringLiteral("out/.lumora-watch"))));
+}
+
+TEST(WatchedFolder, RefusesAFolderItCantWatchBeforeWatching)
+{
+    TerminalProgram program(kFfmpeg);
+    QDir().mkpath(program.path(QStringLiteral("in/sub")));
+    const struct {
+        QStringList args;
+        const char* error;
+    } cases[] = {
+        {{QStringLiteral("--watch"), QStringLiteral("missing"), QStringLiteral("--output"), QStringLiteral("out")},
+         "is not a folder"},
+        {{QStringLiteral("--watch"), QStringLiteral("in"), QStringLiteral("--output"), QStringLiteral("in")},
+         "must lie outside the watched folder"},
+        {{QStringLiteral("--watch"), QStringLiteral("in"), QStringLiteral("--recursive"), QStringLiteral("--output"),
+          QStringLiteral("in/sub")},
+         "must lie outside the watched folder and its sub-folders"},
+    };
+    for (const auto& c : cases) {
+        QByteArray err;
+        EXPECT_EQ(program.run(c.args, nullptr, &err), 2) << c.error;
+        EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
+    }
+}

@@ -53,8 +53,6 @@ QString ListFileMessage(const QString& listFile, const std::string& error)
 
 }   // namespace
 
-// Queues the supported files directly in the folder; names that can't become
-// tasks go to the report.
 void TMainForm::ScanFolder(const std::string& folder, IntakeReport& report)
 {
     const std::string base = AddTrailingBackslash(folder);

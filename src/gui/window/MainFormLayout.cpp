@@ -73,7 +73,6 @@ void setPicture(QLabel* picture, QPixmap (*draw)(QSize))
 
 }   // namespace
 
-// The backgrounds and the flat buttons' glyphs.
 void TMainForm::PaintPictures()
 {
     setPicture(Image1, TaskSidePicture);

@@ -40,7 +40,6 @@ void ApplyMove(TaskList& tasks, QTreeWidget& list, const BlockMove& move)
 
 }   // namespace
 
-// The options grid shows no task.
 void TMainForm::EmptyOptionsGrid()
 {
     for (const QString& key : {NewFilenameKey, StartTimeKey, EndTimeKey})

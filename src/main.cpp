@@ -3,9 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QScreen>
-#include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "ui/Skin.h"
 #include "window/SingleWindow.h"
 #include "window/WindowSignals.h"
+#include "window/WindowStart.h"
 
 namespace {
 
@@ -57,13 +57,9 @@ int main(int argc, char* argv[])
         return 0;
 
     QtPlatform platform;
-    AppWindows windows = CreateAppWindows(platform, programFolder, arguments);
-    QWidget& main = windows.mainWindow();
-    ListenForLaterStarts(windows);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        main.move(screen->availableGeometry().center() - main.rect().center());
-    main.show();
-    CloseOnTerminationSignals(windows);
+    const std::unique_ptr<AppWindows> windows = OpenAppWindows(platform, programFolder, arguments);
+    ListenForLaterStarts(*windows);
+    CloseOnTerminationSignals(*windows);
     const int status = QApplication::exec();
     return status != 0 ? status : ExitStatus();
 }

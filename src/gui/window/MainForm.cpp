@@ -30,12 +30,19 @@
 #include "window/SessionJournal.h"
 #include "window/TaskListView.h"
 
-TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& arguments, QWidget* parent)
-    : QWidget(parent),
+TMainForm::TMainForm(Session& session, Platform& platform)
+    : QWidget(nullptr),
       session_(session),
       platform_(platform)
 {
-    setObjectName(QStringLiteral("TMainForm"));
+    BuildWindow();
+}
+
+void TMainForm::makeControls(const QStringList& arguments)
+{
+    if (controlsMade_)
+        return;
+    controlsMade_ = true;
     batch_ = std::make_unique<BatchRunState>();
     BuildLayout();
     ShowTaskList(tasks(), *ltvTask);
@@ -51,6 +58,23 @@ TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& ar
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);
+    if (isVisible())
+        ShowMadeControls();
+}
+
+void TMainForm::ShowMadeControls()
+{
+    // Children made inside a shown window stay hidden until shown, as the
+    // window's own show would have shown them.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    if (isActiveWindow() && !focusWidget())
+        focusNextPrevChild(true);
 }
 
 TMainForm::~TMainForm() = default;
@@ -219,7 +243,7 @@ int TMainForm::convertState() const
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (shown_)
+    if (shown_ || !controlsMade_)
         return;
     shown_ = true;
     FormShow();
@@ -227,7 +251,9 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    FormClose();
+    // Closed before its controls were made: nothing was shown or changed to keep.
+    if (controlsMade_)
+        FormClose();
     event->accept();
 }
 

@@ -99,8 +99,9 @@ void TMainForm::PaintPictures()
     decorate(sbtnStop, Glyph::Stop, Strip::Dark, 16, false);
 }
 
-void TMainForm::BuildLayout()
+void TMainForm::BuildWindow()
 {
+    setObjectName(QStringLiteral("TMainForm"));
     ReadAsWindow(staticMetaObject.className());
     setFixedSize(812, 547);
     // The fixed places were laid out for a small 8-point face; 11 pixels keeps
@@ -110,7 +111,10 @@ void TMainForm::BuildLayout()
     setFont(windowFont);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+}
 
+void TMainForm::BuildLayout()
+{
     panTop = makeStrip(this, "panTop", QRect(0, 0, 812, 15));
 
     // ---- task list side ----

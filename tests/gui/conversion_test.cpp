@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -281,6 +282,31 @@ TEST(ConversionRun, OptionsStoredDuringTheRunTakeEffectWhenTheirTaskStarts)
 
     EXPECT_FALSE(main.failureReason(0).contains(QStringLiteral("-ss")));
     EXPECT_TRUE(main.failureReason(1).contains(QStringLiteral("\n-ss\n00:00:05\n-t\n95\n")));
+}
+
+// What the user types and picks in the parameter grids is what the encoder gets.
+TEST(ConversionRun, ValuesTypedAndPickedInTheGridsReachTheEncoder)
+{
+    TestProgram program;
+    WriteProfile(program, QStringLiteral("Small.apf"), SmallProfile);
+    MainWindowKit main = StartWithFakeEncoder(program, {QStringLiteral("echoargs"), QStringLiteral("exit 1")}, 1);
+    ASSERT_EQ(main.profileSelector().currentText(), QStringLiteral("Small"));
+    main.typeInGrid("vleAdvanced", QStringLiteral("Title"), QStringLiteral("my trip"));
+    ValueListGrid& video = main.grid("vleVideo");
+    video.setCurrentGridRow(video.findRow(QStringLiteral("Video Size")));
+    video.edit(video.currentIndex());
+    auto* list = qobject_cast<QComboBox*>(video.openEditor());
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(list->findText(QStringLiteral("640x480")));
+    emit list->activated(list->currentIndex());
+    QCoreApplication::processEvents();
+
+    main.clickStart();
+    ASSERT_TRUE(WaitForRunEnd(main));
+    // The picked size is the box the picture is fitted into.
+    const QString arguments = main.failureReason(0);
+    EXPECT_TRUE(arguments.contains(QStringLiteral("\n-metadata\nmy trip\n"))) << arguments.toStdString();
+    EXPECT_TRUE(arguments.contains(QStringLiteral("scale=w='min(640,iw)':h='min(480,ih)'"))) << arguments.toStdString();
 }
 
 TEST(ConversionRun, CompletionActionsFollowTheSettingsAtTheEnd)

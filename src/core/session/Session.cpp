@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -53,6 +54,46 @@ std::vector<std::string> Session::listProfiles()
     std::vector<std::string> refused;
     profiles_ = ListProfiles(programFolder_.toStdString(), &refused);
     return refused;
+}
+
+ProfileLoadResult Session::selectProfile(int position)
+{
+    profilePosition_ = position >= 0 && static_cast<std::size_t>(position) < profiles_.size() ? position : -1;
+    const ProfileLoadResult result = LoadEditedProfile(profileFile(), profile_);
+    if (result.Loaded) {
+        outputExtension_ = QStringLiteral(".") + QString::fromStdString(profile_.profile().Type);
+        emit profileChanged();
+    }
+    return result;
+}
+
+std::string Session::profileFile() const
+{
+    if (profilePosition_ < 0)
+        return {};
+    return ProfilesFolder(programFolder_.toStdString()) +
+           profiles_[static_cast<std::size_t>(profilePosition_)].FileName;
+}
+
+QString Session::profileValue(int group, const QString& name) const
+{
+    return QString::fromStdString(profile_.value(group, name.toStdString()));
+}
+
+void Session::setProfileValue(int group, const QString& name, const QString& value)
+{
+    if (profile_.setValue(group, name.toStdString(), value.toStdString()))
+        emit profileValueChanged(group, name, value);
+}
+
+ProfileArguments Session::profileArguments() const
+{
+    // The file the selector listed, without listing the folder again.
+    const std::string file = profileFile();
+    if (!QFileInfo(QString::fromStdString(file)).isFile())
+        return {};
+    return ProfileSwitches(ReadProfile(file),
+                           [this](int group, const std::string& name) { return profile_.value(group, name); });
 }
 
 int Session::MostJobs()

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "convert/BatchEngine.h"
+#include "convert/CommandLine.h"
 #include "convert/RunOptions.h"
+#include "profiles/EditedProfile.h"
 #include "profiles/ProfileModel.h"
 #include "session/StartCheck.h"
 #include "settings/Preferences.h"
@@ -41,6 +43,26 @@ public:
     // returning the files left out (names that are not UTF-8).
     std::vector<std::string> listProfiles();
     const std::vector<ProfileEntry>& profiles() const { return profiles_; }
+
+    // ---- the profile in use ----
+    // Selects the profile at a position of profiles() (outside it: none) and
+    // loads its file when it exists: its parameters with their defaults, the
+    // user's edits gone, and its "Type" as the output extension. A file that
+    // is missing or can't be read changes nothing but the selection.
+    ProfileLoadResult selectProfile(int position);
+    int profilePosition() const { return profilePosition_; }
+    // The file of the selected profile; "" when none is selected.
+    std::string profileFile() const;
+    // The profile last loaded, with the values the user gave it since.
+    const EditedProfile& profile() const { return profile_; }
+    QString profileValue(int group, const QString& name) const;
+    // Ignored for a parameter the loaded profile does not have.
+    void setProfileValue(int group, const QString& name, const QString& value);
+    // The profile's part of every task's command line: the selected profile's
+    // file read now, with the values of the profile in use. Empty when the
+    // file does not exist; throws ProfileDefect or IniFileError when it can't
+    // be used.
+    ProfileArguments profileArguments() const;
 
     // ---- what a run goes by ----
     // The run choices of the preferences (Overwrite/Rename, encoders at once,
@@ -99,6 +121,9 @@ public:
 signals:
     void outputFolderChanged(const QString& folder);
     void runChoicesChanged();
+    // Another profile was loaded: every parameter and value is new.
+    void profileChanged();
+    void profileValueChanged(int group, const QString& name, const QString& value);
     void runningChanged(bool running);
     // A journal write failed; sent once until a write succeeds again.
     void journalFailed(const QString& reason);
@@ -108,6 +133,8 @@ private:
     QString encoderPath_;
     QString outputExtension_;
     std::vector<ProfileEntry> profiles_;
+    int profilePosition_ = -1;
+    EditedProfile profile_;
     PreferenceValues settings_;
     PreferenceValues stored_;
     TaskList tasks_;

@@ -1,9 +1,9 @@
 #include "ui/ProfileGrids.h"
 
+#include <QScopedValueRollback>
 #include <QStringList>
 
-#include "profiles/ProfileModel.h"
-#include "profiles/ProfileSaving.h"
+#include "profiles/EditedProfile.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -34,50 +34,54 @@ ValueListGrid* ParameterGrids::forGroup(int group) const
     }
 }
 
-std::string ParameterGrids::shownValue(int group, const std::string& name) const
+ParameterGridsView::ParameterGridsView(const ParameterGrids& grids, QObject* parent)
+    : QObject(parent),
+      grids_(grids)
 {
-    const ValueListGrid* grid = forGroup(group);
-    return grid ? grid->valueOf(qt(name)).toStdString() : std::string();
+    for (int group : {GroupVideo, GroupAudio, GroupAdvanced}) {
+        connect(grids_.forGroup(group), &ValueListGrid::valueChanged, this,
+                [this, group](int row) { forward(group, row); });
+    }
 }
 
-ProfileLoadResult LoadProfileIntoGrids(const ParameterGrids& grids, const std::string& profileFile, bool readType)
+void ParameterGridsView::showProfile(const EditedProfile& profile)
 {
-    ProfileLoadResult result;
-    if (!ProfileFileExists(profileFile))
-        return result;
-    // Read first, so that an unreadable file leaves the grids as they were.
-    const Profile profile = ReadProfile(profileFile);
-    result.Loaded = true;
-
-    ValueListGrid* const all[] = {grids.Video, grids.Audio, grids.Advanced};
+    // The rows being built are the profile's own values, not edits; the
+    // grids' other listeners still see every change.
+    const QScopedValueRollback<bool> filling(filling_, true);
+    ValueListGrid* const all[] = {grids_.Video, grids_.Audio, grids_.Advanced};
     for (ValueListGrid* grid : all)
         grid->clearRows();
-    if (readType)
-        result.Type = profile.Type;
-
-    for (const ProfileParameter& parameter : profile.Parameters) {
-        ValueListGrid* grid = grids.forGroup(parameter.Sort);
-        const std::vector<std::string> choices = parameter.List ? parameter.Choices() : std::vector<std::string>();
-        // A choice that is not there stops the load; the rows before it stay.
-        if (parameter.List && (parameter.Index < 0 || static_cast<std::size_t>(parameter.Index) >= choices.size())) {
-            result.Defect = ChoiceIndexDefect(parameter, choices.size());
-            break;
-        }
+    const std::vector<ProfileParameter>& parameters = profile.profile().Parameters;
+    for (std::size_t n = 0; n < parameters.size(); ++n) {
+        const ProfileParameter& parameter = parameters[n];
+        ValueListGrid* grid = grids_.forGroup(parameter.Sort);
         const int row = grid->appendRow(qt(parameter.Name));
         grid->setRowReadOnly(row, parameter.ReadOnly);
-        if (parameter.List) {
-            grid->setPickList(row, qtList(choices));
-            grid->setValue(row, qt(choices[static_cast<std::size_t>(parameter.Index)]));
-            // Typing is never allowed in a list; picking still is.
+        if (parameter.List)
+            grid->setPickList(row, qtList(parameter.Choices()));
+        grid->setValue(row, qt(profile.valueAt(n)));
+        // Typing is never allowed in a list; picking still is.
+        if (parameter.List)
             grid->setRowReadOnly(row, true);
-        } else {
-            grid->setValue(row, qt(parameter.Caption));
-        }
     }
-
-    if (result.Defect.empty())
-        result.Defect = profile.Defect;   // fewer parameters than "Para" claims
     for (ValueListGrid* grid : all)
         grid->fitHeightToRows();
-    return result;
+}
+
+void ParameterGridsView::showValue(int group, const QString& name, const QString& value)
+{
+    ValueListGrid* grid = grids_.forGroup(group);
+    const int row = grid ? grid->findRow(name) : -1;
+    if (row >= 0 && grid->value(row) != value)
+        grid->setValue(row, value);
+}
+
+void ParameterGridsView::forward(int group, int row)
+{
+    const ValueListGrid* grid = grids_.forGroup(group);
+    const QString name = grid->key(row);
+    if (filling_ || grid->findRow(name) != row)
+        return;
+    emit edited(group, name, grid->value(row));
 }

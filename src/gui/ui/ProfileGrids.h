@@ -1,9 +1,10 @@
 #pragma once
-// Loading a profile's parameters into a window's three parameter grids, and
-// reading back the text a grid shows for a parameter.
+// A window's three parameter grids as the view of an edited profile: they
+// show its parameters and values and hand on every value they change.
+#include <QObject>
 #include <QString>
-#include <string>
 
+class EditedProfile;
 class ValueListGrid;
 
 struct ParameterGrids {
@@ -13,18 +14,28 @@ struct ParameterGrids {
 
     // The grid of a group (1 video, 2 audio, 3 advanced), or nullptr.
     ValueListGrid* forGroup(int group) const;
-    // The text shown in the row keyed by name in the grid of the group ("" when none).
-    std::string shownValue(int group, const std::string& name) const;
 };
 
-struct ProfileLoadResult {
-    bool Loaded = false;   // false: the file does not exist, nothing changed
-    std::string Type;      // the profile's "Type" (read only when asked)
-    std::string Defect;    // not empty: loading stopped at a defective parameter
-};
+class ParameterGridsView : public QObject {
+    Q_OBJECT
+public:
+    ParameterGridsView(const ParameterGrids& grids, QObject* parent);
 
-// Removes every row (last first), then appends one row per parameter into the
-// grid of its group, and sets each grid's height to its rows x 18 pixels.
-// readType: read "Type" of "Main" (the main window's load). Unreadable files
-// throw IniFileError.
-ProfileLoadResult LoadProfileIntoGrids(const ParameterGrids& grids, const std::string& profileFile, bool readType);
+    // Removes every row (last first), then appends one row per parameter into
+    // the grid of its group, showing the profile's value, and sets each grid's
+    // height to its rows x 18 pixels.
+    void showProfile(const EditedProfile& profile);
+    // The row of the parameter shows value, unless it does already.
+    void showValue(int group, const QString& name, const QString& value);
+
+signals:
+    // A grid's value changed, typed, picked or put in by the window. Only the
+    // first row of a name counts: it is the one the parameter is read from.
+    void edited(int group, const QString& name, const QString& value);
+
+private:
+    void forward(int group, int row);
+
+    ParameterGrids grids_;
+    bool filling_ = false;
+};

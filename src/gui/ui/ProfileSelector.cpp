@@ -4,7 +4,6 @@
 
 #include "base/FileProblems.h"
 #include "platform/Platform.h"
-#include "settings/IniFile.h"
 
 void FillProfileCombo(QComboBox* combo, const std::vector<ProfileEntry>& entries)
 {
@@ -32,27 +31,19 @@ std::string SelectedProfileFile(const QString& programFolder, const QComboBox* c
     return ProfileFileOf(programFolder.toStdString(), entries, name);
 }
 
-ProfileLoadResult LoadSelectedProfile(Platform& platform, QWidget* owner, const QString& programFolder,
-                                      const QComboBox* combo, const ParameterGrids& grids, bool readType)
+void ReportProfileLoad(Platform& platform, QWidget* owner, const std::string& file, const ProfileLoadResult& result)
 {
-    const std::string file = SelectedProfileFile(programFolder, combo);
-    if (file.empty())
-        return {};
     const QString shownFile = QString::fromStdString(file);
-    try {
-        ProfileLoadResult result = LoadProfileIntoGrids(grids, file, readType);
-        if (!result.Defect.empty())
-            ReportProfileProblem(platform, owner,
-                                 QStringLiteral("The profile \"%1\" is faulty and was loaded only up to the "
-                                                "faulty parameter.\n\n%2")
-                                     .arg(shownFile, QString::fromStdString(result.Defect)));
-        return result;
-    } catch (const IniFileError& error) {
-        ReportProfileProblem(
-            platform, owner,
-            QStringLiteral("The profile \"%1\" can't be read.\n\n%2").arg(shownFile, QString::fromUtf8(error.what())));
+    if (!result.Unreadable.empty()) {
+        ReportProfileProblem(platform, owner,
+                             QStringLiteral("The profile \"%1\" can't be read.\n\n%2")
+                                 .arg(shownFile, QString::fromStdString(result.Unreadable)));
+    } else if (!result.Defect.empty()) {
+        ReportProfileProblem(platform, owner,
+                             QStringLiteral("The profile \"%1\" is faulty and was loaded only up to the "
+                                            "faulty parameter.\n\n%2")
+                                 .arg(shownFile, QString::fromStdString(result.Defect)));
     }
-    return {};
 }
 
 void ReportProfileProblem(Platform& platform, QWidget* owner, const QString& text)

@@ -1,12 +1,12 @@
 #pragma once
 // A profile selector (cmbProfile) lists display names and keeps, beside each,
 // the file name the profile was found with, so "x.APF" is opened as "x.APF".
-// Loading the selected profile tells the user about a faulty file.
+// Loading a profile tells the user about a faulty file.
 #include <QString>
 #include <string>
 #include <vector>
 
-#include "ui/ProfileGrids.h"
+#include "profiles/EditedProfile.h"
 #include "profiles/ProfileModel.h"
 
 class Platform;
@@ -20,11 +20,9 @@ void CopyProfileEntries(const QComboBox* from, QComboBox* to);
 // The profile file of the entry the selector shows; empty when none is selected.
 std::string SelectedProfileFile(const QString& programFolder, const QComboBox* combo);
 
-// Loads the selected profile into the grids when its file exists. A profile
-// that can't be read leaves the grids alone; a faulty one loads up to the
-// fault. Either is told to the user in one message owned by `owner`.
-ProfileLoadResult LoadSelectedProfile(Platform& platform, QWidget* owner, const QString& programFolder,
-                                      const QComboBox* combo, const ParameterGrids& grids, bool readType);
+// Tells the user, in one message owned by `owner`, about a profile file that
+// can't be read or was loaded only up to a faulty parameter.
+void ReportProfileLoad(Platform& platform, QWidget* owner, const std::string& file, const ProfileLoadResult& result);
 
 // One message naming the profile files left out of the selector, if any.
 void ReportUnlistedProfiles(Platform& platform, QWidget* owner, const std::vector<std::string>& files);

@@ -61,21 +61,6 @@ ValueListGrid* makeGrid(const char* name)
     return grid;
 }
 
-// What the dialog's grids show, for storing it into a profile.
-ShownRowLookup rowsOf(const ParameterGrids& grids)
-{
-    return [grids](int group, const std::string& name) -> std::optional<ShownRow> {
-        const ValueListGrid* grid = grids.forGroup(group);
-        const int row = grid ? grid->findRow(QString::fromStdString(name)) : -1;
-        if (row < 0)
-            return std::nullopt;
-        ShownRow shown{grid->value(row).toStdString(), {}};
-        for (const QString& choice : grid->pickList(row))
-            shown.PickList.push_back(choice.toStdString());
-        return shown;
-    };
-}
-
 // Where "Load Default" sends the output when the defaults name no folder
 // that exists: the user's Videos folder where there is one, else the program folder.
 std::string DefaultOutputFolder(const QString& programFolder)
@@ -237,6 +222,11 @@ void TSettingForm::BuildContents()
                                          QStringLiteral("btnAdvanced"), vleAdvanced, false);
     StackSections(ScrollBox1, {secVideo, secAudio, secAdvanced});
 
+    gridsView_ = new ParameterGridsView(grids(), this);
+    connect(gridsView_, &ParameterGridsView::edited, this,
+            [this](int group, const QString& name, const QString& value) {
+                profile_.setValue(group, name.toStdString(), value.toStdString());
+            });
     connect(btnSaveAs, &QPushButton::clicked, this, &TSettingForm::btnSaveAsClick);
     for (CollapsibleSection* section : {secVideo, secAudio, secAdvanced}) {
         connect(section, &CollapsibleSection::toggleRequested, section, &CollapsibleSection::toggle);
@@ -361,9 +351,14 @@ void TSettingForm::reportProfileProblem(const QString& text)
     ReportProfileProblem(platform_, this, text);
 }
 
+ShownRowLookup TSettingForm::editedRows() const
+{
+    return [this](int group, const std::string& name) { return profile_.shownRow(group, name); };
+}
+
 bool TSettingForm::SaveGridsToProfile(const std::string& profileFile)
 {
-    const std::string problem = SaveShownValuesToProfile(profileFile, rowsOf(grids()));
+    const std::string problem = SaveShownValuesToProfile(profileFile, editedRows());
     if (problem.empty())
         return true;
     reportProfileProblem(QStringLiteral("The profile \"%1\" was not changed.\n\n%2")
@@ -373,7 +368,7 @@ bool TSettingForm::SaveGridsToProfile(const std::string& profileFile)
 
 void TSettingForm::SaveProfileAs(const std::string& source, const std::string& target)
 {
-    const std::string problem = ::SaveProfileAs(source, target, rowsOf(grids()));
+    const std::string problem = ::SaveProfileAs(source, target, editedRows());
     if (!problem.empty())
         reportProfileProblem(QStringLiteral("The profile could not be saved as \"%1\".\n\n%2")
                                  .arg(QString::fromStdString(target), QString::fromStdString(problem)));
@@ -426,7 +421,11 @@ void TSettingForm::sbtnBrowseClick()
 void TSettingForm::cmbProfileChange()
 {
     ensureBuilt();
-    LoadSelectedProfile(platform_, this, session_.programFolder(), cmbProfile, grids(), false);
+    const std::string file = selectedProfileFile();
+    const ProfileLoadResult result = LoadEditedProfile(file, profile_);
+    if (result.Loaded)
+        gridsView_->showProfile(profile_);
+    ReportProfileLoad(platform_, this, file, result);
 }
 
 void TSettingForm::btnSaveAsClick()

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "profiles/EditedProfile.h"
 #include "settings/EndActions.h"
 #include "ui/ProfileGrids.h"
 #include "ui/OwnedDialog.h"
@@ -107,8 +108,10 @@ private:
     void FormShow();
     void LoadPreferencesIntoDialog();
     void SavePreferencesFromDialog();
-    // Writes the grids' values into the profile file; tells the user when it can't.
+    // Writes the edited values into the profile file; tells the user when it can't.
     bool SaveGridsToProfile(const std::string& profileFile);
+    // The edited values and their choices, for storing them as the new defaults.
+    ShownRowLookup editedRows() const;
     void SaveProfileAs(const std::string& source, const std::string& target);
     void parameterGridMouseDown();
     std::string selectedProfileFile() const;
@@ -120,4 +123,8 @@ private:
 
     Session& session_;
     Platform& platform_;
+    // The profile the Profiles page shows, with the new defaults typed or
+    // picked in its grids until OK stores them; its grids are its view.
+    EditedProfile profile_;
+    ParameterGridsView* gridsView_ = nullptr;
 };

@@ -129,6 +129,9 @@ private:
 
     // ---- profiles and grids ----
     void FillProfileSelector();
+    // The Video, Audio and Advanced grids show the session's profile in use
+    // and hand it every value they change.
+    void ConnectProfileGrids();
     void cmbProfileChange();
     void vleVideoStringsChange();
     // The size dialog's answer into the Video grid; a "Custom Size" left
@@ -316,9 +319,8 @@ private:
     void ConnectHandlers();
     void ReadVersion();
     void ShowProgramIdentity();
-    // The profile's part of every task's command line: the profile shown in
-    // cmbProfile with the values its grids show now. Empty when the profile
-    // file does not exist; nothing (after a message) when it can't be used.
+    // The session's profile arguments; nothing (after a message) when the
+    // profile can't be used.
     std::optional<ProfileArguments> profileArguments();
 
     Session& session_;

@@ -144,6 +144,7 @@ void TMainForm::ConnectHandlers()
     panBottomRight->installEventFilter(this);
     Image3->installEventFilter(this);
 
+    ConnectProfileGrids();
     connect(vleVideo, &ValueListGrid::valueChanged, this, &TMainForm::vleVideoStringsChange);
     for (ValueListGrid* grid : {vleVideo, vleAudio, vleAdvanced})
         connect(grid, &ValueListGrid::mousePressed, this, &TMainForm::parameterGridMouseDown);

@@ -21,12 +21,10 @@
 #include "window/BatchRunState.h"
 #include "convert/ProgressParser.h"
 #include "platform/Platform.h"
+#include "session/Session.h"
 #include "window/IntakeQueue.h"
-#include "profiles/ProfileModel.h"
 #include "ui/ImageButton.h"
-#include "ui/ProfileGrids.h"
 #include "ui/ProfileSelector.h"
-#include "ui/ValueListGrid.h"
 
 void TMainForm::tbtnStartClick()
 {
@@ -60,15 +58,8 @@ void TMainForm::tbtnStartClick()
 
 std::optional<ProfileArguments> TMainForm::profileArguments()
 {
-    // The file the selector listed, without listing the folder again.
-    const std::string file = SelectedProfileFile(programFolder(), cmbProfile);
-    if (!QFileInfo(QString::fromStdString(file)).isFile())
-        return ProfileArguments{};
-    const ParameterGrids grids{vleVideo, vleAudio, vleAdvanced};
     try {
-        return ProfileSwitches(ReadProfile(file), [&grids](int group, const std::string& parameter) {
-            return grids.shownValue(group, parameter);
-        });
+        return session_.profileArguments();
     } catch (const std::runtime_error& error) {   // ProfileDefect or IniFileError
         ReportProfileProblem(platform_, this,
                              QStringLiteral("The profile \"%1\" can't be used:\n%2\n\nNo task was converted.")

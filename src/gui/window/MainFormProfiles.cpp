@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ui/ProfileGrids.h"
 #include "ui/ProfileSelector.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
@@ -25,12 +26,19 @@ void TMainForm::FillProfileSelector()
     ReportUnlistedProfiles(platform_, this, refused);
 }
 
+void TMainForm::ConnectProfileGrids()
+{
+    auto* view = new ParameterGridsView({vleVideo, vleAudio, vleAdvanced}, this);
+    connect(view, &ParameterGridsView::edited, &session_, &Session::setProfileValue);
+    connect(&session_, &Session::profileChanged, view, [this, view] { view->showProfile(session_.profile()); });
+    connect(&session_, &Session::profileValueChanged, view, &ParameterGridsView::showValue);
+}
+
 void TMainForm::cmbProfileChange()
 {
-    const ProfileLoadResult result =
-        LoadSelectedProfile(platform_, this, programFolder(), cmbProfile, {vleVideo, vleAudio, vleAdvanced}, true);
-    if (result.Loaded)
-        session_.setOutputExtension(QStringLiteral(".") + QString::fromStdString(result.Type));
+    // The session's new profile fills the grids before anything is told.
+    const ProfileLoadResult result = session_.selectProfile(cmbProfile->currentIndex());
+    ReportProfileLoad(platform_, this, session_.profileFile(), result);
 }
 
 void TMainForm::ReloadSavedProfile(const QString& profileName)

@@ -169,3 +169,15 @@ TEST_F(FirstSightStart, ClosedWhileThePictureShowsItLeavesThePreferencesAlone)
     EXPECT_EQ(program_.readFile(QStringLiteral("Preferences.ini")), preferences);
     EXPECT_FALSE(QFile::exists(program_.path(QStringLiteral("Tasks.journal"))));
 }
+
+TEST_F(FirstSightStart, AWindowTheDesktopDoesNotPaintGetsItsControlsAllTheSame)
+{
+    startToKeepAPicture();
+    std::unique_ptr<AppWindows> windows = open();
+    auto* cover = windows->mainWindow().findChild<QWidget*>(QStringLiteral("PictureCover"));
+    ASSERT_NE(cover, nullptr);
+    cover->hide();   // never painted, as on a workspace not in view
+    waitUntilMade(*windows);
+    EXPECT_TRUE(FindControl<QTreeWidget>(windows->mainWindow(), "ltvTask").isVisible());
+    windows->mainWindow().close();
+}

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
+
+#include <chrono>
 
 #include "session/Session.h"
 #include "ui/PictureCover.h"
@@ -13,6 +16,8 @@
 #include "window/MainForm.h"
 
 namespace {
+
+constexpr std::chrono::milliseconds UnpaintedWindowWait{500};
 
 // Notices any other window shown while it lives: a start that asked or told
 // the user something is not what the next start shows first.
@@ -107,10 +112,15 @@ std::unique_ptr<AppWindows> OpenAppWindows(Platform& platform, const QString& pr
     if (sight) {
         main.setWindowTitle(sight->Title);
         auto* cover = new PictureCover(sight->Picture, &main);
-        QObject::connect(cover, &PictureCover::firstPainted, &main,
-                         [windows = windows.get(), &platform, place, cover, shown = sight->Picture] {
-                             CompleteUnderPicture(*windows, platform, place, cover, shown);
-                         });
+        const auto complete = [windows = windows.get(), &platform, place, cover = QPointer<PictureCover>(cover),
+                               shown = sight->Picture] {
+            if (cover && !windows->ProcessForm)
+                CompleteUnderPicture(*windows, platform, place, cover, shown);
+        };
+        QObject::connect(cover, &PictureCover::firstPainted, &main, complete);
+        // A window the desktop does not paint yet (on another workspace, behind
+        // a locked screen) gets its controls all the same.
+        QTimer::singleShot(UnpaintedWindowWait, cover, complete);
         main.show();
         return windows;
     }

@@ -181,3 +181,37 @@ TEST_F(FirstSightStart, AWindowTheDesktopDoesNotPaintGetsItsControlsAllTheSame)
     EXPECT_TRUE(FindControl<QTreeWidget>(windows->mainWindow(), "ltvTask").isVisible());
     windows->mainWindow().close();
 }
+
+TEST(FirstSightKey, ChangesWithWhatChangesThePixelsOnly)
+{
+    TestProgram program;
+    const struct {
+        const char* variable;
+        const char* value;
+        bool changesPixels;
+    } cases[] = {
+        {"LANG", "de_DE.UTF-8", true},
+        {"QT_SCALE_FACTOR", "1.5", true},
+        {"FONTCONFIG_FILE", "/etc/fonts/other.conf", true},
+        {"XDG_DATA_DIRS", "/opt/share", true},
+        // A new login, another terminal, another cache: the same window.
+        {"XDG_SESSION_ID", "c42", false},
+        {"XDG_RUNTIME_DIR", "/run/user/4242", false},
+        {"XDG_CACHE_HOME", "/tmp/another-cache", false},
+        {"DISPLAY", ":42", false},
+        {"TERM", "dumb", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable);
+        const bool wasSet = qEnvironmentVariableIsSet(c.variable);
+        const QByteArray was = qgetenv(c.variable);
+        const QByteArray before = FirstSightKey(program.folder());
+        qputenv(c.variable, c.value);
+        EXPECT_EQ(FirstSightKey(program.folder()) != before, c.changesPixels);
+        if (wasSet)
+            qputenv(c.variable, was);
+        else
+            qunsetenv(c.variable);
+        EXPECT_EQ(FirstSightKey(program.folder()), before);
+    }
+}

@@ -32,14 +32,21 @@ void addStamp(QCryptographicHash& hash, const QString& path)
 }
 
 // The variables that change how Qt lays out and draws: its own, the locale,
-// the fonts and the desktop's theme.
+// the fonts and the desktop's theme; not those that change at every login.
 bool drawsDifferently(const QString& name)
 {
     static const QStringList prefixes{QStringLiteral("QT_"), QStringLiteral("LC_"), QStringLiteral("FONTCONFIG_"),
-                                      QStringLiteral("XDG_"), QStringLiteral("GTK_")};
-    static const QStringList names{QStringLiteral("LANG"),    QStringLiteral("LANGUAGE"),
-                                   QStringLiteral("HOME"),    QStringLiteral("DESKTOP_SESSION"),
-                                   QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
+                                      QStringLiteral("GTK_"), QStringLiteral("KDE_")};
+    static const QStringList names{QStringLiteral("LANG"),
+                                   QStringLiteral("LANGUAGE"),
+                                   QStringLiteral("HOME"),
+                                   QStringLiteral("DESKTOP_SESSION"),
+                                   QStringLiteral("XDG_CURRENT_DESKTOP"),
+                                   QStringLiteral("XDG_SESSION_TYPE"),
+                                   QStringLiteral("XDG_CONFIG_HOME"),
+                                   QStringLiteral("XDG_CONFIG_DIRS"),
+                                   QStringLiteral("XDG_DATA_HOME"),
+                                   QStringLiteral("XDG_DATA_DIRS")};
     if (names.contains(name))
         return true;
     for (const QString& prefix : prefixes)
@@ -53,7 +60,6 @@ void addFontSetUp(QCryptographicHash& hash)
     const QString home = QDir::homePath();
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
     const QString data = qEnvironmentVariable("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
     // A font added or removed, or the configuration edited, touches one of these.
     for (const QString& path :
          {QStringLiteral("/etc/fonts"), QStringLiteral("/etc/fonts/conf.d"), QStringLiteral("/etc/fonts/fonts.conf"),
@@ -61,7 +67,7 @@ void addFontSetUp(QCryptographicHash& hash)
           QStringLiteral("/usr/local/share/fonts"), QStringLiteral("/var/cache/fontconfig"),
           config + QStringLiteral("/fontconfig"), config + QStringLiteral("/fontconfig/conf.d"),
           config + QStringLiteral("/fontconfig/fonts.conf"), home + QStringLiteral("/.fonts.conf"),
-          home + QStringLiteral("/.fonts"), data + QStringLiteral("/fonts"), cache + QStringLiteral("/fontconfig")})
+          home + QStringLiteral("/.fonts"), data + QStringLiteral("/fonts")})
         addStamp(hash, path);
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 #include "session/Session.h"
 #include "ui/PictureCover.h"
@@ -47,6 +48,14 @@ private:
     bool saw_ = false;
 };
 
+// Whether doing step showed any window but main.
+bool ShowedAnotherWindow(QWidget& main, const std::function<void()>& step)
+{
+    const OtherWindowWitness witness(main);
+    step();
+    return witness.saw();
+}
+
 struct FirstSightPlace {
     QString File;
     QByteArray Key;
@@ -81,12 +90,7 @@ void CompleteUnderPicture(AppWindows& windows, Platform& platform, const FirstSi
     TMainForm& main = *windows.MainForm;
     if (!main.isVisible())   // closed before its controls were made
         return;
-    bool spoke = false;
-    {
-        const OtherWindowWitness witness(main);
-        CompleteAppWindows(windows, platform, {});
-        spoke = witness.saw();
-    }
+    const bool spoke = ShowedAnotherWindow(main, [&] { CompleteAppWindows(windows, platform, {}); });
     cover->hide();
     if (spoke)
         QFile::remove(place.File);
@@ -125,13 +129,10 @@ std::unique_ptr<AppWindows> OpenAppWindows(Platform& platform, const QString& pr
         return windows;
     }
 
-    bool spoke = false;
-    {
-        const OtherWindowWitness witness(main);
+    const bool spoke = ShowedAnotherWindow(main, [&] {
         CompleteAppWindows(*windows, platform, arguments);
         main.show();   // its first show reads the stored preferences into it
-        spoke = witness.saw();
-    }
+    });
     if (!place.Key.isEmpty() && !spoke)
         // Once the first frame is out: taking the picture costs the start nothing.
         QTimer::singleShot(0, &main, [windows = windows.get(), place] { KeepFirstSight(*windows, place, nullptr); });

@@ -294,6 +294,41 @@ TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
     EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
 }
 
+TEST(TerminalMode, OptionsWithoutARunAndAWindowWithoutADisplayEndWithStatusTwo)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
+    const struct {
+        QStringList args;
+        int status;
+        const char* said;   // on standard error; "" when it prints the usage on standard output
+    } cases[] = {
+        {{QStringLiteral("-h")}, 0, ""},
+        {{QStringLiteral("--bogus")}, 2, "lumora: Unknown option --bogus"},
+        {{QStringLiteral("--profile"), kProfile, QStringLiteral("in/a.avi")}, 2,
+         "lumora: The option --profile is for a run in the terminal"},
+        // No option: the window, which has no display here.
+        {{QStringLiteral("in/a.avi")}, 2, "lumora: There is no display to open the window on"},
+        {{}, 2, "lumora: There is no display to open the window on"},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        QByteArray err;
+        EXPECT_EQ(program.run(c.args, &out, &err), c.status) << c.args.join(QLatin1Char(' ')).toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(out.startsWith("Usage: lumora --convert")) << out.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(err.startsWith(c.said)) << err.toStdString();
+        const bool usageError = c.args.value(0).startsWith(QLatin1Char('-'));
+        EXPECT_EQ(err.contains("Usage: lumora --convert"), usageError) << err.toStdString();
+        if (!usageError)
+            EXPECT_EQ(err.count('\n'), 1) << "one sentence, no plugin abort: " << err.toStdString();
+    }
+    EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
+}
+
 TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
 {
     TerminalProgram program(kFfmpeg);

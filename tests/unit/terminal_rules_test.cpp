@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tasks/TaskRecord.h"
+#include "terminal/DisplayCheck.h"
 #include "terminal/ProfileSettings.h"
 #include "terminal/RunTrim.h"
 #include "terminal/TerminalLines.h"
@@ -20,6 +22,52 @@ TEST(TerminalCommand, TellsTheTerminalFromTheWindow)
     EXPECT_FALSE(WantsTerminal({"a.mp4", "folder"}));
     // After "--" every argument is an input of the window.
     EXPECT_FALSE(WantsTerminal({"--", "--convert"}));
+    EXPECT_FALSE(WantsTerminal({"-", "a.mp4"}));
+    // Any option is the terminal's, where an unknown one is a usage error.
+    for (const Args& args : {Args{"-h"}, Args{"--bogus"}, Args{"a.mp4", "-x"}, Args{"--profile", "P", "a.mp4"}})
+        EXPECT_TRUE(WantsTerminal(args)) << args.front();
+}
+
+TEST(TerminalCommand, OptionsWithoutARunAreAUsageError)
+{
+    const struct {
+        Args args;
+        std::string error;   // "" none
+    } cases[] = {
+        {{"-h"}, ""},
+        {{"--bogus"}, "Unknown option --bogus (see --help)."},
+        {{"--profile", "P", "a.mp4"},
+         "The option --profile is for a run in the terminal: give --convert (or --watch DIR) with it, or no options "
+         "to open the window."},
+        {{"a.mp4", "--rename"}, "The option --rename is for a run in the terminal: give --convert (or --watch DIR) "
+                                "with it, or no options to open the window."},
+        {{"--profile", "P", "--list-profiles"}, ""},
+        {{"--convert", "a.mp4"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseTerminalCommand(c.args).Error, c.error) << c.args.front();
+    EXPECT_TRUE(ParseTerminalCommand({"-h"}).Options.Help);
+    EXPECT_EQ(TerminalSynopsis().rfind("Usage: lumora --convert", 0), 0u);
+    EXPECT_EQ(TerminalSynopsis().find("Options:"), std::string::npos);
+}
+
+TEST(DisplayCheck, TheWindowNeedsADisplayOrADrawingPlatform)
+{
+    const struct {
+        DisplayEnvironment environment;
+        bool opens;
+    } cases[] = {
+        {{":0", nullptr, nullptr}, true},
+        {{nullptr, "wayland-0", nullptr}, true},
+        {{nullptr, nullptr, "offscreen"}, true},
+        {{"", "", "xcb"}, false},
+        {{nullptr, nullptr, nullptr}, false},
+        {{"", nullptr, ""}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NoDisplayProblem(c.environment).empty(), c.opens);
+    const std::string said = NoDisplayProblem({});
+    EXPECT_EQ(std::count(said.begin(), said.end(), '.'), 1) << said;   // one sentence
 }
 
 TEST(TerminalCommand, ReadsEveryOption)

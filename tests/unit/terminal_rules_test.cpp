@@ -255,6 +255,46 @@ TaskEvent Ended(int number, int count, const std::string& input, TaskStatus stat
     return event;
 }
 
+TEST(TerminalLines, TheLiveLineFitsTheTerminalWithCutNames)
+{
+    const auto running = [](const std::string& input, int number) {
+        TaskEvent event;
+        event.Number = number;
+        event.Count = 3;
+        event.Input = input;
+        event.Percent = 42;
+        event.Speed = 2.5;
+        event.SecondsLeft = 75;
+        return event;
+    };
+    const TaskEvent a = running("/in/a.mp4", 1);
+    const TaskEvent longName = running("/in/holiday in the mountains with everyone.mp4", 2);
+    const TaskEvent accented = running("/in/\xC3\xA9t\xC3\xA9 \xC3\xA0 la plage du village.mp4", 3);
+    const struct {
+        std::vector<TaskEvent> events;
+        std::size_t columns;
+        std::string line;
+    } cases[] = {
+        {{a}, 80, "[1/3] a.mp4  42%  2.5x  00:01:15 left"},
+        {{longName}, 80, "[2/3] holiday in the mountains with everyone.mp4  42%  2.5x  00:01:15 left"},
+        {{longName}, 50, "[2/3] holiday in the \xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        // Characters, not bytes, are counted and never cut in half.
+        {{accented}, 50, "[3/3] \xC3\xA9t\xC3\xA9 \xC3\xA0 la plage \xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        {{a, longName}, 90,
+         "[1/3] a.mp4  42%  2.5x  00:01:15 left  |  [2/3] hol\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        // Narrower than the figures: the end of the line goes.
+        {{a}, 20, "[1/3] a.mp4  42%  2\xE2\x80\xA6"},
+        {{}, 80, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = LiveLine(c.events, c.columns);
+        EXPECT_EQ(line, c.line) << c.columns;
+        const auto columns =
+            std::count_if(line.begin(), line.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+        EXPECT_LT(static_cast<std::size_t>(columns), c.columns) << line;
+    }
+}
+
 TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)
 {
     TaskEvent event = Ended(2, 3, "/in/a \"b\"\n.mp4", TaskState::Failed);

@@ -422,7 +422,7 @@ TEST_F(AddingMedia, AddFileAddsTheFirstReportedPathLast)
 
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({x, y, z})));
     ASSERT_EQ(program.Desktop.OpenFilters.size(), 1);   // the window's filter, all supported files first
-    EXPECT_TRUE(program.Desktop.OpenFilters[0].startsWith(QStringLiteral("All Support Files(*.avi;")));
+    EXPECT_TRUE(program.Desktop.OpenFilters[0].startsWith(QStringLiteral("All Support Files (*.avi *.mpg ")));
     EXPECT_EQ(main.selectedRow(), -1);   // more than one row: nothing selected
     EXPECT_EQ(main.widget().focusWidget(), &main.taskList());
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
@@ -581,12 +581,32 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
     const QString sound = Place(QStringLiteral("wide/song.mp3"), Clip(QStringLiteral("audio only.mp4")));
     const QString folder = media.filePath(QStringLiteral("wide"));
 
-    // By default the window keeps to the eight types.
+    // By default the window keeps to the eight types, and each add says once
+    // what it left out and how to take it.
     MainWindowKit main = program.start({phone});
     main.drop({phone, sound});
     AddDirectory(program, main, folder);
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({classic}));
+    const QString tick = QStringLiteral(": tick Accept every media file in Settings to add ");
+    QStringList said;
+    for (const RecordedMessage& message : program.Desktop.Messages) {
+        said << message.Caption + QLatin1Char('|') + message.Text;
+        EXPECT_EQ(message.Icon, MessageIcon::Information);
+    }
+    EXPECT_EQ(said, QStringList({QStringLiteral("Command Line|1 file was left out (.m4v)") + tick + QStringLiteral("it."),
+                                 QStringLiteral("Add Media|2 files were left out (.m4v, .mp3)") + tick +
+                                     QStringLiteral("them."),
+                                 QStringLiteral("Add Media|3 files were left out (.mts, .m4v, .mp3)") + tick +
+                                     QStringLiteral("them.")}));
+    // A folder of folders points to Add Tree.
+    program.Desktop.Messages.clear();
+    Place(QStringLiteral("nested/inner/deep.avi"));
+    AddDirectory(program, main, media.filePath(QStringLiteral("nested")));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Text, QLatin1Char('"') + media.filePath(QStringLiteral("nested")) +
+                                                     QStringLiteral("\" holds only folders: Add Tree adds the files in them."));
+    program.Desktop.Messages.clear();
     main.trigger("tbtnAddFile");   // cancelled: only its filter counts here
     ASSERT_FALSE(program.Desktop.OpenFilters.isEmpty());
     for (const char* pattern : {"*.m4v", "*.mts", "*.mp3"})
@@ -601,7 +621,7 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
                     .contains(QStringLiteral("Accept Every Media File=1")));
     main.trigger("tbtnAddFile");
     const QString filter = program.Desktop.OpenFilters.last();
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("All Support Files(*.avi"))) << filter.toStdString();
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("All Support Files (*.avi"))) << filter.toStdString();
     for (const char* pattern : {"*.m4v", "*.mkv", "*.mts", "*.3gp", "*.webm", "*.mp3", "*.flac"})
         EXPECT_TRUE(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern))) << pattern;
     main.drop({phone, sound});

@@ -411,8 +411,10 @@ void TSettingForm::btnDefaultClick()
         return;
     std::string problem;
     const QString& programFolder = session_.programFolder();
-    showPreferenceValues(
-        ReadDefaultPreferences(programFolder.toStdString(), DefaultOutputFolder(programFolder), problem));
+    // An installed copy's default is the user's Videos folder, made when missing.
+    const std::string fallback = session_.installedCopy() ? session_.defaultOutputFolder().toStdString()
+                                                          : DefaultOutputFolder(programFolder);
+    showPreferenceValues(ReadDefaultPreferences(programFolder.toStdString(), fallback, problem));
     if (!problem.empty())
         emit preferencesProblem(QString::fromStdString(problem));
 }

@@ -180,6 +180,7 @@ void BatchRun::showSummary()
     const TaskList& tasks = session_.tasks();
     BatchSummary summary;
     summary.Counts = CountOutcomes(tasks);
+    summary.OutputFolder = session_.outputFolder();
     for (int row = 0; row < tasks.Count(); ++row) {
         const ltvItemData& task = tasks.At(row);
         if (task.Status != TaskState::Failed)

@@ -43,6 +43,7 @@ class TaskList;
 class BatchEngine;
 class BatchRun;
 class IntakeQueue;
+class TaskOutputTip;
 class Session;
 class IntakeReport;
 
@@ -343,4 +344,5 @@ private:
     std::unique_ptr<BatchRunState> batch_;
     std::unique_ptr<PreviewPlayer> preview_;
     IntakeQueue* intakeQueue_ = nullptr;   // a child of the window
+    TaskOutputTip* taskOutputTip_ = nullptr;   // a child of the list
 };

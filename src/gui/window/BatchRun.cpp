@@ -1,5 +1,7 @@
 #include "window/BatchRun.h"
 
+#include "ui/ElidedText.h"
+
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QEvent>
@@ -133,7 +135,8 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
 
 void BatchRun::onTaskStarted(int, const QString& fileName)
 {
-    view_.ConvertingFile.setText(fileName);
+    // A long name would run over the time labels beside it.
+    ShowElided(view_.ConvertingFile, fileName);
 }
 
 void BatchRun::onCancelled()
@@ -273,7 +276,7 @@ void BatchRun::StartWhenListed()
     if (waitingForInputs_)
         return;
     waitingForInputs_ = true;
-    view_.ConvertingFile.setText(QStringLiteral("Waiting for the inputs still being added..."));
+    ShowElided(view_.ConvertingFile, QStringLiteral("Waiting for the inputs still being added..."));
     for (QLabel* label : {&view_.Elapsed, &view_.Remaining})
         label->clear();
     showRunStrip(true);

@@ -295,9 +295,10 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_TRUE(c.length ? task.Length == c.length : IsProbedLength(task.Length)) << task.Length;
-        EXPECT_EQ(task.Size.rfind(" 160x120", 0), 0u) << task.Size;
+        // The picture as shown, not the encoder's words about it.
+        EXPECT_EQ(task.Size, "160x120");
         EXPECT_EQ(probe.Length.toStdString(), task.Length);
-        EXPECT_EQ(probe.Size.toStdString(), task.Size);
+        EXPECT_EQ(probe.Size.toStdString().rfind(" 160x120", 0), 0u) << probe.Size.toStdString();
         EXPECT_EQ(task.Status, TaskState::Ok);
         EXPECT_EQ(task.OutputName, c.outputName ? std::string(c.outputName) : std::string(60, 'n'));
         EXPECT_EQ(task.OutputExt, main.session().outputExtension().toStdString());
@@ -312,7 +313,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
     EXPECT_EQ(main.selectedRow(), -1);   // adding selects nothing
 }
 
-TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
+TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedMarkedFailedWithTheEncodersLine)
 {
     MainWindowKit main = program.start();
     const LastProbe probe(main);
@@ -322,20 +323,34 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
     const struct {
         QString path;
         bool hasLength;
+        const char* line;   // the encoder's own line in the reason; nullptr: a usable input, "OK"
     } cases[] = {
-        {Write(QStringLiteral("garbage.avi"), QByteArray(4096, '\x5a')), false},
-        {Write(QStringLiteral("empty.mp4"), QByteArray()), false},
-        {Write(QStringLiteral("letter.avi"), "Dear reader,\nthis is no video.\n"), false},
-        {media.filePath(QStringLiteral("never made.avi")), false},
-        {Clip(QStringLiteral("audio only.mp4")), true},
+        {Write(QStringLiteral("garbage.avi"), QByteArray(4096, '\x5a')), false, "Invalid data found"},
+        {Write(QStringLiteral("empty.mp4"), QByteArray()), false, "Invalid data found"},
+        {Write(QStringLiteral("letter.avi"), "Dear reader,\nthis is no video.\n"), false, "Invalid data found"},
+        {media.filePath(QStringLiteral("never made.avi")), false, "No such file or directory"},
+        {Clip(QStringLiteral("audio only.mp4")), true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         main.drop({c.path});
         WaitForIntake(main);
-        const ltvItemData task = ReadTask(main, main.taskList().topLevelItemCount() - 1);
+        const int row = main.taskList().topLevelItemCount() - 1;
+        const ltvItemData task = ReadTask(main, row);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
-        EXPECT_EQ(task.Status, TaskState::Ok);
+        // Marked when added, with the plain cause and the encoder's line, never its banner.
+        EXPECT_EQ(task.Status, c.line ? TaskState::Failed : TaskState::Ok);
+        const QString reason = main.failureReason(row);
+        if (c.line) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("A file or folder can't be found.")) ||
+                        reason.startsWith(QStringLiteral("The input can't be read")))
+                << reason.toStdString();
+            EXPECT_TRUE(reason.contains(QLatin1String(c.line))) << reason.toStdString();
+            EXPECT_FALSE(reason.contains(QStringLiteral("version"))) << reason.toStdString();
+            EXPECT_FALSE(reason.contains(QStringLiteral("configuration:"))) << reason.toStdString();
+            EXPECT_TRUE(main.statusToolTip(row).startsWith(reason)) << main.statusToolTip(row).toStdString();
+            EXPECT_EQ(main.taskList().topLevelItem(row)->text(3), QStringLiteral("Failed"));
+        }
         EXPECT_EQ(task.Size, "");
         EXPECT_EQ(probe.Size, QString());
         if (c.hasLength) {

@@ -112,11 +112,15 @@ void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
     for (TerminalInput& input : inputs) {
         if (!input.Refusal.empty())
             continue;
-        const MediaFacts& facts = tasks.At(row).Facts;
-        if (facts.HasVideo() || facts.HasAudio())
+        const ltvItemData& task = tasks.At(row);
+        if (task.Facts.HasVideo() || task.Facts.HasAudio()) {
             kept.push_back(row);
-        else
-            input.Refusal = NotMedia;
+        } else {
+            // The encoder's own line says why, where it said anything.
+            const std::string& reason = task.Outcome.FailureReason;
+            const std::size_t line = reason.find('\n');
+            input.Refusal = NotMedia + (line == std::string::npos ? "" : " (" + reason.substr(line + 1) + ")");
+        }
         ++row;
     }
     if (static_cast<int>(kept.size()) != tasks.Count())

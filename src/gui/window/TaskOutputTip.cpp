@@ -28,7 +28,11 @@ QString TaskOutputTip::text(int row) const
                               false);
         output = planner.Decide(task, row + 1);
     }
-    return QStringLiteral("Output: %1").arg(QString::fromStdString(output));
+    const QString tip = QStringLiteral("Output: %1").arg(QString::fromStdString(output));
+    // A task marked failed when it was added says why before any run.
+    if (task.Status == TaskState::Failed && !task.Outcome.FailureReason.empty())
+        return QString::fromStdString(task.Outcome.FailureReason) + QStringLiteral("\n\n") + tip;
+    return tip;
 }
 
 bool TaskOutputTip::eventFilter(QObject* watched, QEvent* event)

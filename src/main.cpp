@@ -47,8 +47,8 @@ int main(int argc, char* argv[])
     }
 
     // Without a display the windowing library would abort the program.
-    if (const std::string problem = NoDisplayProblem(
-            {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM")});
+    if (const std::string problem =
+            NoDisplayProblem({std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM")});
         !problem.empty()) {
         std::fprintf(stderr, "lumora: %s\n", problem.c_str());
         return 2;

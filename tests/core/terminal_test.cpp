@@ -309,7 +309,8 @@ TEST(TerminalMode, OptionsWithoutARunAndAWindowWithoutADisplayEndWithStatusTwo)
     } cases[] = {
         {{QStringLiteral("-h")}, 0, ""},
         {{QStringLiteral("--bogus")}, 2, "lumora: Unknown option --bogus"},
-        {{QStringLiteral("--profile"), kProfile, QStringLiteral("in/a.avi")}, 2,
+        {{QStringLiteral("--profile"), kProfile, QStringLiteral("in/a.avi")},
+         2,
          "lumora: The option --profile is for a run in the terminal"},
         // No option: the window, which has no display here.
         {{QStringLiteral("in/a.avi")}, 2, "lumora: There is no display to open the window on"},
@@ -366,13 +367,13 @@ QByteArray RunOnTerminal(const TerminalProgram& program, const QStringList& args
 TEST(TerminalMode, TheLiveLineFitsTheTerminalAndALogGetsNoProgressLines)
 {
     TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
-    program.script(kFakeProbe +
-                   "print frame=1 size=1kB time=00:00:02.00 bitrate=1\\r\nsleep 300\n"
-                   "print frame=2 size=1kB time=00:00:06.00 bitrate=1\\r\nsleep 300\n");
+    program.script(kFakeProbe + "print frame=1 size=1kB time=00:00:02.00 bitrate=1\\r\nsleep 300\n"
+                                "print frame=2 size=1kB time=00:00:06.00 bitrate=1\\r\nsleep 300\n");
     const QString input = program.path(QStringLiteral("in/a clip whose name is far wider than the terminal.avi"));
     WriteText(input, "x");
-    const QStringList args{QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
-                           QStringLiteral("--overwrite"), QStringLiteral("--output"), QStringLiteral("out"), input};
+    const QStringList args{
+        QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--overwrite"),
+        QStringLiteral("--output"),  QStringLiteral("out"),       input};
 
     const QByteArray screen = RunOnTerminal(program, args, 40);
     int live = 0;

@@ -239,7 +239,8 @@ TEST(WatchService, TheReadmeUnitStartsOnAFreshAccount)
     ASSERT_EQ(words.first(), program.path(QStringLiteral("lumora")));
     program.start(service, words.mid(1));
     ASSERT_TRUE(service.waitForReadyRead(60000)) << service.readAllStandardError().toStdString();
-    EXPECT_TRUE(service.readAllStandardOutput().startsWith("watching ")) << service.readAllStandardError().toStdString();
+    EXPECT_TRUE(service.readAllStandardOutput().startsWith("watching "))
+        << service.readAllStandardError().toStdString();
     EXPECT_TRUE(QDir(home.filePath(QStringLiteral("Videos/phone"))).exists());
     ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
     ASSERT_TRUE(service.waitForFinished(60000));

@@ -609,18 +609,20 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
         said << message.Caption + QLatin1Char('|') + message.Text;
         EXPECT_EQ(message.Icon, MessageIcon::Information);
     }
-    EXPECT_EQ(said, QStringList({QStringLiteral("Command Line|1 file was left out (.m4v)") + tick + QStringLiteral("it."),
-                                 QStringLiteral("Add Media|2 files were left out (.m4v, .mp3)") + tick +
-                                     QStringLiteral("them."),
-                                 QStringLiteral("Add Media|3 files were left out (.mts, .m4v, .mp3)") + tick +
-                                     QStringLiteral("them.")}));
+    EXPECT_EQ(
+        said,
+        QStringList(
+            {QStringLiteral("Command Line|1 file was left out (.m4v)") + tick + QStringLiteral("it."),
+             QStringLiteral("Add Media|2 files were left out (.m4v, .mp3)") + tick + QStringLiteral("them."),
+             QStringLiteral("Add Media|3 files were left out (.mts, .m4v, .mp3)") + tick + QStringLiteral("them.")}));
     // A folder of folders points to Add Tree.
     program.Desktop.Messages.clear();
     Place(QStringLiteral("nested/inner/deep.avi"));
     AddDirectory(program, main, media.filePath(QStringLiteral("nested")));
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
-    EXPECT_EQ(program.Desktop.Messages[0].Text, QLatin1Char('"') + media.filePath(QStringLiteral("nested")) +
-                                                     QStringLiteral("\" holds only folders: Add Tree adds the files in them."));
+    EXPECT_EQ(program.Desktop.Messages[0].Text,
+              QLatin1Char('"') + media.filePath(QStringLiteral("nested")) +
+                  QStringLiteral("\" holds only folders: Add Tree adds the files in them."));
     program.Desktop.Messages.clear();
     main.trigger("tbtnAddFile");   // cancelled: only its filter counts here
     ASSERT_FALSE(program.Desktop.OpenFilters.isEmpty());

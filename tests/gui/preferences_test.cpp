@@ -190,7 +190,8 @@ TEST(Preferences, TheStoredProfileNameWinsOverAPositionANewProfileShifted)
         program.close();
         const QStringList lines = FileLines(program.readFile(QStringLiteral("Preferences.ini")));
         for (const QString& line : QString::fromUtf8(c.afterClose).split(QLatin1Char('|')))
-            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << " in " << lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(lines.contains(line))
+                << line.toStdString() << " in " << lines.join(QLatin1Char('|')).toStdString();
     }
 }
 

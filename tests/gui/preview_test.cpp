@@ -229,9 +229,8 @@ TEST_F(Preview, AnUprightPhoneClipShowsUpright)
     if (!player->mediaPlayer().isAvailable())
         GTEST_SKIP() << "Qt Multimedia has no usable media backend here";
     QVideoSink& shown = *player->videoWidget().videoSink();
-    ASSERT_TRUE(RunEventsUntil([&] {
-        return shown.videoFrame().isValid() || player->mediaPlayer().error() != QMediaPlayer::NoError;
-    }));
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return shown.videoFrame().isValid() || player->mediaPlayer().error() != QMediaPlayer::NoError; }));
     if (!shown.videoFrame().isValid())
         GTEST_SKIP() << "the media backend shows no picture here: "
                      << player->mediaPlayer().errorString().toStdString();

@@ -286,7 +286,8 @@ TEST(SettingForm, EnterPressesOkEvenOnLoadDefault)
         EXPECT_FALSE(s.isVisible());
         EXPECT_TRUE(p.program.Desktop.Messages.isEmpty());
         EXPECT_EQ(p.main.outputFolder().text(), QStringLiteral("/srv/entered/"));
-        EXPECT_TRUE(FileLines(p.file(QStringLiteral("Preferences.ini"))).contains(QStringLiteral("Output Path=/srv/entered/")));
+        EXPECT_TRUE(
+            FileLines(p.file(QStringLiteral("Preferences.ini"))).contains(QStringLiteral("Output Path=/srv/entered/")));
     }
 }
 

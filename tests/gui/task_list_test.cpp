@@ -355,8 +355,8 @@ TEST(TaskList, UndoBringsBackWhatDeleteAndBackspaceTook)
     std::vector<std::string> inputs;
     for (int row = 0; row < 6; ++row)
         inputs.push_back(main.task(row).InputFile);
-    EXPECT_EQ(inputs, (std::vector<std::string>{"/in/1.avi", "/in/2.avi", "/in/3.avi", "/in/4.avi", "/in/5.avi",
-                                                "/in/6.avi"}));
+    EXPECT_EQ(inputs,
+              (std::vector<std::string>{"/in/1.avi", "/in/2.avi", "/in/3.avi", "/in/4.avi", "/in/5.avi", "/in/6.avi"}));
     for (int row = 0; row < 5; ++row)
         ExpectSameTask(main.task(row), tasks[static_cast<std::size_t>(row)]);
     EXPECT_EQ(main.selectedRow(), 1);

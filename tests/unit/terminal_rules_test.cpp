@@ -39,8 +39,9 @@ TEST(TerminalCommand, OptionsWithoutARunAreAUsageError)
         {{"--profile", "P", "a.mp4"},
          "The option --profile is for a run in the terminal: give --convert (or --watch DIR) with it, or no options "
          "to open the window."},
-        {{"a.mp4", "--rename"}, "The option --rename is for a run in the terminal: give --convert (or --watch DIR) "
-                                "with it, or no options to open the window."},
+        {{"a.mp4", "--rename"},
+         "The option --rename is for a run in the terminal: give --convert (or --watch DIR) "
+         "with it, or no options to open the window."},
         {{"--profile", "P", "--list-profiles"}, ""},
         {{"--convert", "a.mp4"}, ""},
     };
@@ -57,12 +58,9 @@ TEST(DisplayCheck, TheWindowNeedsADisplayOrADrawingPlatform)
         DisplayEnvironment environment;
         bool opens;
     } cases[] = {
-        {{":0", nullptr, nullptr}, true},
-        {{nullptr, "wayland-0", nullptr}, true},
-        {{nullptr, nullptr, "offscreen"}, true},
-        {{"", "", "xcb"}, false},
-        {{nullptr, nullptr, nullptr}, false},
-        {{"", nullptr, ""}, false},
+        {{":0", nullptr, nullptr}, true},        {{nullptr, "wayland-0", nullptr}, true},
+        {{nullptr, nullptr, "offscreen"}, true}, {{"", "", "xcb"}, false},
+        {{nullptr, nullptr, nullptr}, false},    {{"", nullptr, ""}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NoDisplayProblem(c.environment).empty(), c.opens);
@@ -280,7 +278,8 @@ TEST(TerminalLines, TheLiveLineFitsTheTerminalWithCutNames)
         {{longName}, 50, "[2/3] holiday in the \xE2\x80\xA6  42%  2.5x  00:01:15 left"},
         // Characters, not bytes, are counted and never cut in half.
         {{accented}, 50, "[3/3] \xC3\xA9t\xC3\xA9 \xC3\xA0 la plage \xE2\x80\xA6  42%  2.5x  00:01:15 left"},
-        {{a, longName}, 90,
+        {{a, longName},
+         90,
          "[1/3] a.mp4  42%  2.5x  00:01:15 left  |  [2/3] hol\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
         // Narrower than the figures: the end of the line goes.
         {{a}, 20, "[1/3] a.mp4  42%  2\xE2\x80\xA6"},
@@ -289,8 +288,8 @@ TEST(TerminalLines, TheLiveLineFitsTheTerminalWithCutNames)
     for (const auto& c : cases) {
         const std::string line = LiveLine(c.events, c.columns);
         EXPECT_EQ(line, c.line) << c.columns;
-        const auto columns =
-            std::count_if(line.begin(), line.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+        const auto columns = std::count_if(line.begin(), line.end(),
+                                           [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
         EXPECT_LT(static_cast<std::size_t>(columns), c.columns) << line;
     }
 }

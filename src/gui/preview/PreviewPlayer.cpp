@@ -149,9 +149,9 @@ void PreviewPlayer::showFrame(const QVideoFrame& frame)
     if (!video_)
         return;
     const bool turned = rotation_ == 90 || rotation_ == 180 || rotation_ == 270;
-    video_->videoSink()->setVideoFrame(
-        turned && frame.isValid() ? RotatedFrame(frame, rotation_, video_->size() * video_->devicePixelRatio())
-                                  : frame);
+    video_->videoSink()->setVideoFrame(turned && frame.isValid()
+                                           ? RotatedFrame(frame, rotation_, video_->size() * video_->devicePixelRatio())
+                                           : frame);
 }
 
 void PreviewPlayer::play(const QString& file, int rotation)

@@ -412,8 +412,8 @@ void TSettingForm::btnDefaultClick()
     std::string problem;
     const QString& programFolder = session_.programFolder();
     // An installed copy's default is the user's Videos folder, made when missing.
-    const std::string fallback = session_.installedCopy() ? session_.defaultOutputFolder().toStdString()
-                                                          : DefaultOutputFolder(programFolder);
+    const std::string fallback =
+        session_.installedCopy() ? session_.defaultOutputFolder().toStdString() : DefaultOutputFolder(programFolder);
     showPreferenceValues(ReadDefaultPreferences(programFolder.toStdString(), fallback, problem));
     if (!problem.empty())
         emit preferencesProblem(QString::fromStdString(problem));

@@ -40,6 +40,7 @@ void IntakeReport::show(Platform& platform, QWidget* owner, const QString& capti
     if (!leftOut_.empty())
         parts << QString::fromStdString(leftOut_.text());
     // Only left out by choice: a note, not a warning.
-    const MessageIcon icon = problems_.empty() && paragraphs_.isEmpty() ? MessageIcon::Information : MessageIcon::Warning;
+    const MessageIcon icon =
+        problems_.empty() && paragraphs_.isEmpty() ? MessageIcon::Information : MessageIcon::Warning;
     platform.showMessage(owner, caption, parts.join(QStringLiteral("\n\n")), icon, MessageButtons::Ok);
 }

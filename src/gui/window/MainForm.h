@@ -347,7 +347,7 @@ private:
 
     std::unique_ptr<BatchRunState> batch_;
     std::unique_ptr<PreviewPlayer> preview_;
-    IntakeQueue* intakeQueue_ = nullptr;   // a child of the window
+    IntakeQueue* intakeQueue_ = nullptr;       // a child of the window
     TaskOutputTip* taskOutputTip_ = nullptr;   // a child of the list
     RemovedTasks removedTasks_;                // what Remove and Clear took, for Undo
 };

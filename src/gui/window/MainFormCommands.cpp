@@ -112,9 +112,9 @@ void TMainForm::ConnectHandlers()
         {tbtnAddTree, &TMainForm::tbtnAddTreeClick}, {tbtnUp, &TMainForm::tbtnUpClick},
         {tbtnDown, &TMainForm::tbtnDownClick},       {tbtnRemove, &TMainForm::tbtnRemoveClick},
         {tbtnClear, &TMainForm::tbtnClearClick},     {tbtnUndo, &TMainForm::tbtnUndoClick},
-        {tbtnStart, &TMainForm::tbtnStartClick},
-        {tbtnStop, &TMainForm::tbtnStopClick},       {tbtnSetting, &TMainForm::tbtnSettingClick},
-        {tbtnAbout, &TMainForm::tbtnAboutClick},     {tbtnHelp, &TMainForm::tbtnHelpClick},
+        {tbtnStart, &TMainForm::tbtnStartClick},     {tbtnStop, &TMainForm::tbtnStopClick},
+        {tbtnSetting, &TMainForm::tbtnSettingClick}, {tbtnAbout, &TMainForm::tbtnAboutClick},
+        {tbtnHelp, &TMainForm::tbtnHelpClick},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);

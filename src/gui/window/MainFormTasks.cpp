@@ -127,8 +127,12 @@ void TMainForm::ppmTaskPopup()
     const bool anySelected = SelectedTask() >= 0;
     const bool anyRow = ltvTask->topLevelItemCount() > 0;
     const std::pair<const char*, bool> entries[] = {
-        {"mnuOpen", anySelected}, {"mnuAddFiles", true},      {"mnuAddDirs", true},
-        {"mnuAddTree", true},     {"mnuRemove", anySelected}, {"mnuClear", anyRow},
+        {"mnuOpen", anySelected},
+        {"mnuAddFiles", true},
+        {"mnuAddDirs", true},
+        {"mnuAddTree", true},
+        {"mnuRemove", anySelected},
+        {"mnuClear", anyRow},
         {"mnuUndo", !removedTasks_.empty()},
     };
     for (const auto& [name, enabled] : entries)

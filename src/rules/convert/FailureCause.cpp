@@ -136,7 +136,6 @@ std::string UnreadableInputReason(std::string_view probeText)
     const FailureCause cause = FindFailureCause(probeText);
     if (cause.Line.empty() || (cause.Plain.empty() && !SoundsLikeAnError(cause.Line)))
         return {};
-    const std::string plain =
-        cause.Plain.empty() ? "The encoder reads neither video nor sound in it." : cause.Plain;
+    const std::string plain = cause.Plain.empty() ? "The encoder reads neither video nor sound in it." : cause.Plain;
     return plain + "\n" + cause.Line;
 }

@@ -45,8 +45,8 @@ std::string ReadVersionText(const std::string& programFolder, std::string& probl
 // What the main window restores when it is shown.
 struct ShownPreferences {
     std::string OutputPath;
-    int Profile = 0;           // position in the profile selector
-    std::string ProfileName;   // "Profile Name": the display name, which a new profile can't shift
+    int Profile = 0;                 // position in the profile selector
+    std::string ProfileName;         // "Profile Name": the display name, which a new profile can't shift
     bool OutputPathStored = false;   // false: OutputPath is the fallback
     bool ProfileStored = false;      // false: Profile is the fallback
 };

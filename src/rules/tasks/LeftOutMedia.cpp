@@ -29,6 +29,7 @@ std::string LeftOutMedia::text() const
                (files_ == 1 ? "it." : "them.");
     }
     for (const std::string& folder : folders_)
-        text += (text.empty() ? "" : "\n\n") + ("\"" + folder + "\" holds only folders: Add Tree adds the files in them.");
+        text +=
+            (text.empty() ? "" : "\n\n") + ("\"" + folder + "\" holds only folders: Add Tree adds the files in them.");
     return text;
 }

@@ -275,14 +275,14 @@ TEST(TerminalLines, TheLiveLineFitsTheTerminalWithCutNames)
     } cases[] = {
         {{a}, 80, "[1/3] a.mp4  42%  2.5x  00:01:15 left"},
         {{longName}, 80, "[2/3] holiday in the mountains with everyone.mp4  42%  2.5x  00:01:15 left"},
-        {{longName}, 50, "[2/3] holiday in the \xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        {{longName}, 50, "[2/3] holiday in the m\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
         // Characters, not bytes, are counted and never cut in half.
-        {{accented}, 50, "[3/3] \xC3\xA9t\xC3\xA9 \xC3\xA0 la plage \xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        {{accented}, 50, "[3/3] \xC3\xA9t\xC3\xA9 \xC3\xA0 la plage d\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
         {{a, longName},
          90,
-         "[1/3] a.mp4  42%  2.5x  00:01:15 left  |  [2/3] hol\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
-        // Narrower than the figures: the end of the line goes.
-        {{a}, 20, "[1/3] a.mp4  42%  2\xE2\x80\xA6"},
+         "[1/3] a.mp4  42%  2.5x  00:01:15 left  |  [2/3] holiday i\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        // Narrower than the figures: the name is cut, then the end of the line goes.
+        {{a}, 20, "[1/3] a\xE2\x80\xA6  42%  2.5\xE2\x80\xA6"},
         {{}, 80, ""},
     };
     for (const auto& c : cases) {

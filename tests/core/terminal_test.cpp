@@ -328,8 +328,9 @@ TEST(TerminalMode, OptionsWithoutARunAndAWindowWithoutADisplayEndWithStatusTwo)
         EXPECT_TRUE(err.startsWith(c.said)) << err.toStdString();
         const bool usageError = c.args.value(0).startsWith(QLatin1Char('-'));
         EXPECT_EQ(err.contains("Usage: lumora --convert"), usageError) << err.toStdString();
-        if (!usageError)
+        if (!usageError) {
             EXPECT_EQ(err.count('\n'), 1) << "one sentence, no plugin abort: " << err.toStdString();
+        }
     }
     EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
 }

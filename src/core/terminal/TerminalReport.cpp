@@ -78,10 +78,10 @@ void TerminalReport::progress(int row)
     }
     if (mode_ == Mode::Live) {
         live_[row] = now;
-        std::vector<TaskEvent> running;
-        for (const auto& [liveRow, event] : live_)   // every running task, in list order
-            running.push_back(event);
-        Print("\r\033[K" + LiveLine(running, TerminalColumns()));
+        std::vector<TaskEvent> shown;
+        for (const auto& [liveRow, task] : live_)   // every running task, in list order
+            shown.push_back(task);
+        Print("\r\033[K" + LiveLine(shown, TerminalColumns()));
         return;
     }
     // A log or a pipe gets the events, not a line per step of every bar.

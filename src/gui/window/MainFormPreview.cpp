@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "preview/PreviewPlayer.h"
+#include "tasks/TaskList.h"
 
 void TMainForm::sbtnPlayClick()
 {

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "platform/Platform.h"
+#include "session/Session.h"
 #include "tasks/BlockMoves.h"
 #include "tasks/ColumnShares.h"
 #include "tasks/TaskList.h"

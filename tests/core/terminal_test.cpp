@@ -384,7 +384,10 @@ TEST(TerminalMode, TheLiveLineFitsTheTerminalAndALogGetsNoProgressLines)
         ++live;
         const QString line = QString::fromUtf8(piece.mid(3));
         EXPECT_LT(line.size(), 40) << line.toStdString();
-        EXPECT_TRUE(line.contains(QStringLiteral("a clip whose") + QChar(0x2026))) << line.toStdString();
+        // The name gives way to the figures, cut where it must be.
+        EXPECT_TRUE(line.startsWith(QStringLiteral("[1/1] a cl"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QChar(0x2026))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" left"))) << line.toStdString();
     }
     EXPECT_GE(live, 1) << screen.toStdString();
     EXPECT_FALSE(screen.contains("progress ")) << screen.toStdString();
@@ -696,7 +699,9 @@ TEST(TerminalMode, RefusedInputsAreFailedEntriesOfTheSummaryAndTheRunEndsWithSta
     const QList<QByteArray> summary = out.mid(out.indexOf("Task ")).split('\n');
     ASSERT_GE(summary.size(), 5) << out.toStdString();
     EXPECT_TRUE(summary[1].startsWith("real.avi ") && summary[1].contains(" Complete ")) << out.toStdString();
-    EXPECT_TRUE(summary[2].startsWith("notes.mp4 ") && summary[2].contains(" Failed ") && summary[2].endsWith(notMedia))
+    // The plain cause, and the encoder's own line after it.
+    EXPECT_TRUE(summary[2].startsWith("notes.mp4 ") && summary[2].contains(" Failed ") &&
+                summary[2].contains(notMedia) && summary[2].endsWith("Invalid data found when processing input)"))
         << out.toStdString();
     EXPECT_TRUE(summary[3].startsWith("nothing-here.avi ") && summary[3].contains(" Failed ") &&
                 summary[3].endsWith("no such file or folder"))

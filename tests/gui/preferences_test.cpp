@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 

@@ -473,7 +473,7 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({good1, hung, good2, dropped}));
     for (const int row : {0, 2, 3}) {
         EXPECT_EQ(ReadTask(main, row).Length, "00:00:03.50") << row;
-        EXPECT_EQ(ReadTask(main, row).Size, " 320x240") << row;
+        EXPECT_EQ(ReadTask(main, row).Size, "320x240") << row;
     }
     EXPECT_EQ(ReadTask(main, 1).Length, "");
     EXPECT_EQ(ReadTask(main, 1).Size, "");

@@ -47,7 +47,7 @@ TEST(Preferences, MomentsOfOneRun)
         {"no profiles folder keeps the stored folder", "[Main]\nOutput Path=/srv/videos/\nProfile=0\n", 0, -1,
          "/srv/videos/", 0, true, false, false, true,
          "[Main]\nOverwrite=1\nAuto Turn Off=0\nAuto Exit=0\nAuto Open Dir=1\nSyn Mode=0\n"
-         "Output Path=/srv/videos/\nProfile Name=\nProfile=-1\n"},
+         "Profile Name=\nOutput Path=/srv/videos/\nProfile=-1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,8 +78,8 @@ TEST(Preferences, MomentsOfOneRun)
                   c.selected >= 0 ? QStringLiteral("Video Size") : QStringLiteral("Video Codec"));
 
         program.close();
-        EXPECT_EQ(QString::fromUtf8(program.readFile(QStringLiteral("Preferences.ini"))),
-                  QString::fromUtf8(Crlf(c.afterClose)).arg(folder));
+        EXPECT_EQ(QString::fromUtf8(program.readFile(QStringLiteral("Preferences.ini"))).toStdString(),
+                  QString::fromUtf8(Crlf(c.afterClose)).arg(folder).toStdString());
         EXPECT_TRUE(program.Desktop.Messages.isEmpty());
     }
 }

@@ -65,9 +65,10 @@ void TMainForm::ScanFolder(const std::string& folder, IntakeReport& report)
     const std::string base = AddTrailingBackslash(folder);
     // Listed with every media type, so the ones the window leaves out can be told.
     const FolderEntries entries = ReadFolderEntries(base, MediaPatterns());
+    const std::string taken = supportedPatterns().toStdString();
     QStringList paths;
     for (const std::string& name : entries.Files) {
-        if (!MatchesPatterns(name, supportedPatterns().toStdString())) {
+        if (!MatchesPatterns(name, taken)) {
             report.leftOut().addFile(name);
             continue;
         }
@@ -134,9 +135,10 @@ void TMainForm::tbtnAddTreeClick()
             const FolderTreeListing tree = ListSupportedTree(folder.toStdString(), MediaPatterns());
             for (const FileProblem& problem : tree.Problems)
                 report.add(problem);
+            const std::string patterns = supportedPatterns().toStdString();
             std::vector<TreeFile> taken;
             for (const TreeFile& file : tree.Files) {
-                if (MatchesPatterns(ExtractFileName(file.Path), supportedPatterns().toStdString()))
+                if (MatchesPatterns(ExtractFileName(file.Path), patterns))
                     taken.push_back(file);
                 else
                     report.leftOut().addFile(file.Path);

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "programfolder/UserProgramFolder.h"
 #include "platform/QtPlatform.h"
 #include "preview/MediaBackend.h"
+#include "terminal/DisplayCheck.h"
 #include "terminal/TerminalBatch.h"
 #include "terminal/TerminalOptions.h"
 #include "ui/Skin.h"
@@ -41,6 +44,14 @@ int main(int argc, char* argv[])
     if (WantsTerminal(raw)) {
         QCoreApplication application(argc, argv);
         return RunTerminal({ThisProgramFolder(), Identity().ProgramName, raw});
+    }
+
+    // Without a display the windowing library would abort the program.
+    if (const std::string problem =
+            NoDisplayProblem({std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QT_QPA_PLATFORM")});
+        !problem.empty()) {
+        std::fprintf(stderr, "lumora: %s\n", problem.c_str());
+        return 2;
     }
 
     // Read by the media framework when it first starts, so set before anything else.

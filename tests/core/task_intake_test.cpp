@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/EventWait.h"
+#include "media/ShownSize.h"
 #include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
 
@@ -35,7 +36,9 @@ protected:
         QObject::connect(&intake_, &TaskIntake::listed, &intake_, [this](int row, const ProbeResult& probe) {
             listed_.push_back(tasks_.At(row).InputFile);
             EXPECT_EQ(probe.Length, tasks_.At(row).Length);
-            EXPECT_EQ(probe.Size, tasks_.At(row).Size);
+            // The list shows the picture as a player does, read from the same probe.
+            const std::string shown = ShownPictureSize(probe.Facts);
+            EXPECT_EQ(shown.empty() ? probe.Size : shown, tasks_.At(row).Size);
         });
         QObject::connect(&intake_, &TaskIntake::drained, &intake_, [this] { ++drained_; });
     }
@@ -87,7 +90,7 @@ TEST_F(Intake, ListsInTheOrderGivenThoughLaterProbesEndFirst)
     EXPECT_EQ(listed_, paths);
     EXPECT_EQ(lengths(), (std::vector<std::string>{"00:00:01.00", "00:00:02.00", "00:00:03.00"}));
     for (int row = 0; row < tasks_.Count(); ++row) {
-        EXPECT_EQ(tasks_.At(row).Size, " 320x240");
+        EXPECT_EQ(tasks_.At(row).Size, "320x240");
         EXPECT_EQ(tasks_.At(row).OutputExt, ".mp4");
         EXPECT_EQ(tasks_.At(row).Status, TaskState::Ok);
     }

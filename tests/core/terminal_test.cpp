@@ -10,7 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -292,6 +296,110 @@ TEST(TerminalMode, UsageErrorsEndWithStatusTwoBeforeAnythingIsConverted)
         EXPECT_TRUE(err.contains(c.said)) << err.toStdString();
     }
     EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
+}
+
+TEST(TerminalMode, OptionsWithoutARunAndAWindowWithoutADisplayEndWithStatusTwo)
+{
+    TerminalProgram program(kFfmpeg);
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
+    const struct {
+        QStringList args;
+        int status;
+        const char* said;   // on standard error; "" when it prints the usage on standard output
+    } cases[] = {
+        {{QStringLiteral("-h")}, 0, ""},
+        {{QStringLiteral("--bogus")}, 2, "lumora: Unknown option --bogus"},
+        {{QStringLiteral("--profile"), kProfile, QStringLiteral("in/a.avi")},
+         2,
+         "lumora: The option --profile is for a run in the terminal"},
+        // No option: the window, which has no display here.
+        {{QStringLiteral("in/a.avi")}, 2, "lumora: There is no display to open the window on"},
+        {{}, 2, "lumora: There is no display to open the window on"},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        QByteArray err;
+        EXPECT_EQ(program.run(c.args, &out, &err), c.status) << c.args.join(QLatin1Char(' ')).toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(out.startsWith("Usage: lumora --convert")) << out.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(err.startsWith(c.said)) << err.toStdString();
+        const bool usageError = c.args.value(0).startsWith(QLatin1Char('-'));
+        EXPECT_EQ(err.contains("Usage: lumora --convert"), usageError) << err.toStdString();
+        if (!usageError) {
+            EXPECT_EQ(err.count('\n'), 1) << "one sentence, no plugin abort: " << err.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(program.path(QStringLiteral("out"))).isEmpty());
+}
+
+// Runs the program with its standard output on a terminal `columns` wide
+// and returns what the terminal got.
+QByteArray RunOnTerminal(const TerminalProgram& program, const QStringList& args, unsigned short columns)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    EXPECT_EQ(::ioctl(master, TIOCSWINSZ, &size), 0);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    QProcess process;
+    process.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(master)));
+    program.start(process, args);
+    QByteArray screen;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            screen.append(buffer, n);
+    };
+    while (!process.waitForFinished(50))
+        drain();
+    drain();
+    ::close(master);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return screen;
+}
+
+TEST(TerminalMode, TheLiveLineFitsTheTerminalAndALogGetsNoProgressLines)
+{
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    program.script(kFakeProbe + "print frame=1 size=1kB time=00:00:02.00 bitrate=1\\r\nsleep 300\n"
+                                "print frame=2 size=1kB time=00:00:06.00 bitrate=1\\r\nsleep 300\n");
+    const QString input = program.path(QStringLiteral("in/a clip whose name is far wider than the terminal.avi"));
+    WriteText(input, "x");
+    const QStringList args{
+        QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile, QStringLiteral("--overwrite"),
+        QStringLiteral("--output"),  QStringLiteral("out"),       input};
+
+    const QByteArray screen = RunOnTerminal(program, args, 40);
+    int live = 0;
+    for (const QByteArray& piece : screen.split('\r')) {
+        if (!piece.startsWith("\033[K") || !piece.contains("% "))
+            continue;
+        ++live;
+        const QString line = QString::fromUtf8(piece.mid(3));
+        EXPECT_LT(line.size(), 40) << line.toStdString();
+        // The name gives way to the figures, cut where it must be.
+        EXPECT_TRUE(line.startsWith(QStringLiteral("[1/1] a cl"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QChar(0x2026))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" left"))) << line.toStdString();
+    }
+    EXPECT_GE(live, 1) << screen.toStdString();
+    EXPECT_FALSE(screen.contains("progress ")) << screen.toStdString();
+
+    // In a pipe: the events and the summary, no line per step of the bar.
+    QByteArray log;
+    ASSERT_EQ(program.run(args, &log), 0);
+    EXPECT_TRUE(log.contains("started 1/1 ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("finished 1/1 Complete ")) << log.toStdString();
+    EXPECT_TRUE(log.contains("1 completed, 0 failed, 0 stopped, 1 in all.")) << log.toStdString();
+    EXPECT_FALSE(log.contains("progress")) << log.toStdString();
+    EXPECT_FALSE(log.contains("\033[K")) << log.toStdString();
 }
 
 TEST(TerminalMode, ADryRunListRunThroughGnuParallelMakesTheSameFiles)
@@ -591,7 +699,9 @@ TEST(TerminalMode, RefusedInputsAreFailedEntriesOfTheSummaryAndTheRunEndsWithSta
     const QList<QByteArray> summary = out.mid(out.indexOf("Task ")).split('\n');
     ASSERT_GE(summary.size(), 5) << out.toStdString();
     EXPECT_TRUE(summary[1].startsWith("real.avi ") && summary[1].contains(" Complete ")) << out.toStdString();
-    EXPECT_TRUE(summary[2].startsWith("notes.mp4 ") && summary[2].contains(" Failed ") && summary[2].endsWith(notMedia))
+    // The plain cause, and the encoder's own line after it.
+    EXPECT_TRUE(summary[2].startsWith("notes.mp4 ") && summary[2].contains(" Failed ") &&
+                summary[2].contains(notMedia) && summary[2].endsWith("Invalid data found when processing input)"))
         << out.toStdString();
     EXPECT_TRUE(summary[3].startsWith("nothing-here.avi ") && summary[3].contains(" Failed ") &&
                 summary[3].endsWith("no such file or folder"))

@@ -2,7 +2,10 @@
 // files are copied into, converting real clips, ended by SIGTERM.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -204,4 +207,42 @@ TEST(WatchedFolder, RefusesAFolderItCantWatchBeforeWatching)
         EXPECT_EQ(program.run(c.args, nullptr, &err), 2) << c.error;
         EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
     }
+}
+
+// The README's user service, as written, on a fresh account: its commands
+// with %h the new home and the program of this build for /usr/bin/lumora.
+TEST(WatchService, TheReadmeUnitStartsOnAFreshAccount)
+{
+    const QString readme = QString::fromUtf8(ReadAll(QStringLiteral(LUMORA_SOURCE_DIR "/README.md")));
+    const QRegularExpressionMatch unit =
+        QRegularExpression(QStringLiteral("```ini\n(\\[Unit\\][^`]*lumora --watch[^`]*)```")).match(readme);
+    ASSERT_TRUE(unit.hasMatch());
+    TerminalProgram program(kFfmpeg);
+    QTemporaryDir home;
+    QStringList pre;
+    QString start;
+    for (QString line : unit.captured(1).split(QLatin1Char('\n'))) {
+        line.replace(QStringLiteral("%h"), home.path());
+        line.replace(QStringLiteral("/usr/bin/lumora"), program.path(QStringLiteral("lumora")));
+        if (line.startsWith(QStringLiteral("ExecStartPre=")))
+            pre << line.mid(13);
+        else if (line.startsWith(QStringLiteral("ExecStart=")))
+            start = line.mid(10);
+    }
+    ASSERT_FALSE(start.isEmpty());
+    for (const QString& command : pre) {
+        const QStringList words = QProcess::splitCommand(command);
+        ASSERT_EQ(QProcess::execute(words.first(), words.mid(1)), 0) << command.toStdString();
+    }
+    QProcess service;
+    const QStringList words = QProcess::splitCommand(start);
+    ASSERT_EQ(words.first(), program.path(QStringLiteral("lumora")));
+    program.start(service, words.mid(1));
+    ASSERT_TRUE(service.waitForReadyRead(60000)) << service.readAllStandardError().toStdString();
+    EXPECT_TRUE(service.readAllStandardOutput().startsWith("watching "))
+        << service.readAllStandardError().toStdString();
+    EXPECT_TRUE(QDir(home.filePath(QStringLiteral("Videos/phone"))).exists());
+    ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
+    ASSERT_TRUE(service.waitForFinished(60000));
+    EXPECT_EQ(service.exitCode(), 0) << service.readAllStandardError().toStdString();
 }

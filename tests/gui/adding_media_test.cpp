@@ -295,9 +295,10 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_TRUE(c.length ? task.Length == c.length : IsProbedLength(task.Length)) << task.Length;
-        EXPECT_EQ(task.Size.rfind(" 160x120", 0), 0u) << task.Size;
+        // The picture as shown, not the encoder's words about it.
+        EXPECT_EQ(task.Size, "160x120");
         EXPECT_EQ(probe.Length.toStdString(), task.Length);
-        EXPECT_EQ(probe.Size.toStdString(), task.Size);
+        EXPECT_EQ(probe.Size.toStdString().rfind(" 160x120", 0), 0u) << probe.Size.toStdString();
         EXPECT_EQ(task.Status, TaskState::Ok);
         EXPECT_EQ(task.OutputName, c.outputName ? std::string(c.outputName) : std::string(60, 'n'));
         EXPECT_EQ(task.OutputExt, main.session().outputExtension().toStdString());
@@ -312,7 +313,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
     EXPECT_EQ(main.selectedRow(), -1);   // adding selects nothing
 }
 
-TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
+TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedMarkedFailedWithTheEncodersLine)
 {
     MainWindowKit main = program.start();
     const LastProbe probe(main);
@@ -322,20 +323,34 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedWithEmptyResults)
     const struct {
         QString path;
         bool hasLength;
+        const char* line;   // the encoder's own line in the reason; nullptr: a usable input, "OK"
     } cases[] = {
-        {Write(QStringLiteral("garbage.avi"), QByteArray(4096, '\x5a')), false},
-        {Write(QStringLiteral("empty.mp4"), QByteArray()), false},
-        {Write(QStringLiteral("letter.avi"), "Dear reader,\nthis is no video.\n"), false},
-        {media.filePath(QStringLiteral("never made.avi")), false},
-        {Clip(QStringLiteral("audio only.mp4")), true},
+        {Write(QStringLiteral("garbage.avi"), QByteArray(4096, '\x5a')), false, "Invalid data found"},
+        {Write(QStringLiteral("empty.mp4"), QByteArray()), false, "Invalid data found"},
+        {Write(QStringLiteral("letter.avi"), "Dear reader,\nthis is no video.\n"), false, "Invalid data found"},
+        {media.filePath(QStringLiteral("never made.avi")), false, "No such file or directory"},
+        {Clip(QStringLiteral("audio only.mp4")), true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         main.drop({c.path});
         WaitForIntake(main);
-        const ltvItemData task = ReadTask(main, main.taskList().topLevelItemCount() - 1);
+        const int row = main.taskList().topLevelItemCount() - 1;
+        const ltvItemData task = ReadTask(main, row);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
-        EXPECT_EQ(task.Status, TaskState::Ok);
+        // Marked when added, with the plain cause and the encoder's line, never its banner.
+        EXPECT_EQ(task.Status, c.line ? TaskState::Failed : TaskState::Ok);
+        const QString reason = main.failureReason(row);
+        if (c.line) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("A file or folder can't be found.")) ||
+                        reason.startsWith(QStringLiteral("The input can't be read")))
+                << reason.toStdString();
+            EXPECT_TRUE(reason.contains(QLatin1String(c.line))) << reason.toStdString();
+            EXPECT_FALSE(reason.contains(QStringLiteral("version"))) << reason.toStdString();
+            EXPECT_FALSE(reason.contains(QStringLiteral("configuration:"))) << reason.toStdString();
+            EXPECT_TRUE(main.statusToolTip(row).startsWith(reason)) << main.statusToolTip(row).toStdString();
+            EXPECT_EQ(main.taskList().topLevelItem(row)->text(3), QStringLiteral("Failed"));
+        }
         EXPECT_EQ(task.Size, "");
         EXPECT_EQ(probe.Size, QString());
         if (c.hasLength) {
@@ -422,7 +437,7 @@ TEST_F(AddingMedia, AddFileAddsTheFirstReportedPathLast)
 
     EXPECT_EQ(Lines(RowCaptions(main)), Lines(QStringList({x, y, z})));
     ASSERT_EQ(program.Desktop.OpenFilters.size(), 1);   // the window's filter, all supported files first
-    EXPECT_TRUE(program.Desktop.OpenFilters[0].startsWith(QStringLiteral("All Support Files(*.avi;")));
+    EXPECT_TRUE(program.Desktop.OpenFilters[0].startsWith(QStringLiteral("All Support Files (*.avi *.mpg ")));
     EXPECT_EQ(main.selectedRow(), -1);   // more than one row: nothing selected
     EXPECT_EQ(main.widget().focusWidget(), &main.taskList());
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
@@ -458,7 +473,7 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({good1, hung, good2, dropped}));
     for (const int row : {0, 2, 3}) {
         EXPECT_EQ(ReadTask(main, row).Length, "00:00:03.50") << row;
-        EXPECT_EQ(ReadTask(main, row).Size, " 320x240") << row;
+        EXPECT_EQ(ReadTask(main, row).Size, "320x240") << row;
     }
     EXPECT_EQ(ReadTask(main, 1).Length, "");
     EXPECT_EQ(ReadTask(main, 1).Size, "");
@@ -581,12 +596,34 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
     const QString sound = Place(QStringLiteral("wide/song.mp3"), Clip(QStringLiteral("audio only.mp4")));
     const QString folder = media.filePath(QStringLiteral("wide"));
 
-    // By default the window keeps to the eight types.
+    // By default the window keeps to the eight types, and each add says once
+    // what it left out and how to take it.
     MainWindowKit main = program.start({phone});
     main.drop({phone, sound});
     AddDirectory(program, main, folder);
     WaitForIntake(main);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({classic}));
+    const QString tick = QStringLiteral(": tick Accept every media file in Settings to add ");
+    QStringList said;
+    for (const RecordedMessage& message : program.Desktop.Messages) {
+        said << message.Caption + QLatin1Char('|') + message.Text;
+        EXPECT_EQ(message.Icon, MessageIcon::Information);
+    }
+    EXPECT_EQ(
+        said,
+        QStringList(
+            {QStringLiteral("Command Line|1 file was left out (.m4v)") + tick + QStringLiteral("it."),
+             QStringLiteral("Add Media|2 files were left out (.m4v, .mp3)") + tick + QStringLiteral("them."),
+             QStringLiteral("Add Media|3 files were left out (.mts, .m4v, .mp3)") + tick + QStringLiteral("them.")}));
+    // A folder of folders points to Add Tree.
+    program.Desktop.Messages.clear();
+    Place(QStringLiteral("nested/inner/deep.avi"));
+    AddDirectory(program, main, media.filePath(QStringLiteral("nested")));
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_EQ(program.Desktop.Messages[0].Text,
+              QLatin1Char('"') + media.filePath(QStringLiteral("nested")) +
+                  QStringLiteral("\" holds only folders: Add Tree adds the files in them."));
+    program.Desktop.Messages.clear();
     main.trigger("tbtnAddFile");   // cancelled: only its filter counts here
     ASSERT_FALSE(program.Desktop.OpenFilters.isEmpty());
     for (const char* pattern : {"*.m4v", "*.mts", "*.mp3"})
@@ -601,7 +638,7 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
                     .contains(QStringLiteral("Accept Every Media File=1")));
     main.trigger("tbtnAddFile");
     const QString filter = program.Desktop.OpenFilters.last();
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("All Support Files(*.avi"))) << filter.toStdString();
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("All Support Files (*.avi"))) << filter.toStdString();
     for (const char* pattern : {"*.m4v", "*.mkv", "*.mts", "*.3gp", "*.webm", "*.mp3", "*.flac"})
         EXPECT_TRUE(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern))) << pattern;
     main.drop({phone, sound});

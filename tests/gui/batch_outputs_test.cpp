@@ -129,7 +129,8 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
     ASSERT_NE(main.summaryForm(), nullptr);
     EXPECT_TRUE(main.summaryForm()->isVisible());
-    EXPECT_EQ(main.summaryForm()->labCounts->text(), QStringLiteral("0 completed, 1 failed, 0 stopped."));
+    EXPECT_EQ(main.summaryForm()->labCounts->text(),
+              QStringLiteral("0 completed, 1 failed, 0 stopped. The outputs are in ") + main.outputFolder().text());
 }
 
 TEST(BatchOutputs, AnEncoderThatEndsWellButWroteNothingFails)

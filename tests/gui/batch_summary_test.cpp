@@ -86,7 +86,8 @@ TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->objectName(), QStringLiteral("TBatchSummaryForm"));
     EXPECT_FALSE(main.widget().isEnabled()) << "the summary acts modally";
-    EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
+    EXPECT_EQ(summary->labCounts->text(),
+              QStringLiteral("2 completed, 1 failed, 0 stopped. The outputs are in ") + main.outputFolder().text());
     ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
     const QTreeWidgetItem* failed = summary->ltvFailed->topLevelItem(0);
     EXPECT_EQ(failed->text(0), QStringLiteral("/videos/clip2.avi"));

@@ -162,7 +162,8 @@ TEST(ConversionEndToEnd, AnUnreadableInputFailsAndTheBatchGoesOn)
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
     TBatchSummaryForm* summary = main.summaryForm();
     ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->labCounts->text(), QStringLiteral("2 completed, 1 failed, 0 stopped."));
+    EXPECT_EQ(summary->labCounts->text(),
+              QStringLiteral("2 completed, 1 failed, 0 stopped. The outputs are in ") + main.outputFolder().text());
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     summary->btnClose->click();
     ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Opened.isEmpty(); }));

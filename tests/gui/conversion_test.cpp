@@ -157,6 +157,24 @@ TEST(ConversionRun, ClosingTheWindowDuringARunEndsTheEncoderFirst)
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
 }
 
+TEST(ConversionRun, ALongNameOnTheProgressStripEndsWithAnEllipsis)
+{
+    TestProgram program;
+    QStringList script = ProgressScript({QStringLiteral("00:00:10.00")});
+    script << QStringLiteral("hang");
+    MainWindowKit main = StartWithFakeEncoder(program, script, 0);
+    AddTestTask(main, TestTask("a holiday video whose name is far too long for the progress strip of the window"));
+
+    main.clickStart();
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() == 10; }));
+    const QLabel& label = main.control<QLabel>("labConvertingFile");
+    EXPECT_TRUE(label.text().startsWith(QStringLiteral("a holiday video"))) << label.text().toStdString();
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026))) << label.text().toStdString();
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.width());
+    EXPECT_TRUE(label.toolTip().endsWith(QStringLiteral("of the window.avi"))) << label.toolTip().toStdString();
+    program.close();
+}
+
 TEST(ConversionRun, AnEncoderThatCannotStartEndsTheBatch)
 {
     TestProgram program;

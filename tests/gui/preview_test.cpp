@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QImage>
+#include <QProcess>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <optional>
 
@@ -193,6 +197,51 @@ TEST_F(Preview, PlaysAClipWithPositionBarTimePauseSeekAndSwitch)
     main.control<QToolButton>("sbtnStop").click();
     EXPECT_EQ(player->state(), PreviewPlayer::State::Stopped);
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
+}
+
+// A phone records an upright clip as a landscape picture with a display
+// rotation; the preview turns it upright, as the encoder's own player does.
+TEST_F(Preview, AnUprightPhoneClipShowsUpright)
+{
+    program.installEncoder(Encoder::Real);
+    const QString flat = program.path(QStringLiteral("flat.mp4"));
+    const QString upright = program.path(QStringLiteral("upright.mp4"));
+    // White above, black below; the tag turns it a quarter counterclockwise.
+    ASSERT_EQ(QProcess::execute(QStringLiteral(LUMORA_FFMPEG),
+                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("color=white:s=160x120:d=3,drawbox=y=60:h=60:color=black:t=fill"),
+                                 QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
+                                 QStringLiteral("mpeg4"), flat}),
+              0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral(LUMORA_FFMPEG),
+                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                 QStringLiteral("-i"), flat, QStringLiteral("-c"), QStringLiteral("copy"),
+                                 QStringLiteral("-metadata:s:v:0"), QStringLiteral("rotate=90"), upright}),
+              0);
+    addRows({upright});
+    ASSERT_EQ(main.task(0).Facts.Rotation, 90);
+    EXPECT_EQ(main.taskList().topLevelItem(0)->text(2), QStringLiteral("120x160"));
+
+    main.control<QToolButton>("sbtnPlay").click();
+    PreviewPlayer* player = Player(main);
+    ASSERT_NE(player, nullptr);
+    if (!player->mediaPlayer().isAvailable())
+        GTEST_SKIP() << "Qt Multimedia has no usable media backend here";
+    QVideoSink& shown = *player->videoWidget().videoSink();
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return shown.videoFrame().isValid() || player->mediaPlayer().error() != QMediaPlayer::NoError; }));
+    if (!shown.videoFrame().isValid())
+        GTEST_SKIP() << "the media backend shows no picture here: "
+                     << player->mediaPlayer().errorString().toStdString();
+    const QImage picture = shown.videoFrame().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LT(picture.width(), picture.height()) << picture.width() << "x" << picture.height();
+    // The top of the stored picture is now on the left.
+    const int middle = picture.height() / 2;
+    EXPECT_GT(qGray(picture.pixel(picture.width() / 4, middle)), 200);
+    EXPECT_LT(qGray(picture.pixel(picture.width() * 3 / 4, middle)), 60);
+    main.control<QToolButton>("sbtnStop").click();
 }
 
 TEST_F(Preview, APlayThatNeverShowsAnythingIsReportedAndThePlayerIsMadeAfresh)

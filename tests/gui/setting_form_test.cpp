@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -263,6 +264,31 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
     EXPECT_EQ(p.main.grid("vleVideo").valueOf(QStringLiteral("Video Size")), QStringLiteral("640x480"));
     EXPECT_EQ(p.main.grid("vleAdvanced").valueOf(QStringLiteral("Title")), QStringLiteral("typed text"));
     EXPECT_TRUE(p.messages().isEmpty()) << p.messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(SettingForm, EnterPressesOkEvenOnLoadDefault)
+{
+    // Enter in the folder box, and on the focused Load Default button: OK
+    // both times, never the question of Load Default.
+    for (const char* focused : {"edtOutputDir", "btnDefault"}) {
+        SCOPED_TRACE(focused);
+        SettingsProgram p;
+        TSettingForm& s = *p.settings;
+        p.main.trigger("tbtnSetting");
+        ASSERT_TRUE(s.isVisible());
+        s.edtOutputDir->setText(QStringLiteral("/srv/entered/"));
+        QWidget& target = FindControl<QWidget>(s, focused);
+        target.setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&target, &release);
+        EXPECT_FALSE(s.isVisible());
+        EXPECT_TRUE(p.program.Desktop.Messages.isEmpty());
+        EXPECT_EQ(p.main.outputFolder().text(), QStringLiteral("/srv/entered/"));
+        EXPECT_TRUE(
+            FileLines(p.file(QStringLiteral("Preferences.ini"))).contains(QStringLiteral("Output Path=/srv/entered/")));
+    }
 }
 
 TEST(SettingForm, NewDefaultCustomSizeAsksForTheSizeWithTheMainWindowStillDisabled)

@@ -76,19 +76,18 @@ TEST(Startup, OpenDialogFilterListsAllPatternsFirst)
 {
     TestProgram program;
     MainWindowKit main = program.start();
-    const QString patterns = QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;");
-    // The filter the Add File dialog is given: every entry of the list, each with its patterns.
+    // The filter the Add File dialog is given: every entry of the list, each
+    // with its patterns once.
     ASSERT_TRUE(main.trigger("tbtnAddFile"));
     ASSERT_EQ(program.Desktop.OpenFilters.size(), 1);
     const QStringList qtEntries = program.Desktop.OpenFilters[0].split(QStringLiteral(";;"));
     EXPECT_EQ(qtEntries,
-              QStringList({QStringLiteral("All Support Files(") + patterns +
-                               QStringLiteral(") (*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"),
-                           QStringLiteral("AVI Files (*.avi) (*.avi)"), QStringLiteral("MPG Files (*.mpg) (*.mpg)"),
-                           QStringLiteral("MPEG Files (*.mpeg) (*.mpeg)"), QStringLiteral("MP4 Files (*.mp4) (*.mp4)"),
-                           QStringLiteral("WMV Files (*.wmv) (*.wmv)"), QStringLiteral("MOV Files (*.mov) (*.mov)"),
-                           QStringLiteral("VOB Files (*.vob) (*.vob)"), QStringLiteral("ASF Files (*.asf) (*.asf)"),
-                           QStringLiteral("All Files (*.*) (*.*)")}));
+              QStringList({QStringLiteral("All Support Files (*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"),
+                           QStringLiteral("AVI Files (*.avi)"), QStringLiteral("MPG Files (*.mpg)"),
+                           QStringLiteral("MPEG Files (*.mpeg)"), QStringLiteral("MP4 Files (*.mp4)"),
+                           QStringLiteral("WMV Files (*.wmv)"), QStringLiteral("MOV Files (*.mov)"),
+                           QStringLiteral("VOB Files (*.vob)"), QStringLiteral("ASF Files (*.asf)"),
+                           QStringLiteral("All Files (*.*)")}));
 }
 
 TEST(Startup, FirstLayout)

@@ -324,6 +324,50 @@ TEST(TaskList, DeleteRemovesAndBackspaceClears)
     EXPECT_EQ(main.taskList().topLevelItemCount(), 0);
 }
 
+TEST(TaskList, UndoBringsBackWhatDeleteAndBackspaceTook)
+{
+    TestProgram program;
+    MainWindowKit main = program.start();
+    program.show();
+    std::vector<ltvItemData> tasks;
+    for (const char* tag : {"1", "2", "3", "4", "5"}) {
+        tasks.push_back(Distinct(tag));
+        tasks.back().Status = TaskState::Ok;
+        AddTestTask(main, tasks.back());
+    }
+    QAction& undo = main.control<QAction>("tbtnUndo");
+    EXPECT_EQ(undo.shortcut(), QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(undo.shortcutContext(), Qt::WindowShortcut);
+    EXPECT_TRUE(main.widget().actions().contains(&undo));
+
+    SelectRows(main, {1, 3});
+    PressKeyInList(main, Qt::Key_Delete);
+    PressKeyInList(main, Qt::Key_Backspace);
+    ASSERT_EQ(main.taskList().topLevelItemCount(), 0);
+    AddTestTask(main, Distinct("6"));   // listed after the clear
+
+    // The clear comes back first, after what was listed since; then the two
+    // removed tasks at their old rows, selected; each task whole.
+    ASSERT_TRUE(main.trigger("tbtnUndo"));
+    ASSERT_EQ(main.taskList().topLevelItemCount(), 4);
+    ASSERT_TRUE(main.trigger("tbtnUndo"));
+    ASSERT_EQ(main.taskList().topLevelItemCount(), 6);
+    std::vector<std::string> inputs;
+    for (int row = 0; row < 6; ++row)
+        inputs.push_back(main.task(row).InputFile);
+    EXPECT_EQ(inputs,
+              (std::vector<std::string>{"/in/1.avi", "/in/2.avi", "/in/3.avi", "/in/4.avi", "/in/5.avi", "/in/6.avi"}));
+    for (int row = 0; row < 5; ++row)
+        ExpectSameTask(main.task(row), tasks[static_cast<std::size_t>(row)]);
+    EXPECT_EQ(main.selectedRow(), 1);
+    EXPECT_TRUE(main.taskList().topLevelItem(3)->isSelected());
+    EXPECT_FALSE(main.taskList().topLevelItem(2)->isSelected());
+
+    // Nothing more to bring back: nothing changes.
+    main.trigger("tbtnUndo");
+    EXPECT_EQ(main.taskList().topLevelItemCount(), 6);
+}
+
 TEST(TaskList, ContextMenuEntriesFollowTheListAndRunTheCommands)
 {
     const struct {

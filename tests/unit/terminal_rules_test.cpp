@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tasks/TaskRecord.h"
+#include "terminal/DisplayCheck.h"
 #include "terminal/ProfileSettings.h"
 #include "terminal/RunTrim.h"
 #include "terminal/TerminalLines.h"
@@ -20,6 +22,50 @@ TEST(TerminalCommand, TellsTheTerminalFromTheWindow)
     EXPECT_FALSE(WantsTerminal({"a.mp4", "folder"}));
     // After "--" every argument is an input of the window.
     EXPECT_FALSE(WantsTerminal({"--", "--convert"}));
+    EXPECT_FALSE(WantsTerminal({"-", "a.mp4"}));
+    // Any option is the terminal's, where an unknown one is a usage error.
+    for (const Args& args : {Args{"-h"}, Args{"--bogus"}, Args{"a.mp4", "-x"}, Args{"--profile", "P", "a.mp4"}})
+        EXPECT_TRUE(WantsTerminal(args)) << args.front();
+}
+
+TEST(TerminalCommand, OptionsWithoutARunAreAUsageError)
+{
+    const struct {
+        Args args;
+        std::string error;   // "" none
+    } cases[] = {
+        {{"-h"}, ""},
+        {{"--bogus"}, "Unknown option --bogus (see --help)."},
+        {{"--profile", "P", "a.mp4"},
+         "The option --profile is for a run in the terminal: give --convert (or --watch DIR) with it, or no options "
+         "to open the window."},
+        {{"a.mp4", "--rename"},
+         "The option --rename is for a run in the terminal: give --convert (or --watch DIR) "
+         "with it, or no options to open the window."},
+        {{"--profile", "P", "--list-profiles"}, ""},
+        {{"--convert", "a.mp4"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseTerminalCommand(c.args).Error, c.error) << c.args.front();
+    EXPECT_TRUE(ParseTerminalCommand({"-h"}).Options.Help);
+    EXPECT_EQ(TerminalSynopsis().rfind("Usage: lumora --convert", 0), 0u);
+    EXPECT_EQ(TerminalSynopsis().find("Options:"), std::string::npos);
+}
+
+TEST(DisplayCheck, TheWindowNeedsADisplayOrADrawingPlatform)
+{
+    const struct {
+        DisplayEnvironment environment;
+        bool opens;
+    } cases[] = {
+        {{":0", nullptr, nullptr}, true},        {{nullptr, "wayland-0", nullptr}, true},
+        {{nullptr, nullptr, "offscreen"}, true}, {{"", "", "xcb"}, false},
+        {{nullptr, nullptr, nullptr}, false},    {{"", nullptr, ""}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NoDisplayProblem(c.environment).empty(), c.opens);
+    const std::string said = NoDisplayProblem({});
+    EXPECT_EQ(std::count(said.begin(), said.end(), '.'), 1) << said;   // one sentence
 }
 
 TEST(TerminalCommand, ReadsEveryOption)
@@ -205,6 +251,47 @@ TaskEvent Ended(int number, int count, const std::string& input, TaskStatus stat
     event.Output = "/out/a.mp4";
     event.Status = status;
     return event;
+}
+
+TEST(TerminalLines, TheLiveLineFitsTheTerminalWithCutNames)
+{
+    const auto running = [](const std::string& input, int number) {
+        TaskEvent event;
+        event.Number = number;
+        event.Count = 3;
+        event.Input = input;
+        event.Percent = 42;
+        event.Speed = 2.5;
+        event.SecondsLeft = 75;
+        return event;
+    };
+    const TaskEvent a = running("/in/a.mp4", 1);
+    const TaskEvent longName = running("/in/holiday in the mountains with everyone.mp4", 2);
+    const TaskEvent accented = running("/in/\xC3\xA9t\xC3\xA9 \xC3\xA0 la plage du village.mp4", 3);
+    const struct {
+        std::vector<TaskEvent> events;
+        std::size_t columns;
+        std::string line;
+    } cases[] = {
+        {{a}, 80, "[1/3] a.mp4  42%  2.5x  00:01:15 left"},
+        {{longName}, 80, "[2/3] holiday in the mountains with everyone.mp4  42%  2.5x  00:01:15 left"},
+        {{longName}, 50, "[2/3] holiday in the m\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        // Characters, not bytes, are counted and never cut in half.
+        {{accented}, 50, "[3/3] \xC3\xA9t\xC3\xA9 \xC3\xA0 la plage d\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        {{a, longName},
+         90,
+         "[1/3] a.mp4  42%  2.5x  00:01:15 left  |  [2/3] holiday i\xE2\x80\xA6  42%  2.5x  00:01:15 left"},
+        // Narrower than the figures: the name is cut, then the end of the line goes.
+        {{a}, 20, "[1/3] a\xE2\x80\xA6  42%  2.5\xE2\x80\xA6"},
+        {{}, 80, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = LiveLine(c.events, c.columns);
+        EXPECT_EQ(line, c.line) << c.columns;
+        const auto columns = std::count_if(line.begin(), line.end(),
+                                           [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+        EXPECT_LT(static_cast<std::size_t>(columns), c.columns) << line;
+    }
 }
 
 TEST(TerminalLines, EventsAsPlainLinesJsonAndASummary)

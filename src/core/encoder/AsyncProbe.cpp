@@ -1,6 +1,7 @@
 #include "encoder/AsyncProbe.h"
 
 #include "convert/CommandLine.h"
+#include "convert/FailureCause.h"
 #include "encoder/EncoderRun.h"
 
 AsyncProbe::AsyncProbe(QObject* parent)
@@ -48,7 +49,9 @@ bool AsyncProbe::isRunning() const
 void AsyncProbe::onFinished()
 {
     timeout_.stop();
-    const ProbeResult result = timedOut_ ? ProbeResult{} : ParseProbeText(text_.toStdString(), inputPath_);
+    ProbeResult result = timedOut_ ? ProbeResult{} : ParseProbeText(text_.toStdString(), inputPath_);
+    if (!timedOut_ && !result.Facts.HasVideo() && !result.Facts.HasAudio())
+        result.Unreadable = UnreadableInputReason(text_.toStdString());
     // The run is done with; it goes once its own signal has returned.
     run_.release()->deleteLater();
     emit finished(result);

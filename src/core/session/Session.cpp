@@ -5,13 +5,16 @@
 
 #include <algorithm>
 
+#include "app/UserVideos.h"
 #include "convert/SpaceCheck.h"
+#include "programfolder/InstalledDefaults.h"
 #include "settings/StartupValues.h"
 #include "tasks/JournalWriter.h"
 
 Session::Session(const QString& programFolder, QObject* parent)
     : QObject(parent),
       programFolder_(programFolder),
+      installedCopy_(IsInstalledCopyFolder(programFolder.toStdString())),
       encoderPath_(QString::fromStdString(EncoderPathOf(programFolder.toStdString()))),
       intake_(tasks_),
       engine_(tasks_),
@@ -130,7 +133,30 @@ std::string Session::readRunChoices()
 
 std::string Session::savePreferences(int profilePosition) const
 {
-    return WriteClosingPreferences(programFolder_.toStdString(), profilePosition, settings_);
+    const bool listed = profilePosition >= 0 && static_cast<std::size_t>(profilePosition) < profiles_.size();
+    const std::string name = listed ? profiles_[static_cast<std::size_t>(profilePosition)].DisplayName : std::string();
+    return WriteClosingPreferences(programFolder_.toStdString(), profilePosition, name, settings_);
+}
+
+QString Session::defaultOutputFolder() const
+{
+    if (!installedCopy_)
+        return programFolder_;
+    const QString videos = UserVideosFolder();
+    return videos.isEmpty() ? programFolder_ : videos;
+}
+
+std::string Session::defaultProfileName() const
+{
+    return installedCopy_ ? InstalledCopyProfile : std::string();
+}
+
+int Session::storedProfilePosition(const ShownPreferences& stored) const
+{
+    std::vector<std::string> names;
+    for (const ProfileEntry& entry : profiles_)
+        names.push_back(entry.DisplayName);
+    return ChooseStoredProfile(stored, names, defaultProfileName());
 }
 
 void Session::keepJournal(const QString& path)

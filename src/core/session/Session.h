@@ -82,12 +82,22 @@ public:
     // The options a run starts with: these settings and the profile's part.
     RunOptions runOptions(const ProfileArguments& parameters) const;
 
+    // What the preferences fall back to when they hold no output folder or
+    // profile: the program folder and the first profile; for an installed
+    // copy the user's Videos folder (made when missing) and a profile for a
+    // current iPhone.
+    bool installedCopy() const { return installedCopy_; }
+    QString defaultOutputFolder() const;
+    std::string defaultProfileName() const;
+    // The position of the profile the preferences choose (ChooseStoredProfile).
+    int storedProfilePosition(const ShownPreferences& stored) const;
+
     // "Main" of the preferences into the run choices; the reason when the
     // file can't be read ("" when it could).
     std::string readRunChoices();
     // "Main" as read, its stored output folder included.
     const PreferenceValues& storedChoices() const { return stored_; }
-    // The save at close: the profile position and every setting.
+    // The save at close: the profile position and name, and every setting.
     std::string savePreferences(int profilePosition) const;
 
     // ---- the task list kept across a crash ----
@@ -130,6 +140,7 @@ signals:
 
 private:
     QString programFolder_;
+    bool installedCopy_ = false;
     QString encoderPath_;
     QString outputExtension_;
     std::vector<ProfileEntry> profiles_;

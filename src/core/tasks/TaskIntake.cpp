@@ -124,6 +124,11 @@ bool TaskIntake::listReady()
         ltvItemData record =
             NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts);
         record.RelativeFolder = std::move(entry.relativeFolder);
+        // Marked at once, not "OK" until a Start fails on it.
+        if (!entry.probe.Unreadable.empty()) {
+            record.Status = TaskState::Failed;
+            record.Outcome.FailureReason = entry.probe.Unreadable;
+        }
         const int row = tasks_.Append(record, entry.key);
         emit listed(row, entry.probe);
     }

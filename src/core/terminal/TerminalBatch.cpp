@@ -146,8 +146,12 @@ bool PassesStartCheck(const TerminalOptions& options, const Session& session, co
 int RunTerminal(const TerminalContext& context)
 {
     const TerminalCommand command = ParseTerminalCommand(context.Arguments);
-    if (!command.Error.empty())
-        return Usage(command.Error);
+    if (!command.Error.empty()) {
+        // A command line that can't be read gets the usage beside the reason.
+        Print(stderr,
+              "lumora: " + command.Error + "\n\n" + TerminalSynopsis() + "\nlumora --help tells every option.\n");
+        return UsageError;
+    }
     const TerminalOptions& options = command.Options;
     if (options.Help) {
         Print(stdout, TerminalUsage());

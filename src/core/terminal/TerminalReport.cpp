@@ -1,7 +1,11 @@
 #include "terminal/TerminalReport.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "convert/BatchEngine.h"
 #include "tasks/TaskList.h"
@@ -12,6 +16,20 @@ void Print(const std::string& text)
 {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+}
+
+// The terminal's width now (it may have been resized), else $COLUMNS, else 80.
+std::size_t TerminalColumns()
+{
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    if (const char* columns = std::getenv("COLUMNS"); columns != nullptr) {
+        const int value = std::atoi(columns);
+        if (value > 0)
+            return static_cast<std::size_t>(value);
+    }
+    return 80;
 }
 
 }   // namespace
@@ -59,13 +77,16 @@ void TerminalReport::progress(int row)
         now.SecondsLeft = std::max(0LL, now.SecondsLeft);
     }
     if (mode_ == Mode::Live) {
-        live_[row] = LiveLine(now);
-        std::string line;
-        for (const auto& [liveRow, text] : live_)   // every running task, in list order
-            line += (line.empty() ? "" : "  |  ") + text;
-        Print("\r\033[K" + line);
+        live_[row] = now;
+        std::vector<TaskEvent> shown;
+        for (const auto& [liveRow, task] : live_)   // every running task, in list order
+            shown.push_back(task);
+        Print("\r\033[K" + LiveLine(shown, TerminalColumns()));
         return;
     }
+    // A log or a pipe gets the events, not a line per step of every bar.
+    if (mode_ == Mode::Plain)
+        return;
     int& last = lastPercent_[static_cast<std::size_t>(row)];
     if (now.Percent == last)   // one event per step of the bar
         return;

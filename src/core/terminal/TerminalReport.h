@@ -1,7 +1,8 @@
 #pragma once
-// What a terminal run shows of its batch: a live line on a terminal, else one
-// line (or JSON object) per event, and the summary at the end. Inputs refused
-// before the batch are failed entries of it, in their place among the tasks.
+// What a terminal run shows of its batch: on a terminal one live line, redrawn
+// and as wide as the terminal; else one line per start and end (or a JSON
+// object per event); the summary at the end. Inputs refused before the batch
+// are failed entries of it, in their place among the tasks.
 #include <QElapsedTimer>
 
 #include <map>
@@ -44,5 +45,5 @@ private:
     std::vector<int> numbers_;            // each task's 1-based place among the inputs
     std::vector<QElapsedTimer> clocks_;   // since each task started
     std::vector<int> lastPercent_;
-    std::map<int, std::string> live_;   // the live line of each running task
+    std::map<int, TaskEvent> live_;   // where each running task stands
 };

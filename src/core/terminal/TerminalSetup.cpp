@@ -1,5 +1,8 @@
 #include "terminal/TerminalSetup.h"
 
+#include "app/UserVideos.h"
+#include "programfolder/InstalledDefaults.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QThread>
@@ -46,10 +49,25 @@ bool ChooseProfile(const TerminalOptions& options, const std::string& folder, Pr
         return false;
     }
     std::string problem;
-    const int stored = ReadShownPreferences(folder, true, problem).Profile;
+    std::vector<std::string> names;
+    for (const ProfileEntry& entry : entries)
+        names.push_back(entry.DisplayName);
+    const int stored = ChooseStoredProfile(ReadShownPreferences(folder, true, problem), names,
+                                           IsInstalledCopyFolder(folder) ? InstalledCopyProfile : "");
     chosen = entries[stored >= 0 && static_cast<std::size_t>(stored) < entries.size() ? static_cast<std::size_t>(stored)
                                                                                       : 0];
     return true;
+}
+
+// The preferences' output folder; for an installed copy that holds none, the
+// user's Videos folder rather than the hidden folder the program keeps its files in.
+std::string StoredOutputFolder(const std::string& folder, const PreferenceValues& preferences)
+{
+    std::string problem;
+    if (!IsInstalledCopyFolder(folder) || ReadShownPreferences(folder, false, problem).OutputPathStored)
+        return preferences.OutputPath;
+    const QString videos = UserVideosFolder();
+    return videos.isEmpty() ? preferences.OutputPath : videos.toStdString();
 }
 
 // Why the outputs can't go to the folder, or empty.
@@ -94,11 +112,15 @@ void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
     for (TerminalInput& input : inputs) {
         if (!input.Refusal.empty())
             continue;
-        const MediaFacts& facts = tasks.At(row).Facts;
-        if (facts.HasVideo() || facts.HasAudio())
+        const ltvItemData& task = tasks.At(row);
+        if (task.Facts.HasVideo() || task.Facts.HasAudio()) {
             kept.push_back(row);
-        else
-            input.Refusal = NotMedia;
+        } else {
+            // The encoder's own line says why, where it said anything.
+            const std::string& reason = task.Outcome.FailureReason;
+            const std::size_t line = reason.find('\n');
+            input.Refusal = NotMedia + (line == std::string::npos ? "" : " (" + reason.substr(line + 1) + ")");
+        }
         ++row;
     }
     if (static_cast<int>(kept.size()) != tasks.Count())
@@ -132,7 +154,7 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     const PreferenceValues preferences = ReadMainPreferences(folder, problem);
     RunOptions& run = setup.Options;
     run.EncoderPath = QString::fromStdString(EncoderPathOf(folder));
-    const std::string outputFolder = Absolute(options.OutputFolder.value_or(preferences.OutputPath));
+    const std::string outputFolder = Absolute(options.OutputFolder.value_or(StoredOutputFolder(folder, preferences)));
     run.OutputFolder = AddTrailingBackslash(outputFolder);
     run.OutputExtension = "." + read.Type;
     run.Parameters = std::move(parameters.Parameters);

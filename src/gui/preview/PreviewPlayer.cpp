@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaDevices>
@@ -12,7 +13,9 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QVideoFrameFormat>
 #include <QVideoWidget>
+#include <cstring>
 #include <initializer_list>
 
 #include "base/TimeText.h"
@@ -33,6 +36,33 @@ bool MovesTheThumb(int key)
     case Qt::Key_End: return true;
     default: return false;
     }
+}
+
+// The picture turned counterclockwise by `rotation` degrees, first made no
+// larger than `box` (the pane, in device pixels) so the turn costs little. The
+// frame as it came when it can't be read.
+QVideoFrame RotatedFrame(const QVideoFrame& frame, int rotation, QSize box)
+{
+    QImage image = frame.toImage();
+    if (image.isNull())
+        return frame;
+    if (rotation == 90 || rotation == 270)
+        box.transpose();
+    if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // A positive angle of QTransform turns clockwise on the screen.
+    image = image.transformed(QTransform().rotate(-rotation)).convertToFormat(QImage::Format_ARGB32);
+    QVideoFrame turned(QVideoFrameFormat(image.size(), QVideoFrameFormat::Format_BGRA8888));
+    if (!turned.map(QVideoFrame::WriteOnly))
+        return frame;
+    const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(turned.bits(0) + static_cast<qsizetype>(y) * turned.bytesPerLine(0), image.constScanLine(y),
+                    rowBytes);
+    turned.unmap();
+    turned.setStartTime(frame.startTime());
+    turned.setEndTime(frame.endTime());
+    return turned;
 }
 
 }   // namespace
@@ -66,7 +96,10 @@ void PreviewPlayer::makeParts()
     video_->setGeometry(videoArea_->rect());
     video_->show();
     player_ = new QMediaPlayer(this);
-    player_->setVideoOutput(video_);
+    // The pictures pass through here to be turned before the widget shows them.
+    decoded_ = new QVideoSink(this);
+    player_->setVideoOutput(decoded_);
+    connect(decoded_, &QVideoSink::videoFrameChanged, this, &PreviewPlayer::showFrame);
     // Some media backends fail hard when asked to play sound with no output
     // device at all; without one the preview is silent.
     audio_ = nullptr;
@@ -90,12 +123,14 @@ void PreviewPlayer::discardParts()
     // A stuck player is let go rather than reused; it may never answer again.
     timer_->stop();
     player_->disconnect(this);
+    decoded_->disconnect(this);
     video_->videoSink()->disconnect(this);
     video_->setObjectName(QString());
     video_->hide();
-    for (QObject* part : std::initializer_list<QObject*>{player_, audio_, video_})
+    for (QObject* part : std::initializer_list<QObject*>{player_, audio_, video_, decoded_})
         if (part)
             part->deleteLater();
+    decoded_ = nullptr;
     player_ = nullptr;
     audio_ = nullptr;
     video_ = nullptr;
@@ -109,8 +144,19 @@ void PreviewPlayer::onStalled()
     emit playStalled(file);
 }
 
-void PreviewPlayer::play(const QString& file)
+void PreviewPlayer::showFrame(const QVideoFrame& frame)
 {
+    if (!video_)
+        return;
+    const bool turned = rotation_ == 90 || rotation_ == 180 || rotation_ == 270;
+    video_->videoSink()->setVideoFrame(turned && frame.isValid()
+                                           ? RotatedFrame(frame, rotation_, video_->size() * video_->devicePixelRatio())
+                                           : frame);
+}
+
+void PreviewPlayer::play(const QString& file, int rotation)
+{
+    rotation_ = rotation;
     // Release the previous file before the next one is opened.
     watchdog_->cancel();
     player_->stop();

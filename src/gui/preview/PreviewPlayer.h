@@ -13,6 +13,8 @@ class QLabel;
 class QMediaPlayer;
 class QSlider;
 class QTimer;
+class QVideoFrame;
+class QVideoSink;
 class QVideoWidget;
 class PlayWatchdog;
 
@@ -28,8 +30,11 @@ public:
     PreviewPlayer(QWidget* videoArea, QSlider* trackBar, QLabel* timeLabel, QObject* parent = nullptr);
     ~PreviewPlayer() override;
 
-    // Stops the current file, releases it and plays `file` from its start.
-    void play(const QString& file);
+    // Stops the current file, releases it and plays `file` from its start,
+    // its pictures turned by `rotation` degrees counterclockwise (0, 90, 180
+    // or 270: the display rotation the probe found), so an upright phone clip
+    // shows upright.
+    void play(const QString& file, int rotation = 0);
     // Playing → paused, paused → playing; stopped: nothing.
     void pauseOrResume();
     void stop();
@@ -60,6 +65,8 @@ private:
     void discardParts();
     void onStalled();
     void onPlaybackStateChanged();
+    // Hands a decoded picture to the video widget, turned as the file wants.
+    void showFrame(const QVideoFrame& frame);
     // Seeks to the same fraction of the media as the bar's thumb in its range.
     void seekToThumb();
 
@@ -67,6 +74,8 @@ private:
     QSlider* trackBar_;
     QLabel* timeLabel_;
     QVideoWidget* video_ = nullptr;
+    QVideoSink* decoded_ = nullptr;   // the player's pictures, before they are turned
+    int rotation_ = 0;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* audio_ = nullptr;
     QTimer* timer_;

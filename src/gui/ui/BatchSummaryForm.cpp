@@ -26,11 +26,15 @@ TBatchSummaryForm::TBatchSummaryForm(QWidget* mainWindow, const BatchSummary& su
     : OwnedDialog(mainWindow, QStringLiteral("Complete"), Width, Height)
 {
     setObjectName(QStringLiteral("TBatchSummaryForm"));
-    labCounts = new QLabel(QStringLiteral("%1 completed, %2 failed, %3 stopped.")
-                               .arg(summary.Counts.Completed)
-                               .arg(summary.Counts.Failed)
-                               .arg(summary.Counts.Stopped),
-                           this);
+    QString counts = QStringLiteral("%1 completed, %2 failed, %3 stopped.")
+                         .arg(summary.Counts.Completed)
+                         .arg(summary.Counts.Failed)
+                         .arg(summary.Counts.Stopped);
+    if (!summary.OutputFolder.isEmpty())
+        counts += QStringLiteral(" The outputs are in %1").arg(summary.OutputFolder);
+    labCounts = new QLabel(counts, this);
+    labCounts->setWordWrap(true);
+    labCounts->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labCounts->setObjectName(QStringLiteral("labCounts"));
 
     ltvFailed = new QTreeWidget(this);

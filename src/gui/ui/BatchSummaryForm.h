@@ -24,6 +24,7 @@ struct BatchSummary {
         QString Output;
     };
     std::vector<FailedTask> FailedTasks;
+    QString OutputFolder;   // where the outputs went
 };
 
 class TBatchSummaryForm : public OwnedDialog {

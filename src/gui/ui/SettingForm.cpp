@@ -105,6 +105,10 @@ void TSettingForm::BuildLayout()
     btnDefault = makeButton(this, "btnDefault", "&Load Default", QRect(16, 461, 89, 25));
     btnOK = makeButton(this, "btnOK", "&OK", QRect(208, 461, 75, 25));
     btnCancel = makeButton(this, "btnCancel", "&Cancel", QRect(296, 461, 75, 25));
+    // Enter is OK wherever the focus is; resetting every preference takes a
+    // click or Space on the button itself, never a stray Enter.
+    btnOK->setDefault(true);
+    btnDefault->setAutoDefault(false);
 
     connect(btnDefault, &QPushButton::clicked, this, &TSettingForm::btnDefaultClick);
     connect(btnOK, &QPushButton::clicked, this, &TSettingForm::btnOKClick);
@@ -407,8 +411,10 @@ void TSettingForm::btnDefaultClick()
         return;
     std::string problem;
     const QString& programFolder = session_.programFolder();
-    showPreferenceValues(
-        ReadDefaultPreferences(programFolder.toStdString(), DefaultOutputFolder(programFolder), problem));
+    // An installed copy's default is the user's Videos folder, made when missing.
+    const std::string fallback =
+        session_.installedCopy() ? session_.defaultOutputFolder().toStdString() : DefaultOutputFolder(programFolder);
+    showPreferenceValues(ReadDefaultPreferences(programFolder.toStdString(), fallback, problem));
     if (!problem.empty())
         emit preferencesProblem(QString::fromStdString(problem));
 }

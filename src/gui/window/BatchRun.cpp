@@ -1,5 +1,7 @@
 #include "window/BatchRun.h"
 
+#include "ui/ElidedText.h"
+
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QEvent>
@@ -133,7 +135,8 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
 
 void BatchRun::onTaskStarted(int, const QString& fileName)
 {
-    view_.ConvertingFile.setText(fileName);
+    // A long name would run over the time labels beside it.
+    ShowElided(view_.ConvertingFile, fileName);
 }
 
 void BatchRun::onCancelled()
@@ -180,6 +183,7 @@ void BatchRun::showSummary()
     const TaskList& tasks = session_.tasks();
     BatchSummary summary;
     summary.Counts = CountOutcomes(tasks);
+    summary.OutputFolder = session_.outputFolder();
     for (int row = 0; row < tasks.Count(); ++row) {
         const ltvItemData& task = tasks.At(row);
         if (task.Status != TaskState::Failed)
@@ -272,7 +276,7 @@ void BatchRun::StartWhenListed()
     if (waitingForInputs_)
         return;
     waitingForInputs_ = true;
-    view_.ConvertingFile.setText(QStringLiteral("Waiting for the inputs still being added..."));
+    ShowElided(view_.ConvertingFile, QStringLiteral("Waiting for the inputs still being added..."));
     for (QLabel* label : {&view_.Elapsed, &view_.Remaining})
         label->clear();
     showRunStrip(true);

@@ -29,7 +29,7 @@ bool IntakeReport::acceptText(const QString& path)
 
 void IntakeReport::show(Platform& platform, QWidget* owner, const QString& caption) const
 {
-    if (problems_.empty() && paragraphs_.isEmpty())
+    if (problems_.empty() && paragraphs_.isEmpty() && leftOut_.empty())
         return;
     QStringList parts = paragraphs_;
     if (!problems_.empty()) {
@@ -37,5 +37,10 @@ void IntakeReport::show(Platform& platform, QWidget* owner, const QString& capti
                                                         : "These files were not added to the task list:";
         parts << QString::fromStdString(DescribeFileProblems(intro, problems_));
     }
-    platform.showMessage(owner, caption, parts.join(QStringLiteral("\n\n")), MessageIcon::Warning, MessageButtons::Ok);
+    if (!leftOut_.empty())
+        parts << QString::fromStdString(leftOut_.text());
+    // Only left out by choice: a note, not a warning.
+    const MessageIcon icon =
+        problems_.empty() && paragraphs_.isEmpty() ? MessageIcon::Information : MessageIcon::Warning;
+    platform.showMessage(owner, caption, parts.join(QStringLiteral("\n\n")), icon, MessageButtons::Ok);
 }

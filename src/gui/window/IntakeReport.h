@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FileProblems.h"
+#include "tasks/LeftOutMedia.h"
 
 class QWidget;
 class Platform;
@@ -31,10 +32,15 @@ public:
     // A paragraph told before the files (a list file that can't be read).
     void addParagraph(const QString& text) { paragraphs_ << text; }
 
+    // Media of types the window does not take now, and folders of folders:
+    // told after the files, once for the whole add.
+    LeftOutMedia& leftOut() { return leftOut_; }
+
     // One message owned by `owner` when anything was noted.
     void show(Platform& platform, QWidget* owner, const QString& caption) const;
 
 private:
     std::vector<FileProblem> problems_;
     QStringList paragraphs_;
+    LeftOutMedia leftOut_;
 };

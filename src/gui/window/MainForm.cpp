@@ -1,4 +1,5 @@
 #include "window/MainForm.h"
+#include "window/TaskOutputTip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +47,7 @@ void TMainForm::makeControls(const QStringList& arguments)
     batch_ = std::make_unique<BatchRunState>();
     BuildLayout();
     ShowTaskList(tasks(), *ltvTask);
+    taskOutputTip_ = new TaskOutputTip(session_, *ltvTask);
     // The empty list's cover gives way to the first task, however it came
     // (an input added, or the tasks of the last session restored).
     connect(&tasks(), &TaskList::appended, panbg, &QWidget::hide);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "convert/CommandLine.h"
+#include "tasks/RemovedTasks.h"
 #include "tasks/TaskRecord.h"
 
 class Platform;
@@ -43,6 +44,7 @@ class TaskList;
 class BatchEngine;
 class BatchRun;
 class IntakeQueue;
+class TaskOutputTip;
 class Session;
 class IntakeReport;
 
@@ -152,6 +154,8 @@ private:
     void SetItemData(int row, int part, ltvItemData record);
     void tbtnRemoveClick();
     void tbtnClearClick();
+    // Ctrl+Z: puts back what the last Remove or Clear took, selected.
+    void tbtnUndoClick();
     void tbtnUpClick();
     void tbtnDownClick();
     void ppmTaskPopup();
@@ -304,6 +308,7 @@ private:
     QAction* tbtnDown = nullptr;
     QAction* tbtnRemove = nullptr;
     QAction* tbtnClear = nullptr;
+    QAction* tbtnUndo = nullptr;
     QAction* tbtnStart = nullptr;
     QAction* tbtnStop = nullptr;
     QAction* tbtnSetting = nullptr;
@@ -342,5 +347,7 @@ private:
 
     std::unique_ptr<BatchRunState> batch_;
     std::unique_ptr<PreviewPlayer> preview_;
-    IntakeQueue* intakeQueue_ = nullptr;   // a child of the window
+    IntakeQueue* intakeQueue_ = nullptr;       // a child of the window
+    TaskOutputTip* taskOutputTip_ = nullptr;   // a child of the list
+    RemovedTasks removedTasks_;                // what Remove and Clear took, for Undo
 };

@@ -11,6 +11,7 @@
 #include "window/IntakeReport.h"
 #include "tasks/FolderTree.h"
 #include "tasks/MediaIntake.h"
+#include "settings/StartupValues.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ std::string AsSentence(std::string reason)
     return reason + ".";
 }
 
+// Every media type, whatever the window takes now.
+std::string MediaPatterns()
+{
+    return BuildSupportedPatterns(BuildMediaExtensions());
+}
+
 QString ListFileMessage(const QString& listFile, const std::string& error)
 {
     // A name that was not UTF-8 is the reason, not the "no such file" it leads to.
@@ -56,12 +63,21 @@ QString ListFileMessage(const QString& listFile, const std::string& error)
 void TMainForm::ScanFolder(const std::string& folder, IntakeReport& report)
 {
     const std::string base = AddTrailingBackslash(folder);
+    // Listed with every media type, so the ones the window leaves out can be told.
+    const FolderEntries entries = ReadFolderEntries(base, MediaPatterns());
+    const std::string taken = supportedPatterns().toStdString();
     QStringList paths;
-    for (const std::string& name : ListSupportedFiles(base, supportedPatterns().toStdString())) {
+    for (const std::string& name : entries.Files) {
+        if (!MatchesPatterns(name, taken)) {
+            report.leftOut().addFile(name);
+            continue;
+        }
         const std::string path = base + name;
         if (report.acceptBytes(path))
             paths << QString::fromStdString(path);
     }
+    if (entries.Files.empty() && !entries.Folders.empty())
+        report.leftOut().addFolderOfFolders(folder);
     intakeQueue().enqueue(paths);
 }
 
@@ -116,10 +132,18 @@ void TMainForm::tbtnAddTreeClick()
     if (platform().browseForFolder(this, QStringLiteral("Add a folder tree to the Task List"), QString(), folder)) {
         IntakeReport report;
         if (report.acceptText(folder)) {
-            const FolderTreeListing tree = ListSupportedTree(folder.toStdString(), supportedPatterns().toStdString());
+            const FolderTreeListing tree = ListSupportedTree(folder.toStdString(), MediaPatterns());
             for (const FileProblem& problem : tree.Problems)
                 report.add(problem);
-            intakeQueue().enqueueTree(tree.Files);
+            const std::string patterns = supportedPatterns().toStdString();
+            std::vector<TreeFile> taken;
+            for (const TreeFile& file : tree.Files) {
+                if (MatchesPatterns(ExtractFileName(file.Path), patterns))
+                    taken.push_back(file);
+                else
+                    report.leftOut().addFile(file.Path);
+            }
+            intakeQueue().enqueueTree(taken);
         }
         report.show(platform(), this, AddCaption);
     }
@@ -140,6 +164,8 @@ void TMainForm::DropItems(const QStringList& paths)
             ScanFolder(item, report);
         else if (IsSupportedFile(item, inputExtensions()))
             intakeQueue().enqueue({path});
+        else if (IsSupportedFile(item, BuildMediaExtensions()))
+            report.leftOut().addFile(item);
     }
     EnableCommandsWhenRows();
     report.show(platform(), this, AddCaption);
@@ -168,6 +194,8 @@ void TMainForm::AddCommandLineInputs(const QStringList& arguments)
             ScanFolder(candidate, report);
         else if (kind == PathKind::File && IsSupportedFile(candidate, inputExtensions()))
             intakeQueue().enqueue({QString::fromStdString(candidate)});
+        else if (kind == PathKind::File && IsSupportedFile(candidate, BuildMediaExtensions()))
+            report.leftOut().addFile(candidate);
     }
     EnableCommandsWhenRows();
     report.show(platform(), this, CommandLineCaption);

@@ -44,6 +44,7 @@ void TMainForm::BuildCommands()
     tbtnDown = makeCommand(this, "tbtnDown", "Move Down", false);
     tbtnRemove = makeCommand(this, "tbtnRemove", "Remove", false);
     tbtnClear = makeCommand(this, "tbtnClear", "Clear", false);
+    tbtnUndo = makeCommand(this, "tbtnUndo", "Undo Remove", true);
     tbtnStart = makeCommand(this, "tbtnStart", "Start", false);
     tbtnStop = makeCommand(this, "tbtnStop", "Stop", false);
     tbtnSetting = makeCommand(this, "tbtnSetting", "Settings", true);
@@ -66,12 +67,16 @@ void TMainForm::BuildCommands()
     remove->setObjectName(QStringLiteral("mnuRemove"));
     QAction* clear = ppmTask->addAction(QStringLiteral("Clear"));
     clear->setObjectName(QStringLiteral("mnuClear"));
+    // The window's own Ctrl+Z serves; the menu only names it.
+    QAction* undo = ppmTask->addAction(QStringLiteral("Undo Remove\tCtrl+Z"));
+    undo->setObjectName(QStringLiteral("mnuUndo"));
     connect(open, &QAction::triggered, this, &TMainForm::ltvTaskDblClick);
     connect(addFiles, &QAction::triggered, this, &TMainForm::tbtnAddFileClick);
     connect(addDirs, &QAction::triggered, this, &TMainForm::tbtnAddDirClick);
     connect(addTree, &QAction::triggered, this, &TMainForm::tbtnAddTreeClick);
     connect(remove, &QAction::triggered, this, &TMainForm::tbtnRemoveClick);
     connect(clear, &QAction::triggered, this, &TMainForm::tbtnClearClick);
+    connect(undo, &QAction::triggered, this, &TMainForm::tbtnUndoClick);
     connect(ppmTask, &QMenu::aboutToShow, this, &TMainForm::ppmTaskPopup);
 
     // Keyboard users reach the commands from anywhere in the window.
@@ -83,6 +88,8 @@ void TMainForm::BuildCommands()
         {tbtnStart, QKeySequence(Qt::Key_F5)},
         {tbtnSetting, QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {tbtnHelp, QKeySequence(Qt::Key_F1)},
+        // Brings back what Remove, Delete, Clear or Backspace took from the list.
+        {tbtnUndo, QKeySequence(QKeySequence::Undo)},
     };
     for (const auto& [action, keys] : shortcuts) {
         action->setShortcut(keys);
@@ -104,9 +111,10 @@ void TMainForm::ConnectHandlers()
         {tbtnAddFile, &TMainForm::tbtnAddFileClick}, {tbtnAddDir, &TMainForm::tbtnAddDirClick},
         {tbtnAddTree, &TMainForm::tbtnAddTreeClick}, {tbtnUp, &TMainForm::tbtnUpClick},
         {tbtnDown, &TMainForm::tbtnDownClick},       {tbtnRemove, &TMainForm::tbtnRemoveClick},
-        {tbtnClear, &TMainForm::tbtnClearClick},     {tbtnStart, &TMainForm::tbtnStartClick},
-        {tbtnStop, &TMainForm::tbtnStopClick},       {tbtnSetting, &TMainForm::tbtnSettingClick},
-        {tbtnAbout, &TMainForm::tbtnAboutClick},     {tbtnHelp, &TMainForm::tbtnHelpClick},
+        {tbtnClear, &TMainForm::tbtnClearClick},     {tbtnUndo, &TMainForm::tbtnUndoClick},
+        {tbtnStart, &TMainForm::tbtnStartClick},     {tbtnStop, &TMainForm::tbtnStopClick},
+        {tbtnSetting, &TMainForm::tbtnSettingClick}, {tbtnAbout, &TMainForm::tbtnAboutClick},
+        {tbtnHelp, &TMainForm::tbtnHelpClick},
     };
     for (const auto& [action, handler] : commands)
         connect(action, &QAction::triggered, this, handler);

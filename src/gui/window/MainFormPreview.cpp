@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "preview/PreviewPlayer.h"
+#include "tasks/TaskList.h"
 
 void TMainForm::sbtnPlayClick()
 {
@@ -54,5 +55,6 @@ void TMainForm::PlaySelectedTask()
                                    MessageIcon::Warning, MessageButtons::Ok);
         });
     }
-    preview_->play(ltvTask->topLevelItem(row)->text(0));
+    // Upright as the probe found it, as any player shows it.
+    preview_->play(ltvTask->topLevelItem(row)->text(0), tasks().At(row).Facts.Rotation);
 }

@@ -80,11 +80,13 @@ void TMainForm::RestorePreferences()
     const ShownPreferences stored = ReadShownPreferences(programFolder().toStdString(), hasProfiles, problem);
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
-    edtOutputdir->setText(QString::fromStdString(stored.OutputPath));
+    edtOutputdir->setText(stored.OutputPathStored ? QString::fromStdString(stored.OutputPath)
+                                                  : session_.defaultOutputFolder());
     if (!hasProfiles)
         return;
-    // A stored position outside the list leaves no profile selected.
-    cmbProfile->setCurrentIndex(stored.Profile);
+    // The stored name wins over the stored position, which a profile added
+    // since may have shifted; a position outside the list leaves no profile selected.
+    cmbProfile->setCurrentIndex(session_.storedProfilePosition(stored));
     cmbProfileChange();
 }
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 
 #include "platform/Platform.h"
+#include "session/Session.h"
 #include "tasks/BlockMoves.h"
 #include "tasks/ColumnShares.h"
 #include "tasks/TaskList.h"
@@ -71,11 +72,13 @@ void TMainForm::tbtnRemoveClick()
     const std::vector<bool> selected = SelectedRowFlags(*ltvTask);
     std::vector<int> kept;
     kept.reserve(selected.size());
+    std::vector<int> removed;
     for (std::size_t row = 0; row < selected.size(); ++row)
-        if (!selected[row])
-            kept.push_back(static_cast<int>(row));
-    if (kept.size() != selected.size())
+        (selected[row] ? removed : kept).push_back(static_cast<int>(row));
+    if (!removed.empty()) {
+        removedTasks_.keep(tasks(), removed);
         tasks().Arrange(kept);
+    }
 
     EmptyOptionsGrid();
     if (ltvTask->topLevelItemCount() == 0)
@@ -84,9 +87,30 @@ void TMainForm::tbtnRemoveClick()
 
 void TMainForm::tbtnClearClick()
 {
+    std::vector<int> all(static_cast<std::size_t>(tasks().Count()));
+    for (std::size_t row = 0; row < all.size(); ++row)
+        all[row] = static_cast<int>(row);
+    removedTasks_.keep(tasks(), all);
     tasks().Clear();
     EmptyOptionsGrid();
     SetCommandState(false);
+}
+
+void TMainForm::tbtnUndoClick()
+{
+    // The batch walks the rows; the list stays as it is until it ends.
+    if (session_.isRunning())
+        return;
+    const std::vector<int> rows = removedTasks_.restoreLast(tasks());
+    if (rows.empty())
+        return;
+    ltvTask->clearSelection();
+    for (int row : rows)
+        if (QTreeWidgetItem* item = ltvTask->topLevelItem(row))
+            item->setSelected(true);
+    ltvTask->setCurrentItem(ltvTask->topLevelItem(rows.front()), 0, QItemSelectionModel::NoUpdate);
+    ltvTask->setFocus();
+    EnableCommandsWhenRows();
 }
 
 void TMainForm::tbtnUpClick()
@@ -104,8 +128,13 @@ void TMainForm::ppmTaskPopup()
     const bool anySelected = SelectedTask() >= 0;
     const bool anyRow = ltvTask->topLevelItemCount() > 0;
     const std::pair<const char*, bool> entries[] = {
-        {"mnuOpen", anySelected}, {"mnuAddFiles", true},      {"mnuAddDirs", true},
-        {"mnuAddTree", true},     {"mnuRemove", anySelected}, {"mnuClear", anyRow},
+        {"mnuOpen", anySelected},
+        {"mnuAddFiles", true},
+        {"mnuAddDirs", true},
+        {"mnuAddTree", true},
+        {"mnuRemove", anySelected},
+        {"mnuClear", anyRow},
+        {"mnuUndo", !removedTasks_.empty()},
     };
     for (const auto& [name, enabled] : entries)
         if (QAction* entry = ppmTask->findChild<QAction*>(QLatin1String(name)))

@@ -35,7 +35,8 @@ std::string EncoderFailureText(int exitCode, bool crashed, std::string_view enco
     // The cause first, so a one-line summary names it; then how the encoder
     // ended and its last lines, with the cause's own line when it came earlier.
     const FailureCause cause = FindFailureCause(encoderText);
-    std::string tail = LastLines(encoderText, 6);
+    // The encoder's version says nothing of why it failed.
+    std::string tail = LastLines(WithoutBanner(encoderText), 6);
     if (!cause.Line.empty() && tail.find(cause.Line) == std::string::npos)
         tail = cause.Line + (tail.empty() ? "" : "\n" + tail);
     std::string headline = cause.Plain;

@@ -2,6 +2,20 @@
 
 #include <vector>
 
+bool IsBannerLine(std::string_view line)
+{
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return false;
+    line.remove_prefix(start);
+    for (std::string_view head : {"ffmpeg version", "ffprobe version", "built with", "configuration:"})
+        if (line.substr(0, head.size()) == head)
+            return true;
+    // "libavutil      57. 28.100 / 57. 28.100"
+    return line.substr(0, 3) == "lib" && line.find(" / ") != std::string_view::npos &&
+           line.find_first_of("0123456789") != std::string_view::npos;
+}
+
 namespace {
 
 struct KnownCause {
@@ -59,7 +73,11 @@ std::string WithoutContext(std::string_view line)
 
 bool IsNoise(std::string_view line)
 {
-    for (const char* noise : {"Conversion failed!", "Last message repeated", "frame=", "size=", "video:", "Press [q]"})
+    if (IsBannerLine(line))
+        return true;
+    // The last is what every probe ends with: it is given no output on purpose.
+    for (const char* noise : {"Conversion failed!", "Last message repeated", "frame=", "size=", "video:", "Press [q]",
+                              "At least one output file must be specified"})
         if (line.find(noise) != std::string_view::npos)
             return true;
     return false;
@@ -96,4 +114,28 @@ FailureCause FindFailureCause(std::string_view encoderText)
             chosen = *line;
     }
     return {{}, chosen.empty() ? std::string() : WithoutContext(chosen)};
+}
+
+std::string WithoutBanner(std::string_view encoderText)
+{
+    std::string kept;
+    std::size_t start = 0;
+    while (start < encoderText.size()) {
+        std::size_t end = encoderText.find('\n', start);
+        end = end == std::string_view::npos ? encoderText.size() : end + 1;
+        const std::string_view line = encoderText.substr(start, end - start);
+        if (!IsBannerLine(line))
+            kept.append(line);
+        start = end;
+    }
+    return kept;
+}
+
+std::string UnreadableInputReason(std::string_view probeText)
+{
+    const FailureCause cause = FindFailureCause(probeText);
+    if (cause.Line.empty() || (cause.Plain.empty() && !SoundsLikeAnError(cause.Line)))
+        return {};
+    const std::string plain = cause.Plain.empty() ? "The encoder reads neither video nor sound in it." : cause.Plain;
+    return plain + "\n" + cause.Line;
 }

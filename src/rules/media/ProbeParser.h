@@ -9,6 +9,9 @@ struct ProbeResult {
     std::string Length;   // the duration as printed, e.g. "00:01:23.45"
     std::string Size;     // the third field of the video stream, leading blank kept
     MediaFacts Facts;
+    // Not empty when the encoder read neither video nor sound in the input and
+    // said why: the plain cause and its own line (UnreadableInputReason).
+    std::string Unreadable;
 };
 
 // Walks the text that follows the first echo of inputPath: "Duration", its

@@ -5,6 +5,7 @@
 
 #include "settings/StartupValues.h"
 #include "settings/IniFile.h"
+#include "base/PathText.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ const std::string JobsKey = "Simultaneous Conversions";
 const std::string StallKey = "Stall Seconds";
 const std::string NotifyKey = "Desktop Notifications";
 const std::string EveryMediaKey = "Accept Every Media File";
+const std::string ProfileNameKey = "Profile Name";
 
 // One use of the file: open, read or write, write it all back. `use` returns
 // what it could not do (empty when all of it went); a failure of the file
@@ -160,12 +162,40 @@ ShownPreferences ReadShownPreferences(const std::string& programFolder, bool rea
     ShownPreferences shown;
     shown.OutputPath = programFolder;
     problem = UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
-        shown.OutputPath = ini.ReadString(Main, "Output Path", programFolder);
-        if (readProfile)
+        const std::string absent(1, '\n');   // no stored value can hold a line break
+        const std::string path = ini.ReadString(Main, "Output Path", absent);
+        shown.OutputPathStored = path != absent;
+        shown.OutputPath = shown.OutputPathStored ? path : programFolder;
+        if (readProfile) {
+            shown.ProfileStored = ini.ReadString(Main, "Profile", absent) != absent;
             shown.Profile = ini.ReadInteger(Main, "Profile", 0);
+            shown.ProfileName = ini.ReadString(Main, ProfileNameKey, "");
+        }
         return std::string();
     });
     return shown;
+}
+
+int ChooseStoredProfile(const ShownPreferences& stored, const std::vector<std::string>& names,
+                        const std::string& fallbackName)
+{
+    const auto find = [&names](const std::string& name) {
+        if (name.empty())
+            return -1;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return static_cast<int>(i);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (LowerAscii(names[i]) == LowerAscii(name))
+                return static_cast<int>(i);
+        return -1;
+    };
+    if (const int named = find(stored.ProfileName); named >= 0)
+        return named;
+    if (stored.ProfileStored)
+        return stored.Profile;
+    const int fallback = find(fallbackName);
+    return fallback >= 0 ? fallback : 0;
 }
 
 std::string WriteDialogPreferences(const std::string& programFolder, const PreferenceValues& values)
@@ -177,11 +207,13 @@ std::string WriteDialogPreferences(const std::string& programFolder, const Prefe
     });
 }
 
-std::string WriteClosingPreferences(const std::string& programFolder, int profile, const PreferenceValues& values)
+std::string WriteClosingPreferences(const std::string& programFolder, int profile, const std::string& profileName,
+                                    const PreferenceValues& values)
 {
     return UsePreferencesFile(programFolder, [&](TNewInifile& ini) {
         MainWriter writer(ini);
         writer.Integer("Profile", profile);
+        writer.String(ProfileNameKey, profileName);
         WriteValues(writer, values);
         return writer.Problems();
     });

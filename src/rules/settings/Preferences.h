@@ -8,6 +8,7 @@
 // Values read before a failed write-back are kept. A value the file can't
 // keep (a line break) is named the same way, and every other key is saved.
 #include <string>
+#include <vector>
 
 #include "settings/EndActions.h"
 
@@ -44,15 +45,27 @@ std::string ReadVersionText(const std::string& programFolder, std::string& probl
 // What the main window restores when it is shown.
 struct ShownPreferences {
     std::string OutputPath;
-    int Profile = 0;   // position in the profile selector
+    int Profile = 0;                 // position in the profile selector
+    std::string ProfileName;         // "Profile Name": the display name, which a new profile can't shift
+    bool OutputPathStored = false;   // false: OutputPath is the fallback
+    bool ProfileStored = false;      // false: Profile is the fallback
 };
-// Reads "Output Path" and, only when readProfile, "Profile".
+// Reads "Output Path" and, only when readProfile, "Profile" and "Profile Name".
 ShownPreferences ReadShownPreferences(const std::string& programFolder, bool readProfile, std::string& problem);
+
+// The position of the profile to select among names (the selector's order):
+// the stored name when it is listed (letter case aside when only so), else
+// the stored position (as stored, even outside the list), else the named
+// fallback when listed, else the first.
+int ChooseStoredProfile(const ShownPreferences& stored, const std::vector<std::string>& names,
+                        const std::string& fallbackName);
 
 // The settings dialog's OK: the six values into "Main", the output path first.
 std::string WriteDialogPreferences(const std::string& programFolder, const PreferenceValues& values);
 
-// The save at close: "Profile", then the six values into "Main" (the caller
-// gives the main window's output folder). A section written for the first
-// time lists the keys in reverse order below its header.
-std::string WriteClosingPreferences(const std::string& programFolder, int profile, const PreferenceValues& values);
+// The save at close: "Profile" and "Profile Name" (empty when none is
+// selected), then the six values into "Main" (the caller gives the main
+// window's output folder). A section written for the first time lists the
+// keys in reverse order below its header.
+std::string WriteClosingPreferences(const std::string& programFolder, int profile, const std::string& profileName,
+                                    const PreferenceValues& values);

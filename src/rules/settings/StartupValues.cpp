@@ -46,6 +46,23 @@ std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions, co
     return "All Support Files(" + supportedPatterns + ")|" + supportedPatterns + "|" + filter + "All Files (*.*)|*.*";
 }
 
+namespace {
+
+// "AVI Files (*.avi)" without its "(*.avi)": Qt's form adds the patterns
+// itself, so a description that shows them would show them twice.
+std::string DescriptionWithoutPatterns(std::string description)
+{
+    const std::size_t open = description.rfind('(');
+    if (!description.empty() && description.back() == ')' && open != std::string::npos &&
+        description.find('*', open) != std::string::npos)
+        description.erase(open);
+    while (!description.empty() && description.back() == ' ')
+        description.pop_back();
+    return description;
+}
+
+}   // namespace
+
 std::string ToQtFilter(const std::string& pipeFilter)
 {
     std::vector<std::string> parts;
@@ -73,7 +90,7 @@ std::string ToQtFilter(const std::string& pipeFilter)
         }
         if (!qtFilter.empty())
             qtFilter += ";;";
-        qtFilter += parts[i] + " (" + patterns + ")";
+        qtFilter += DescriptionWithoutPatterns(parts[i]) + " (" + patterns + ")";
     }
     return qtFilter;
 }

@@ -18,7 +18,8 @@ std::string BuildSupportedPatterns(const std::vector<std::string>& extensions);
 // listing all patterns, "All Files (*.*)|*.*" last.
 std::string BuildOpenDialogFilter(const std::vector<std::string>& extensions, const std::string& supportedPatterns);
 // The same filter in the "Description (p1 p2);;..." form Qt's file dialogs read;
-// each entry keeps its description text as given.
+// each entry shows its patterns once ("AVI Files (*.avi)"): a description's
+// own list of patterns in parentheses gives way to Qt's.
 std::string ToQtFilter(const std::string& pipeFilter);
 
 // The executable's folder with one trailing separator.

@@ -1,5 +1,7 @@
 #include "tasks/TaskRecord.h"
 
+#include "media/ShownSize.h"
+
 #include "base/PathText.h"
 #include "base/TimeText.h"
 
@@ -94,7 +96,9 @@ ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probe
     ltvItemData record;
     record.InputFile = inputFile;
     record.Length = probeLength;
-    record.Size = probeSize;
+    // What a player shows, not the encoder's words about the stored picture.
+    const std::string shown = ShownPictureSize(facts);
+    record.Size = shown.empty() ? probeSize : shown;
     record.Status = TaskState::Ok;
     record.OutputName = RemoveExtension(ExtractFileName(inputFile));
     record.OutputExt = outputExtension;

@@ -168,10 +168,80 @@ std::string JsonEventLine(EventKind kind, const TaskEvent& event)
     return {};
 }
 
+namespace {
+
+const std::string Ellipsis = "\xE2\x80\xA6";   // "…"
+const std::string LiveSeparator = "  |  ";
+
+// The columns a text takes: one per character (UTF-8 lead byte).
+std::size_t Columns(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first `columns` characters of the text, whole characters only.
+std::string FirstColumns(const std::string& text, std::size_t columns)
+{
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (taken++ == columns)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+// The text in at most `columns` columns, its end replaced by "…" when cut.
+std::string CutToColumns(const std::string& text, std::size_t columns)
+{
+    if (Columns(text) <= columns)
+        return text;
+    return columns == 0 ? std::string() : FirstColumns(text, columns - 1) + Ellipsis;
+}
+
+std::string LiveHead(const TaskEvent& event)
+{
+    return "[" + Position(event) + "] ";
+}
+
+std::string LiveTail(const TaskEvent& event)
+{
+    return "  " + std::to_string(event.Percent) + "%  " + (event.Speed > 0 ? Fixed(event.Speed, 1) + "x" : "--x") +
+           "  " + Left(event) + " left";
+}
+
+}   // namespace
+
 std::string LiveLine(const TaskEvent& event)
 {
-    return "[" + Position(event) + "] " + ExtractFileName(event.Input) + "  " + std::to_string(event.Percent) + "%  " +
-           (event.Speed > 0 ? Fixed(event.Speed, 1) + "x" : "--x") + "  " + Left(event) + " left";
+    return LiveHead(event) + ShownName(ExtractFileName(event.Input)) + LiveTail(event);
+}
+
+std::string LiveLine(const std::vector<TaskEvent>& running, std::size_t columns)
+{
+    if (running.empty())
+        return {};
+    // The last column stays free: a terminal that wraps there would scroll.
+    const std::size_t room = columns > 1 ? columns - 1 : 0;
+    std::size_t fixed = LiveSeparator.size() * (running.size() - 1);
+    std::size_t names = 0;
+    for (const TaskEvent& event : running) {
+        fixed += Columns(LiveHead(event)) + Columns(LiveTail(event));
+        names += Columns(ShownName(ExtractFileName(event.Input)));
+    }
+    // The names share what the figures leave, each cut to its part.
+    const std::size_t share = room > fixed ? (room - fixed) / running.size() : 0;
+    const bool cutNames = fixed + names > room;
+    std::string line;
+    for (const TaskEvent& event : running) {
+        const std::string name = ShownName(ExtractFileName(event.Input));
+        line += (line.empty() ? "" : LiveSeparator) + LiveHead(event) +
+                (cutNames ? CutToColumns(name, std::max<std::size_t>(share, 2)) : name) + LiveTail(event);
+    }
+    // Too many tasks for the width even with short names: the end goes.
+    return CutToColumns(line, room);
 }
 
 std::string JsonEndLine(const BatchCounts& counts)

@@ -45,6 +45,10 @@ std::string PlainEventLine(EventKind kind, const TaskEvent& event);
 std::string JsonEventLine(EventKind kind, const TaskEvent& event);
 // The line a terminal shows for a running task, rewritten in place.
 std::string LiveLine(const TaskEvent& event);
+// The running tasks' lines side by side in a terminal `columns` wide: the
+// names cut with "…" so the whole fits in one line short of the last
+// column (where a terminal would wrap), the figures kept whole where they fit.
+std::string LiveLine(const std::vector<TaskEvent>& running, std::size_t columns);
 
 std::string JsonEndLine(const BatchCounts& counts);
 // Task, status, output and the reason of a failure, in aligned columns,

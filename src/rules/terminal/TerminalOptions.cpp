@@ -44,12 +44,19 @@ std::string WatchProblem(const TerminalOptions& options)
 
 }   // namespace
 
+bool LooksLikeOption(const std::string& argument)
+{
+    return argument.size() > 1 && argument[0] == '-';
+}
+
 bool WantsTerminal(const std::vector<std::string>& arguments)
 {
+    // Any option is the terminal's: an unknown one is told there as a usage
+    // error, never taken for an input of the window.
     for (const std::string& argument : arguments) {
         if (argument == "--")
             return false;
-        if (IsModeFlag(argument))
+        if (LooksLikeOption(argument))
             return true;
     }
     return false;
@@ -60,6 +67,8 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
     TerminalCommand command;
     TerminalOptions& options = command.Options;
     bool onlyInputs = false;
+    bool convert = false;
+    std::string firstOption;   // the first option that is not a mode of its own
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
         if (onlyInputs || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -98,8 +107,10 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         };
         std::string text;
         bool set = false;
+        if (firstOption.empty() && !IsModeFlag(argument) && argument != "-h")
+            firstOption = argument;
         if (argument == "--convert") {
-            if (!flag(set))
+            if (!flag(convert))
                 return command;
         } else if (argument == "--help" || argument == "-h") {
             if (!flag(options.Help))
@@ -192,6 +203,12 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         return command;
     }
     const bool converts = !options.Help && !options.Version && !options.ListProfiles;
+    if (converts && !convert && !options.WatchFolder) {
+        command.Error = "The option " + firstOption +
+                        " is for a run in the terminal: give --convert (or --watch DIR) with it, or no options to "
+                        "open the window.";
+        return command;
+    }
     if (converts && options.WatchFolder) {
         command.Error = WatchProblem(options);
         return command;
@@ -212,6 +229,12 @@ std::string JobsProblem(int jobs, int cores)
         return {};
     return "--jobs " + std::to_string(jobs) + " is more than the " + std::to_string(cores) +
            (cores == 1 ? " core" : " cores") + " of this machine; give at most " + std::to_string(cores) + ".";
+}
+
+std::string TerminalSynopsis()
+{
+    const std::string usage = TerminalUsage();
+    return usage.substr(0, usage.find("\n\n") + 1);
 }
 
 std::string TerminalUsage()

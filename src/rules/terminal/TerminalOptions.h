@@ -42,8 +42,9 @@ struct TerminalCommand {
 };
 
 // True when the arguments (without the program's name) ask for the terminal
-// rather than the window: --convert, --watch, --list-profiles, --help or --version
-// anywhere before a lone "--".
+// rather than the window: any option (an argument that begins with '-' and is
+// not "-" alone) before a lone "--". Options without --convert or --watch are
+// then a usage error, not inputs of the window.
 bool WantsTerminal(const std::vector<std::string>& arguments);
 
 // Reads the arguments (without the program's name). "--" ends the options, so
@@ -57,3 +58,5 @@ std::string JobsProblem(int jobs, int cores);
 
 // The text of --help.
 std::string TerminalUsage();
+// Its "Usage:" lines, shown after a usage error.
+std::string TerminalSynopsis();

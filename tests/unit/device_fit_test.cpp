@@ -348,7 +348,7 @@ TEST(FitToDevice, StreamsTheOutputCannotHoldAreSaid)
     for (auto at = std::find(args.begin(), args.end(), "-map"); at != args.end() && at + 1 != args.end();
          at = std::find(at + 1, args.end(), "-map"))
         maps.push_back(*(at + 1));
-    EXPECT_EQ(maps, (Strings{"0:V:0", "0:a", "0:s:0"}));
+    EXPECT_EQ(maps, (Strings{"0:V:0?", "0:a?", "0:s:0?"}));
     EXPECT_EQ(ValueOf(args, "-disposition:a:0"), "default");
     EXPECT_EQ(ValueOf(args, "-disposition:a:1"), "0");
     EXPECT_EQ(ValueOf(args, "-map_metadata"), "0");   // the date too, which the encoder drops otherwise
@@ -358,6 +358,13 @@ TEST(FitToDevice, StreamsTheOutputCannotHoldAreSaid)
     const FittedArguments dvd = FitToDevice(PhoneProfile(), ParseMediaFacts(DvdInterlaced, "/in/VTS_01_1.VOB"));
     EXPECT_EQ(CountOf(dvd.Args.Args, "-sn"), 1);
     EXPECT_EQ(dvd.Notes, (Strings{"Left out: 1 subtitle track (pictures, which mp4 can't hold as text)."}));
+    ProfileArguments firstOnly = PhoneProfile();
+    firstOnly.FirstAudioOnly = true;
+    const FittedArguments oneTrack = FitToDevice(firstOnly, ParseMediaFacts(WebMulti, "/in/Stream #0:9: Video: x.mkv"));
+    EXPECT_EQ(ValueOf(oneTrack.Args.Args, "-map"), "0:V:0?");
+    EXPECT_EQ(CountOf(oneTrack.Args.Args, "0:a:0?"), 1);
+    EXPECT_EQ(CountOf(oneTrack.Args.Args, "-disposition:a:1"), 0);
+    EXPECT_EQ(oneTrack.Notes, (Strings{"Left out: 1 more audio track (the first is kept)."}));
     ProfileArguments avi = PhoneProfile();
     avi.Type = "avi";
     const FittedArguments oldPlayer = FitToDevice(avi, ParseMediaFacts(WebMulti, "/in/Stream #0:9: Video: x.mkv"));

@@ -397,9 +397,10 @@ void AddAudio(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits&
 // one of each. Chapters go along, and the recording's date, place and title
 // are copied as they are (the encoder drops the date unless told to copy).
 // What is left out is said.
-void AddTracks(const std::string& type, const Wanted& wanted, const MediaFacts& facts, bool videoOut, bool audioOut,
-               FittedArguments& fitted)
+void AddTracks(const ProfileArguments& profile, const Wanted& wanted, const MediaFacts& facts, bool videoOut,
+               bool audioOut, FittedArguments& fitted)
 {
+    const std::string& type = profile.Type;
     CommandPieces& out = fitted.Args;
     const bool known = facts.HasVideo() || facts.HasAudio();
     const bool everyTrack = known && IsMp4Family(type);
@@ -411,15 +412,18 @@ void AddTracks(const std::string& type, const Wanted& wanted, const MediaFacts& 
     int keptAudio = audioOut && facts.AudioStreams > 0 ? 1 : 0;
     std::size_t keptSubtitles = keepsText ? 1 : 0;
     if (everyTrack) {
+        // "?": an input that changed since it was probed loses a track, not the task.
         if (videoOut)
-            Add(out, "-map", "0:V:0");   // the picture, never cover art
-        if (audioOut) {
-            Add(out, "-map", "0:a");
+            Add(out, "-map", "0:V:0?");   // the picture, never cover art
+        if (audioOut && profile.FirstAudioOnly) {
+            Add(out, "-map", "0:a:0?");
+        } else if (audioOut) {
+            Add(out, "-map", "0:a?");
             keptAudio = facts.AudioStreams;
         }
         if (keepsText) {
             for (const std::size_t track : textTracks)
-                Add(out, "-map", "0:s:" + std::to_string(track));
+                Add(out, "-map", "0:s:" + std::to_string(track) + "?");
             keptSubtitles = textTracks.size();
         }
         for (int track = 0; track < keptAudio; ++track)
@@ -557,6 +561,6 @@ FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& f
     if (audioOut && wanted.AudioCodec != "copy")
         AddAudio(wanted, facts, profile.Device, out);
 
-    AddTracks(profile.Type, wanted, facts, videoOut, audioOut, fitted);
+    AddTracks(profile, wanted, facts, videoOut, audioOut, fitted);
     return fitted;
 }

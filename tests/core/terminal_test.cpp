@@ -864,7 +864,9 @@ TEST(TerminalMode, TheCheckBeforeTheStartStopsABatchThatCannotBeWrittenOrMayNotF
         if (!fileSystem.mounted())
             GTEST_SKIP() << "no tmpfs can be mounted here; the rule and its wiring are tested in the core";
         EXPECT_EQ(program.run(oneClip, &report, &err), 3) << err.toStdString();
-        EXPECT_TRUE(err.contains("lumora: The outputs need about 1 MB but the output folder has 0 MB free.\n"))
+        // The profile's Auto quality is counted at the device's cap, said as an estimate.
+        EXPECT_TRUE(err.contains("lumora: The outputs may need up to about 1 MB (an estimate") &&
+                    err.contains(" but the output folder has 0 MB free.\n"))
             << err.toStdString();
         EXPECT_TRUE(QDir(small).isEmpty());
     }

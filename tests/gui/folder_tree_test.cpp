@@ -76,7 +76,7 @@ TEST(FolderTree, AddFolderTreeListsTheTreeAndTheRunMirrorsItAfterTheCheckBeforeS
     ASSERT_EQ(program.Desktop.Messages.size(), 1);
     const RecordedMessage asked = program.Desktop.Messages.first();
     EXPECT_EQ(asked.Caption, QStringLiteral("Before Start"));
-    EXPECT_TRUE(asked.Text.startsWith(QStringLiteral("The outputs need about ")) &&
+    EXPECT_TRUE(asked.Text.startsWith(QStringLiteral("The outputs ")) &&
                 asked.Text.contains(QStringLiteral(" but the output folder has 0 MB free.")))
         << asked.Text.toStdString();
     EXPECT_EQ(asked.Buttons, MessageButtons::YesNo);

@@ -195,18 +195,19 @@ TEST(FitToDevice, OneFilterChainAndTheDevicesLimits)
         const char* name;
         const char* text;
         const char* path;
-        std::string filters, rate, sampleRate;
+        std::string filters, rate, sampleRate, level;
     } cases[] = {
         {"upright phone", PhonePortrait, "/in/IMG_0001.MOV", "scale=720:1280,setsar=1,format=yuv420p", "<none>",
-         "<none>"},
+         "<none>", "3.1"},
         {"HLG 4K60 with 96 kHz", PhoneHlg, "/in/hdr.mov",
          "zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
          "zscale=t=bt709:m=bt709:r=tv,scale=1280:720,setsar=1,format=yuv420p",
-         "30", "48000"},
+         "30", "48000", "3.1"},
         {"interlaced anamorphic DVD", DvdInterlaced, "/in/VTS_01_1.VOB", "yadif,scale=768:576,setsar=1,format=yuv420p",
-         "<none>", "<none>"},
+         "<none>", "<none>", "3.1"},
+        // 852x480 at 24 needs no more than 3.0, below the device's 3.1.
         {"odd web download", WebMulti, "/in/Stream #0:9: Video: x.mkv", "scale=852:480,setsar=1,format=yuv420p",
-         "<none>", "<none>"},
+         "<none>", "<none>", "3.0"},
     };
     for (const auto& c : cases) {
         const FittedArguments fitted = FitToDevice(PhoneProfile(), ParseMediaFacts(c.text, c.path));
@@ -215,13 +216,111 @@ TEST(FitToDevice, OneFilterChainAndTheDevicesLimits)
         EXPECT_EQ(ValueOf(args, "-vf"), c.filters) << c.name;
         EXPECT_EQ(ValueOf(args, "-r"), c.rate) << c.name;
         EXPECT_EQ(ValueOf(args, "-ar"), c.sampleRate) << c.name;
-        EXPECT_EQ(ValueOf(args, "-level:v"), "3.1") << c.name;
-        EXPECT_EQ(ValueOf(args, "-af"), "volume=2") << c.name;
+        EXPECT_EQ(ValueOf(args, "-level:v"), c.level) << c.name;
+        // Sound that starts late is preceded by silence, before the profile's own filters.
+        EXPECT_EQ(ValueOf(args, "-af"), "aresample=async=1:first_pts=0,volume=2") << c.name;
         EXPECT_EQ(CountOf(args, "-s") + CountOf(args, "-pix_fmt") + CountOf(args, "-aspect"), 0) << c.name;
     }
     // HDR leaves tagged BT.709, never HLG in 8 bits.
     const Strings hdr = FitToDevice(PhoneProfile(), ParseMediaFacts(PhoneHlg, "/in/hdr.mov")).Args.Args;
     EXPECT_EQ(ValueOf(hdr, "-color_trc"), "bt709");
+}
+
+TEST(FitToDevice, AVariableRateCountsByItsBursts)
+{
+    const struct {
+        const char* name;
+        double average, peak;
+        std::string wanted, expected;
+    } cases[] = {
+        {"screen recording idling at 5, moving at 60", 19.65, 60, "", "30"},
+        {"phone clip dropping to a few pictures", 24, 30, "", "<none>"},   // may stay variable
+        {"constant 25", 25, 25, "", "<none>"},
+        {"constant 29.97, nothing said of bursts", 29.97, 0, "", "<none>"},
+        {"bursts above 50 Hz fields", 25, 50, "", "25"},
+        {"the user's own rate within the limit", 19.65, 60, "24", "24"},
+    };
+    for (const auto& c : cases) {
+        MediaFacts facts = Picture(1280, 720);
+        facts.FrameRate = c.average;
+        facts.PeakFrameRate = c.peak;
+        ProfileArguments profile = PhoneProfile();
+        if (!c.wanted.empty())
+            profile.Switches.push_back({"-r", c.wanted});
+        EXPECT_EQ(ValueOf(FitToDevice(profile, facts).Args.Args, "-r"), c.expected) << c.name;
+    }
+    const MediaFacts banner = ParseMediaFacts(
+        "Input #0, mov,mp4, from '/in/screen.mp4':\n"
+        "  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(progressive), 1280x720, "
+        "513 kb/s, 19.65 fps, 60 tbr, 15360 tbn (default)\n",
+        "/in/screen.mp4");
+    EXPECT_DOUBLE_EQ(banner.FrameRate, 19.65);
+    EXPECT_DOUBLE_EQ(banner.PeakFrameRate, 60);
+    EXPECT_DOUBLE_EQ(MediaFactsFromText(MediaFactsText(banner)).PeakFrameRate, 60);
+}
+
+// The level written is the lowest the output needs, with the buffer to match,
+// and "Auto" is the encoder's constant quality under that buffer.
+TEST(FitToDevice, TheLevelTheOutputNeedsAndConstantQualityUnderIt)
+{
+    ProfileArguments fullHd;
+    fullHd.Switches = {{"-c:v", "libx264"}, {"-level:v", "4.2"}, {"-c:a", "aac"}};
+    fullHd.Device.MaxWidth = 1920;
+    fullHd.Device.MaxHeight = 1080;
+    fullHd.Device.MaxFrameRate = 60;
+    fullHd.Device.H264Level = "4.2";
+    fullHd.Device.MaxVideoKbps = 50000;
+    ProfileArguments hevc;
+    hevc.Switches = {{"-c:v", "libx265"}, {"-x265-params", "log-level=error"}};
+    hevc.Device.HevcLevel = "5.1";
+    ProfileArguments avi;
+    avi.Switches = {{"-c:v", "mpeg4"}};
+    const auto withRate = [](ProfileArguments profile, const std::string& rate) {
+        profile.Switches.push_back({"-b:v", rate});
+        return profile;
+    };
+    const auto picture = [](int width, int height, double fps) {
+        MediaFacts facts = Picture(width, height);
+        facts.FrameRate = fps;
+        return facts;
+    };
+    const struct {
+        const char* name;
+        ProfileArguments profile;
+        MediaFacts facts;
+        std::string level, maxrate, bufsize, crf, quality, x265;
+    } cases[] = {
+        {"1080p30 Auto", fullHd, picture(1920, 1080, 30), "4.0", "20000k", "25000k", "23", "<none>", "<none>"},
+        {"1080p60 Auto", fullHd, picture(1920, 1080, 60), "4.2", "50000k", "50000k", "23", "<none>", "<none>"},
+        {"1080p30 at a fixed 30 Mbit/s", withRate(fullHd, "30M"), picture(1920, 1080, 30), "4.1", "50000k", "50000k",
+         "<none>", "<none>", "<none>"},
+        {"4K30 into the Full HD box", fullHd, picture(3840, 2160, 30), "4.0", "20000k", "25000k", "23", "<none>",
+         "<none>"},
+        {"nothing known: the device's level", fullHd, MediaFacts{}, "4.2", "50000k", "50000k", "23", "<none>",
+         "<none>"},
+        {"HEVC 4K30", hevc, picture(3840, 2160, 30), "<none>", "25000k", "25000k", "28", "<none>",
+         "log-level=error:level-idc=5.0:no-high-tier=1"},
+        {"HEVC 4K60", hevc, picture(3840, 2160, 60), "<none>", "40000k", "40000k", "28", "<none>",
+         "log-level=error:level-idc=5.1:no-high-tier=1"},
+        {"MPEG-4 Auto", avi, picture(640, 480, 25), "<none>", "<none>", "<none>", "<none>", "5", "<none>"},
+        {"MPEG-4 at a fixed rate", withRate(avi, "768k"), picture(640, 480, 25), "<none>", "<none>", "<none>", "<none>",
+         "<none>", "<none>"},
+    };
+    for (const auto& c : cases) {
+        const Strings args = FitToDevice(c.profile, c.facts).Args.Args;
+        EXPECT_EQ(CountOf(args, "-level:v"), c.level == "<none>" ? 0 : 1) << c.name;
+        EXPECT_EQ(ValueOf(args, "-level:v"), c.level) << c.name;
+        EXPECT_EQ(ValueOf(args, "-maxrate"), c.maxrate) << c.name;
+        EXPECT_EQ(ValueOf(args, "-bufsize"), c.bufsize) << c.name;
+        EXPECT_EQ(ValueOf(args, "-crf"), c.crf) << c.name;
+        EXPECT_EQ(ValueOf(args, "-q:v"), c.quality) << c.name;
+        EXPECT_EQ(ValueOf(args, "-x265-params"), c.x265) << c.name;
+        EXPECT_LE(CountOf(args, "-x265-params"), 1) << c.name;
+    }
+    // A quality the profile sets itself stays the only one.
+    ProfileArguments ownQuality = fullHd;
+    ownQuality.Switches.push_back({"-crf", "18"});
+    EXPECT_EQ(CountOf(FitToDevice(ownQuality, picture(1280, 720, 30)).Args.Args, "-crf"), 1);
 }
 
 TEST(FitToDevice, DeinterlacesWhatIsInterlacedOrWhatTheUserAsks)
@@ -241,13 +340,37 @@ TEST(FitToDevice, DeinterlacesWhatIsInterlacedOrWhatTheUserAsks)
 
 TEST(FitToDevice, StreamsTheOutputCannotHoldAreSaid)
 {
+    // MP4 takes every audio track, the first the default, and text subtitles as MP4 text.
     const FittedArguments web = FitToDevice(PhoneProfile(), ParseMediaFacts(WebMulti, "/in/Stream #0:9: Video: x.mkv"));
-    EXPECT_EQ(ValueOf(web.Args.Args, "-c:s"), "mov_text");
-    EXPECT_EQ(web.Notes, (Strings{"Left out: 1 more audio track (the first is kept)."}));
+    const Strings& args = web.Args.Args;
+    EXPECT_EQ(ValueOf(args, "-c:s"), "mov_text");
+    Strings maps;
+    for (auto at = std::find(args.begin(), args.end(), "-map"); at != args.end() && at + 1 != args.end();
+         at = std::find(at + 1, args.end(), "-map"))
+        maps.push_back(*(at + 1));
+    EXPECT_EQ(maps, (Strings{"0:V:0?", "0:a?", "0:s:0?"}));
+    EXPECT_EQ(ValueOf(args, "-disposition:a:0"), "default");
+    EXPECT_EQ(ValueOf(args, "-disposition:a:1"), "0");
+    EXPECT_EQ(ValueOf(args, "-map_metadata"), "0");   // the date too, which the encoder drops otherwise
+    EXPECT_EQ(web.Notes, Strings{});
 
+    // Picture subtitles and a second track where the container can't hold them are said.
     const FittedArguments dvd = FitToDevice(PhoneProfile(), ParseMediaFacts(DvdInterlaced, "/in/VTS_01_1.VOB"));
     EXPECT_EQ(CountOf(dvd.Args.Args, "-sn"), 1);
-    EXPECT_EQ(dvd.Notes, (Strings{"Left out: 1 subtitle track."}));
+    EXPECT_EQ(dvd.Notes, (Strings{"Left out: 1 subtitle track (pictures, which mp4 can't hold as text)."}));
+    ProfileArguments firstOnly = PhoneProfile();
+    firstOnly.FirstAudioOnly = true;
+    const FittedArguments oneTrack = FitToDevice(firstOnly, ParseMediaFacts(WebMulti, "/in/Stream #0:9: Video: x.mkv"));
+    EXPECT_EQ(ValueOf(oneTrack.Args.Args, "-map"), "0:V:0?");
+    EXPECT_EQ(CountOf(oneTrack.Args.Args, "0:a:0?"), 1);
+    EXPECT_EQ(CountOf(oneTrack.Args.Args, "-disposition:a:1"), 0);
+    EXPECT_EQ(oneTrack.Notes, (Strings{"Left out: 1 more audio track (the first is kept)."}));
+    ProfileArguments avi = PhoneProfile();
+    avi.Type = "avi";
+    const FittedArguments oldPlayer = FitToDevice(avi, ParseMediaFacts(WebMulti, "/in/Stream #0:9: Video: x.mkv"));
+    EXPECT_EQ(CountOf(oldPlayer.Args.Args, "-map"), 0);
+    EXPECT_EQ(oldPlayer.Notes,
+              (Strings{"Left out: 1 subtitle track.", "Left out: 1 more audio track (the first is kept)."}));
 
     // Quick Copy: what MP4 holds is copied, the rest converted and said.
     ProfileArguments copy;

@@ -123,6 +123,24 @@ TEST(ShippedProfiles, VideoProfilesOfferOriginalAndCustomSizes)
     EXPECT_GE(videoProfiles, 6);
 }
 
+// A video profile encodes by constant quality unless the user picks a fixed
+// rate, which stays in the list for a predictable size.
+TEST(ShippedProfiles, VideoProfilesDefaultToConstantQuality)
+{
+    for (const std::string& file : ShippedFiles()) {
+        const Profile profile = ReadProfile(file);
+        if (!EncodesVideo(profile))
+            continue;
+        const auto rate = std::find_if(profile.Parameters.begin(), profile.Parameters.end(),
+                                       [](const ProfileParameter& parameter) { return parameter.cmd == "-b:v"; });
+        ASSERT_NE(rate, profile.Parameters.end()) << file;
+        ASSERT_EQ(rate->Kind(), ParameterKind::Choice) << file;
+        EXPECT_EQ(LoadedValue(*rate), "Auto (constant quality)") << file;
+        EXPECT_EQ(EncoderValue(*rate, "Auto (constant quality)"), "") << file;
+        EXPECT_GE(rate->Choices().size(), 4u) << file;
+    }
+}
+
 TEST(ShippedProfiles, DisplayNamesAreDistinct)
 {
     std::set<std::string> names;

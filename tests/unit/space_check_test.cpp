@@ -58,6 +58,37 @@ TEST(SpaceCheck, EstimatesOutputsFromTheRatesTheRunAsksFor)
     EXPECT_EQ(EstimateBatchBytes(copied, {{60, 700000000}, {8, 5}}), 700000005u);
 }
 
+// Auto (constant quality) has no rate: the device's cap stands in, said as an estimate.
+TEST(SpaceCheck, EstimatesAutoQualityFromTheDevicesCap)
+{
+    ProfileArguments run;
+    run.Switches = {{"-c:v", "libx264"}, {"-b:a", "128k"}};
+    run.Device.H264Level = "3.1";
+    EXPECT_EQ(RatesOfRun(run).VideoKbits, 14000.0);   // the level's highest rate
+    EXPECT_TRUE(RatesOfRun(run).VideoEstimated);
+    run.Device.MaxVideoKbps = 2500;
+    EXPECT_EQ(RatesOfRun(run).VideoKbits, 2500.0);   // the device's own cap
+    run.Switches.push_back({"-b:v", "1000k"});
+    EXPECT_EQ(RatesOfRun(run).VideoKbits, 1000.0);
+    EXPECT_FALSE(RatesOfRun(run).VideoEstimated);
+
+    ProfileArguments hevc;
+    hevc.Switches = {{"-c:v", "libx265"}};
+    hevc.Device.HevcLevel = "5.1";
+    EXPECT_EQ(RatesOfRun(hevc).VideoKbits, 40000.0);
+    ProfileArguments noCap;
+    noCap.Switches = {{"-c:v", "mpeg4"}};
+    EXPECT_FALSE(RatesOfRun(noCap).VideoKbits);   // counted as large as the input
+    ProfileArguments copied;
+    copied.Switches = {{"-c:v", "copy"}};
+    copied.Device.H264Level = "4.0";
+    EXPECT_FALSE(RatesOfRun(copied).VideoKbits);
+
+    EXPECT_EQ(ShortSpaceMessage(3200000000, 1100000000, true),
+              "The outputs may need up to about 3.2 GB (an estimate from the device's highest bit rate: Auto quality "
+              "sets no size) but the output folder has 1.1 GB free.");
+}
+
 TEST(SpaceCheck, SaysInOneSentenceWhenTheOutputsDoNotFit)
 {
     const struct {

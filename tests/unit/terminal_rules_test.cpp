@@ -114,6 +114,8 @@ TEST(TerminalCommand, ReadsEveryOption)
     EXPECT_TRUE(tree.Force);
     EXPECT_FALSE(o.Recursive);
     EXPECT_FALSE(o.Force);
+    EXPECT_TRUE(ParseTerminalCommand({"--convert", "--first-audio-only", "a"}).Options.FirstAudioOnly);
+    EXPECT_FALSE(o.FirstAudioOnly);
 }
 
 TEST(TerminalCommand, RefusesWhatCantBeUsed)

@@ -46,8 +46,10 @@ std::string CheckBeforeStart(const TaskList& tasks, const RunOptions& options, c
     }
     for (const std::string& folder : folders)
         AddOnce(lines, FolderWriteProblem(folder));
-    if (const std::optional<unsigned long long> available = freeSpace(root))
-        AddOnce(lines, ShortSpaceMessage(EstimateBatchBytes(RatesOf(options.Parameters.Switches), sizes), *available));
+    if (const std::optional<unsigned long long> available = freeSpace(root)) {
+        const OutputRates rates = RatesOfRun(options.Parameters);
+        AddOnce(lines, ShortSpaceMessage(EstimateBatchBytes(rates, sizes), *available, rates.VideoEstimated));
+    }
     std::string text;
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n") + line;

@@ -158,6 +158,7 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     run.OutputFolder = AddTrailingBackslash(outputFolder);
     run.OutputExtension = "." + read.Type;
     run.Parameters = std::move(parameters.Parameters);
+    run.Parameters.FirstAudioOnly = options.FirstAudioOnly;
     run.Rename = options.Rename.value_or(!preferences.Overwrite);
     run.Jobs = options.Jobs;
     run.StallSeconds = options.StallSeconds.value_or(preferences.StallSeconds);

@@ -33,7 +33,8 @@ struct ProfileSwitch {
 struct ProfileArguments {
     std::vector<ProfileSwitch> Switches;
     DeviceLimits Device;
-    std::string Type = "mp4";   // the output's extension, without the dot
+    std::string Type = "mp4";      // the output's extension, without the dot
+    bool FirstAudioOnly = false;   // one audio track even where the container holds more
 
     // The switches as the profile gives them, fitted to nothing.
     CommandPieces AsGiven() const;

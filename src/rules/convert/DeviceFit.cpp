@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "convert/CodecLevels.h"
+#include "convert/SpaceCheck.h"
 #include "profiles/DeviceLimits.h"
 
 namespace {
@@ -22,6 +24,9 @@ enum class Role {
     SampleRate,
     Channels,
     Level,
+    VideoRate,
+    Quality,
+    X265Params,
     VideoCodec,
     AudioCodec,
     NoVideo,
@@ -45,6 +50,12 @@ Role RoleOf(const std::string& flag)
                                                          {"-ac", Role::Channels},
                                                          {"-level", Role::Level},
                                                          {"-level:v", Role::Level},
+                                                         {"-b:v", Role::VideoRate},
+                                                         {"-vb", Role::VideoRate},
+                                                         {"-crf", Role::Quality},
+                                                         {"-q:v", Role::Quality},
+                                                         {"-qscale:v", Role::Quality},
+                                                         {"-x265-params", Role::X265Params},
                                                          {"-c:v", Role::VideoCodec},
                                                          {"-vcodec", Role::VideoCodec},
                                                          {"-codec:v", Role::VideoCodec},
@@ -133,8 +144,9 @@ const char* const ToneMapChain =
 
 struct Wanted {
     std::string Size, FrameRate, Aspect, PixelFormat, SampleRate, Channels, VideoCodec, AudioCodec;
+    std::string VideoRate, Level, X265Params;
     std::vector<std::string> VideoFilters, AudioFilters;
-    bool NoVideo = false, NoAudio = false, NoSubtitles = false;
+    bool NoVideo = false, NoAudio = false, NoSubtitles = false, QualityGiven = false;
 };
 
 void Add(CommandPieces& pieces, const std::string& flag, const std::string& value)
@@ -161,10 +173,10 @@ void GatherSwitches(const ProfileArguments& profile, const MediaFacts& facts, Wa
         case Role::PixelFormat: wanted.PixelFormat = piece.Value; continue;
         case Role::SampleRate: wanted.SampleRate = piece.Value; continue;
         case Role::Channels: wanted.Channels = piece.Value; continue;
-        case Role::Level:
-            if (!profile.Device.H264Level.empty())
-                continue;   // the device's level decides
-            break;
+        case Role::Level: wanted.Level = piece.Value; continue;   // unless the output decides it
+        case Role::X265Params: wanted.X265Params = piece.Value; continue;
+        case Role::VideoRate: wanted.VideoRate = piece.Value; break;
+        case Role::Quality: wanted.QualityGiven = true; break;
         case Role::NoVideo: wanted.NoVideo = true; break;
         case Role::NoAudio: wanted.NoAudio = true; break;
         case Role::NoSubtitles: wanted.NoSubtitles = true; break;
@@ -195,16 +207,29 @@ void GatherSwitches(const ProfileArguments& profile, const MediaFacts& facts, Wa
     }
 }
 
-// The scale filter that fits the picture into the chosen and the device's
-// boxes; empty when the picture already has its fitted size and square pixels.
-std::string ScaleFilter(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device)
+PictureSize WantedBox(const Wanted& wanted)
 {
     PictureSize box;
     if (!ParseBoxSize(wanted.Size, box.Width, box.Height))
         box = {};
+    return box;
+}
+
+// The picture the output gets; 0x0 when the input's is not known.
+PictureSize OutputPictureSize(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device)
+{
+    if (facts.Width <= 0 || facts.Height <= 0)
+        return {};
+    return FittedPictureSize(facts, WantedBox(wanted), {device.MaxWidth, device.MaxHeight}, wanted.Aspect);
+}
+
+// The scale filter that fits the picture into the chosen and the device's
+// boxes; empty when the picture already has its fitted size and square pixels.
+std::string ScaleFilter(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device)
+{
+    const PictureSize box = WantedBox(wanted);
     const PictureSize deviceBox{device.MaxWidth, device.MaxHeight};
-    if (facts.Width > 0 && facts.Height > 0) {
-        const PictureSize size = FittedPictureSize(facts, box, deviceBox, wanted.Aspect);
+    if (const PictureSize size = OutputPictureSize(wanted, facts, device); size.Width > 0) {
         const bool rotated = facts.Rotation == 90 || facts.Rotation == 270;
         const PictureSize shownAsStored =
             rotated ? PictureSize{facts.Height, facts.Width} : PictureSize{facts.Width, facts.Height};
@@ -219,6 +244,80 @@ std::string ScaleFilter(const Wanted& wanted, const MediaFacts& facts, const Dev
                ",ih)':force_original_aspect_ratio=decrease:force_divisible_by=2";
     }
     return "scale=trunc(iw/2)*2:trunc(ih/2)*2";
+}
+
+// The output's frame rate, asked for when the device needs it. A variable-rate
+// input counts by its bursts, not its average, so no second of the output
+// holds more pictures than the device plays; -r makes the rate constant then.
+// Gives the rate the output has, 0 when not known.
+double AddFrameRate(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device, CommandPieces& out)
+{
+    const double rate =
+        wanted.FrameRate.empty() ? std::max(facts.FrameRate, facts.PeakFrameRate) : ParseRate(wanted.FrameRate);
+    if (const std::string fitted = FittedFrameRate(rate, device.MaxFrameRate); !fitted.empty()) {
+        Add(out, "-r", fitted);
+        return ParseRate(fitted);
+    }
+    if (!wanted.FrameRate.empty())
+        Add(out, "-r", wanted.FrameRate);
+    return rate;
+}
+
+bool IsH264(const std::string& codec)
+{
+    return codec == "libx264" || codec == "h264";
+}
+
+bool IsHevc(const std::string& codec)
+{
+    return codec == "libx265" || codec == "hevc";
+}
+
+// The lowest level that holds the output (never above the device's) and the
+// encoder's buffer set to what that level allows, so the stream is what its
+// level says. Without the picture's size the device's own level stands.
+void AddLevelAndBuffer(const Wanted& wanted, PictureSize size, double frameRate, const DeviceLimits& device,
+                       CommandPieces& out)
+{
+    const bool h264 = IsH264(wanted.VideoCodec);
+    const bool hevc = IsHevc(wanted.VideoCodec);
+    std::optional<CodecLevel> level;
+    if (h264 || hevc) {
+        const LevelFamily family = h264 ? LevelFamily::H264 : LevelFamily::Hevc;
+        const std::string& ceiling = h264 ? device.H264Level : device.HevcLevel;
+        const double perSecond = frameRate > 0 ? frameRate : device.MaxFrameRate > 0 ? device.MaxFrameRate : 30;
+        const double askedKbps = BitRateKbits(wanted.VideoRate).value_or(0);
+        level = size.Width > 0 ? LowestLevel(family, size.Width, size.Height, perSecond, askedKbps, ceiling)
+                               : LevelNamed(family, ceiling);
+    }
+    if (!level) {
+        if (!wanted.Level.empty())
+            Add(out, "-level:v", wanted.Level);
+        if (!wanted.X265Params.empty())
+            Add(out, "-x265-params", wanted.X265Params);
+        return;
+    }
+    const int maxKbps = device.MaxVideoKbps > 0 ? std::min(level->MaxKbps, device.MaxVideoKbps) : level->MaxKbps;
+    const int bufferKbits =
+        device.MaxVideoKbps > 0 ? std::min(level->BufferKbits, device.MaxVideoKbps) : level->BufferKbits;
+    if (h264)
+        Add(out, "-level:v", level->Name);
+    else
+        Add(out, "-x265-params",
+            (wanted.X265Params.empty() ? "" : wanted.X265Params + ":") + "level-idc=" + level->Name +
+                ":no-high-tier=1");
+    Add(out, "-maxrate", std::to_string(maxKbps) + "k");
+    Add(out, "-bufsize", std::to_string(bufferKbits) + "k");
+}
+
+// "Auto" (no rate asked for) is the encoder's constant quality, spelled out,
+// so no encoder falls back to a low rate of its own; the level's buffer caps it.
+void AddConstantQuality(const Wanted& wanted, CommandPieces& out)
+{
+    if (!wanted.VideoRate.empty() || wanted.QualityGiven)
+        return;
+    if (const ConstantQuality quality = ConstantQualityOf(wanted.VideoCodec); !quality.Switch.empty())
+        Add(out, quality.Switch, quality.Value);
 }
 
 std::string Joined(const std::vector<std::string>& filters)
@@ -263,25 +362,23 @@ void AddVideo(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits&
         for (const char* flag : {"-color_primaries", "-color_trc", "-colorspace"})
             Add(out, flag, "bt709");
 
-    const double rate = wanted.FrameRate.empty() ? facts.FrameRate : ParseRate(wanted.FrameRate);
-    if (const std::string fittedRate = FittedFrameRate(rate, device.MaxFrameRate); !fittedRate.empty())
-        Add(out, "-r", fittedRate);
-    else if (!wanted.FrameRate.empty())
-        Add(out, "-r", wanted.FrameRate);
-    if (!device.H264Level.empty() && (wanted.VideoCodec == "libx264" || wanted.VideoCodec == "h264")) {
-        Add(out, "-level:v", device.H264Level);
-        if (device.MaxVideoKbps > 0) {
-            Add(out, "-maxrate", std::to_string(device.MaxVideoKbps) + "k");
-            Add(out, "-bufsize", std::to_string(device.MaxVideoKbps) + "k");
-        }
-    }
+    const double frameRate = AddFrameRate(wanted, facts, device, out);
+    AddLevelAndBuffer(wanted, OutputPictureSize(wanted, facts, device), frameRate, device, out);
+    AddConstantQuality(wanted, out);
 }
+
+// Sound that starts later than the picture gets silence before it, and gaps
+// in it are filled, so it plays where it was in every container: AVI keeps no
+// start time for sound, and players skip an MP4's empty edit at will. Sound
+// that starts earlier keeps its place by the picture's own start time.
+const char* const SoundInPlace = "aresample=async=1:first_pts=0";
 
 // One audio filter chain, and rate and channels within the device's limits.
 void AddAudio(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device, CommandPieces& out)
 {
-    if (!wanted.AudioFilters.empty())
-        Add(out, "-af", Joined(wanted.AudioFilters));
+    std::vector<std::string> chain{SoundInPlace};
+    chain.insert(chain.end(), wanted.AudioFilters.begin(), wanted.AudioFilters.end());
+    Add(out, "-af", Joined(chain));
     const int rate = wanted.SampleRate.empty() ? facts.SampleRate : std::atoi(wanted.SampleRate.c_str());
     if (const int fittedRate = FittedSampleRate(rate, device.MaxSampleRate); fittedRate > 0)
         Add(out, "-ar", std::to_string(fittedRate));
@@ -292,6 +389,66 @@ void AddAudio(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits&
         Add(out, "-ac", std::to_string(device.MaxChannels));
     else if (!wanted.Channels.empty())
         Add(out, "-ac", wanted.Channels);
+}
+
+// Which tracks the output keeps. An MP4-family output takes every audio track
+// (each converted as the profile says, the first marked default) and every
+// text subtitle as MP4 text, each with its language; other containers keep
+// one of each. Chapters go along, and the recording's date, place and title
+// are copied as they are (the encoder drops the date unless told to copy).
+// What is left out is said.
+void AddTracks(const ProfileArguments& profile, const Wanted& wanted, const MediaFacts& facts, bool videoOut,
+               bool audioOut, FittedArguments& fitted)
+{
+    const std::string& type = profile.Type;
+    CommandPieces& out = fitted.Args;
+    const bool known = facts.HasVideo() || facts.HasAudio();
+    const bool everyTrack = known && IsMp4Family(type);
+    std::vector<std::size_t> textTracks;
+    for (std::size_t i = 0; i < facts.SubtitleCodecs.size(); ++i)
+        if (IsTextSubtitle(facts.SubtitleCodecs[i]))
+            textTracks.push_back(i);
+    const bool keepsText = videoOut && IsMp4Family(type) && type != "m4a" && !wanted.NoSubtitles && !textTracks.empty();
+    int keptAudio = audioOut && facts.AudioStreams > 0 ? 1 : 0;
+    std::size_t keptSubtitles = keepsText ? 1 : 0;
+    if (everyTrack) {
+        // "?": an input that changed since it was probed loses a track, not the task.
+        if (videoOut)
+            Add(out, "-map", "0:V:0?");   // the picture, never cover art
+        if (audioOut && profile.FirstAudioOnly) {
+            Add(out, "-map", "0:a:0?");
+        } else if (audioOut) {
+            Add(out, "-map", "0:a?");
+            keptAudio = facts.AudioStreams;
+        }
+        if (keepsText) {
+            for (const std::size_t track : textTracks)
+                Add(out, "-map", "0:s:" + std::to_string(track) + "?");
+            keptSubtitles = textTracks.size();
+        }
+        for (int track = 0; track < keptAudio; ++track)
+            Add(out, "-disposition:a:" + std::to_string(track), track == 0 ? "default" : "0");
+    }
+    if (known)
+        Add(out, "-map_metadata", "0");
+    if (keepsText)
+        Add(out, "-c:s", "mov_text");
+    else if (!wanted.NoSubtitles) {
+        out.Text += " -sn";
+        out.Args.push_back("-sn");
+    }
+    if (const auto left = facts.SubtitleCodecs.size() - keptSubtitles; left > 0)
+        fitted.Notes.push_back("Left out: " + Plural(static_cast<int>(left), "subtitle track", "subtitle tracks") +
+                               (textTracks.size() < facts.SubtitleCodecs.size() && IsMp4Family(type)
+                                    ? " (pictures, which " + type + " can't hold as text)."
+                                    : "."));
+    if (audioOut && facts.AudioStreams > keptAudio)
+        fitted.Notes.push_back(
+            "Left out: " + Plural(facts.AudioStreams - keptAudio, "more audio track", "more audio tracks") +
+            " (the first is kept).");
+    if (videoOut && facts.VideoStreams > 1)
+        fitted.Notes.push_back("Left out: " + Plural(facts.VideoStreams - 1, "more video track", "more video tracks") +
+                               " (the first is kept).");
 }
 
 }   // namespace
@@ -365,6 +522,17 @@ std::string FittedFrameRate(double wanted, double limit)
     return text;
 }
 
+ConstantQuality ConstantQualityOf(const std::string& codec)
+{
+    if (IsH264(codec))
+        return {"-crf", "23"};
+    if (IsHevc(codec))
+        return {"-crf", "28"};
+    if (codec == "mpeg4" || codec == "libxvid")
+        return {"-q:v", "5"};
+    return {};
+}
+
 int FittedSampleRate(int wanted, int limit)
 {
     if (wanted <= 0 || limit <= 0 || wanted <= limit)
@@ -393,24 +561,6 @@ FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& f
     if (audioOut && wanted.AudioCodec != "copy")
         AddAudio(wanted, facts, profile.Device, out);
 
-    // Subtitles: text ones become MP4 text where the output is MP4 video; the rest are left out.
-    const bool keepsText = videoOut && IsMp4Family(profile.Type) && profile.Type != "m4a" && !wanted.NoSubtitles;
-    const auto textCount = std::count_if(facts.SubtitleCodecs.begin(), facts.SubtitleCodecs.end(), IsTextSubtitle);
-    int keptSubtitles = 0;
-    if (keepsText && textCount > 0) {
-        Add(out, "-c:s", "mov_text");
-        keptSubtitles = 1;
-    } else if (!wanted.NoSubtitles) {
-        out.Text += " -sn";
-        out.Args.push_back("-sn");
-    }
-    if (const int left = static_cast<int>(facts.SubtitleCodecs.size()) - keptSubtitles; left > 0)
-        fitted.Notes.push_back("Left out: " + Plural(left, "subtitle track", "subtitle tracks") + ".");
-    if (audioOut && facts.AudioStreams > 1)
-        fitted.Notes.push_back("Left out: " + Plural(facts.AudioStreams - 1, "more audio track", "more audio tracks") +
-                               " (the first is kept).");
-    if (videoOut && facts.VideoStreams > 1)
-        fitted.Notes.push_back("Left out: " + Plural(facts.VideoStreams - 1, "more video track", "more video tracks") +
-                               " (the first is kept).");
+    AddTracks(profile, wanted, facts, videoOut, audioOut, fitted);
     return fitted;
 }

@@ -2,8 +2,10 @@
 // Fitting a profile's switches to one input so the output plays right on the
 // device the profile names: the picture keeps the shape it is shown with
 // (rotation and pixel shape counted), fits the chosen size as a box, never
-// grows, has even sides and square pixels; frame rate, level and sound stay
-// within the device's limits; interlaced pictures are deinterlaced when asked
+// grows, has even sides and square pixels; frame rate (by its peaks), level
+// (the lowest that holds the output) and sound stay within the device's
+// limits; sound keeps its place beside the picture; "Auto" is constant quality; interlaced pictures are deinterlaced
+// when asked
 // ("auto": when the input is interlaced); HDR is tone-mapped where the output
 // has 8 bits; every video filter goes into one chain, since the encoder keeps
 // only its last.
@@ -35,6 +37,14 @@ std::string FittedFrameRate(double wanted, double limit);
 // The sample rate to ask for when the wanted one (the input's when 0) is above
 // the limit; 0 when it fits. Rates of the 44.1 kHz family stay in it.
 int FittedSampleRate(int wanted, int limit);
+
+// The encoder's constant quality that "Auto" stands for: "-crf 23" for
+// H.264; nothing for a codec without one.
+struct ConstantQuality {
+    std::string Switch;
+    std::string Value;
+};
+ConstantQuality ConstantQualityOf(const std::string& videoCodec);
 
 struct FittedArguments {
     CommandPieces Args;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/NumberText.h"
+#include "convert/CodecLevels.h"
 #include "base/Rounding.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +55,43 @@ OutputRates RatesOf(const std::vector<ProfileSwitch>& switches)
     return rates;
 }
 
+namespace {
+
+std::string VideoCodecOf(const std::vector<ProfileSwitch>& switches)
+{
+    std::string codec;
+    for (const ProfileSwitch& s : switches)
+        if (s.Switch == "-c:v" || s.Switch == "-vcodec" || s.Switch == "-codec:v")
+            codec = s.Value;
+    return codec;
+}
+
+// The highest video rate the device takes: its own cap, else its level's.
+std::optional<double> DeviceVideoCapKbits(const DeviceLimits& device, const std::string& codec)
+{
+    if (device.MaxVideoKbps > 0)
+        return device.MaxVideoKbps;
+    const bool hevc = codec == "libx265" || codec == "hevc";
+    const std::optional<CodecLevel> level =
+        hevc ? LevelNamed(LevelFamily::Hevc, device.HevcLevel) : LevelNamed(LevelFamily::H264, device.H264Level);
+    if (!level)
+        return std::nullopt;
+    return level->MaxKbps;
+}
+
+}   // namespace
+
+OutputRates RatesOfRun(const ProfileArguments& run)
+{
+    OutputRates rates = RatesOf(run.Switches);
+    const std::string codec = VideoCodecOf(run.Switches);
+    if (rates.NoVideo || rates.VideoKbits || codec == "copy")
+        return rates;
+    rates.VideoKbits = DeviceVideoCapKbits(run.Device, codec);
+    rates.VideoEstimated = rates.VideoKbits.has_value();
+    return rates;
+}
+
 std::optional<unsigned long long> EstimateOutputBytes(const OutputRates& rates, double durationSeconds)
 {
     double kbits = 0;
@@ -91,7 +129,7 @@ std::string SizeText(unsigned long long bytes)
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " GB";
 }
 
-std::string ShortSpaceMessage(unsigned long long neededBytes, unsigned long long freeBytes)
+std::string ShortSpaceMessage(unsigned long long neededBytes, unsigned long long freeBytes, bool estimate)
 {
     if (neededBytes <= freeBytes)
         return {};
@@ -103,6 +141,11 @@ std::string ShortSpaceMessage(unsigned long long neededBytes, unsigned long long
         need = std::to_string((neededBytes + Megabyte - 1) / Megabyte) + " MB";
         have = std::to_string(freeBytes / Megabyte) + " MB";
     }
+    if (estimate)
+        return "The outputs may need up to about " + need +
+               " (an estimate from the device's highest bit rate: Auto quality sets no size) but the output folder "
+               "has " +
+               have + " free.";
     return "The outputs need about " + need + " but the output folder has " + have + " free.";
 }
 

@@ -21,8 +21,14 @@ struct OutputRates {
     std::optional<double> AudioKbits;
     bool NoVideo = false;
     bool NoAudio = false;
+    bool VideoEstimated = false;   // VideoKbits is the device's cap, not a rate asked for
 };
 OutputRates RatesOf(const std::vector<ProfileSwitch>& switches);
+
+// The same for a whole run: a video encoded by constant quality ("Auto", no
+// rate) is counted at the device's cap (its "Video Kbps", else its level's
+// highest rate), marked as an estimate; a copied one stays unknown.
+OutputRates RatesOfRun(const ProfileArguments& run);
 
 // What the container adds beyond the streams: 2 %.
 constexpr double ContainerOverhead = 0.02;
@@ -45,8 +51,9 @@ unsigned long long EstimateBatchBytes(const OutputRates& rates, const std::vecto
 std::string SizeText(unsigned long long bytes);
 
 // Empty when neededBytes fit into freeBytes; else one sentence such as "The
-// outputs need about 3.2 GB but the output folder has 1.1 GB free."
-std::string ShortSpaceMessage(unsigned long long neededBytes, unsigned long long freeBytes);
+// outputs need about 3.2 GB but the output folder has 1.1 GB free." An
+// estimate from the device's cap says so.
+std::string ShortSpaceMessage(unsigned long long neededBytes, unsigned long long freeBytes, bool estimate = false);
 
 // The bytes an unprivileged user may still write in folder's file system;
 // nothing when that can't be read (the folder is missing, for one).

@@ -126,6 +126,13 @@ bool ReadPictureSize(const std::string& field, MediaFacts& facts)
     return true;
 }
 
+// The banner's "tbr" is the rate every picture's time fits: a variable-rate
+// recording shows its bursts there while "fps" gives its average.
+void ReadPeakFrameRate(const std::vector<std::string>& fields, MediaFacts& facts)
+{
+    facts.PeakFrameRate = NumberBefore(fields, "tbr");
+}
+
 void ReadVideo(const std::vector<std::string>& fields, const std::string& line, MediaFacts& facts)
 {
     // Cover art in a music file is a picture, not a video to convert.
@@ -144,6 +151,7 @@ void ReadVideo(const std::vector<std::string>& fields, const std::string& line, 
     facts.FrameRate = NumberBefore(fields, "fps");
     if (facts.FrameRate <= 0)
         facts.FrameRate = NumberBefore(fields, "tbr");
+    ReadPeakFrameRate(fields, facts);
 }
 
 void ReadAudio(const std::vector<std::string>& fields, MediaFacts& facts)
@@ -228,6 +236,7 @@ std::string MediaFactsText(const MediaFacts& f)
         << "ar=" << f.SampleRate << ';' << "ch=" << f.Channels << ';' << "sub=";
     for (std::size_t i = 0; i < f.SubtitleCodecs.size(); ++i)
         out << (i ? "," : "") << f.SubtitleCodecs[i];
+    out << ";peak=" << f.PeakFrameRate;
     return out.str();
 }
 
@@ -270,6 +279,8 @@ MediaFacts MediaFactsFromText(const std::string& text)
             f.SampleRate = number;
         else if (key == "ch")
             f.Channels = number;
+        else if (key == "peak")
+            f.PeakFrameRate = ReadNumber(value);
         else if (key == "sub") {
             std::istringstream codecs(value);
             for (std::string codec; std::getline(codecs, codec, ',');)

@@ -26,6 +26,11 @@ struct MediaFacts {
 
     std::vector<std::string> SubtitleCodecs;   // one per subtitle stream
 
+    // How fast the pictures really come: a variable-rate recording (a screen
+    // or a phone idling at a few pictures a second) shows its bursts here,
+    // above its average FrameRate. 0 when not told.
+    double PeakFrameRate = 0;
+
     bool HasVideo() const { return VideoStreams > 0; }
     bool HasAudio() const { return AudioStreams > 0; }
     bool Interlaced() const;

@@ -37,6 +37,7 @@ DeviceLimits ReadDeviceLimits(const TNewInifile& ini)
         rate && *rate > 0)
         limits.MaxFrameRate = *rate;
     limits.H264Level = ini.ReadString(DeviceLimitsSection, "H.264 Level", "");
+    limits.HevcLevel = ini.ReadString(DeviceLimitsSection, "HEVC Level", "");
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Video Kbps", ""), limits.MaxVideoKbps);
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Sample Rate", ""), limits.MaxSampleRate);
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Channels", ""), limits.MaxChannels);

@@ -9,19 +9,20 @@ struct DeviceLimits {
     int MaxWidth = 0;    // the largest picture, as a landscape box; an
     int MaxHeight = 0;   // upright picture gets it turned
     double MaxFrameRate = 0;
-    std::string H264Level;   // e.g. "3.1"
-    int MaxVideoKbps = 0;    // the level's bit-rate ceiling
+    std::string H264Level;   // e.g. "3.1": the highest H.264 level it plays
+    std::string HevcLevel;   // e.g. "5.1": the highest HEVC level (Main tier)
+    int MaxVideoKbps = 0;    // the device's bit-rate ceiling, below its level's
     int MaxSampleRate = 0;
     int MaxChannels = 0;
 };
 
 constexpr const char* DeviceLimitsSection = "Device Limits";
 // Every key the section may hold.
-constexpr const char* DeviceLimitKeys[] = {"Size",       "Frame Rate",  "H.264 Level",
+constexpr const char* DeviceLimitKeys[] = {"Size",       "Frame Rate",  "H.264 Level", "HEVC Level",
                                            "Video Kbps", "Sample Rate", "Channels"};
 
-// Keys: "Size" (1280x720), "Frame Rate", "H.264 Level", "Video Kbps",
-// "Sample Rate", "Channels".
+// Keys: "Size" (1280x720), "Frame Rate", "H.264 Level", "HEVC Level",
+// "Video Kbps", "Sample Rate", "Channels".
 DeviceLimits ReadDeviceLimits(const TNewInifile& ini);
 
 // "WxH" with both sides positive; false otherwise.

@@ -146,6 +146,9 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         } else if (argument == "--force") {
             if (!flag(options.Force))
                 return command;
+        } else if (argument == "--first-audio-only") {
+            if (!flag(options.FirstAudioOnly))
+                return command;
         } else if (argument == "--rename" || argument == "--overwrite") {
             if (!flag(set))
                 return command;
@@ -272,6 +275,8 @@ std::string TerminalUsage()
            "                       same sub-folder of the output folder\n"
            "  --force              start even when the check before the start finds\n"
            "                       that the outputs may not fit or can't be written\n"
+           "  --first-audio-only   keep only the first audio track, for players that\n"
+           "                       choke on several (the others are said left out)\n"
            "  --list-profiles      print the profiles and their parameters\n"
            "  --help               print this text\n"
            "  --version            print the version\n"

@@ -10,7 +10,11 @@
 #include <QMediaPlayer>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include "preview/PreviewPlayer.h"
 #include "ui/SettingForm.h"
@@ -20,6 +24,7 @@
 #include "ui/ProcessForm.h"
 #include "ui/ValueListGrid.h"
 #include "support/WindowControls.h"
+#include "window/WindowStart.h"
 
 TEST(Startup, FreshFolderGivesDefaultCaptionAndAnEmptyPreferencesFile)
 {
@@ -153,4 +158,52 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
     EXPECT_EQ(main.windows().AboutForm->labVersion->text(), QStringLiteral("Version 3.0"));
     main.windows().AboutForm->close();
     EXPECT_TRUE(main.widget().isEnabled());
+}
+
+// Earlier versions kept a picture of the window in the user's cache: a start
+// removes that file, and nothing else, never through a link.
+TEST(Startup, RemovesTheWindowPictureEarlierVersionsKept)
+{
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& leftover, const QString& elsewhere)> lay;
+        bool stays;
+    } cases[] = {
+        {"the user's own file", [&](const QString& leftover, const QString&) { write(leftover); }, false},
+        {"a link to another file",
+         [&](const QString& leftover, const QString& elsewhere) {
+             write(elsewhere + QStringLiteral("/window-first-sight"));
+             QFile::link(elsewhere + QStringLiteral("/window-first-sight"), leftover);
+         },
+         true},
+        {"in a cache folder that is a link",
+         [&](const QString& leftover, const QString& elsewhere) {
+             const QString folder = QFileInfo(leftover).path();
+             QDir(folder).removeRecursively();
+             write(elsewhere + QStringLiteral("/window-first-sight"));
+             QFile::link(elsewhere, folder);
+         },
+         true},
+        {"a pipe",
+         [](const QString& leftover, const QString&) { mkfifo(QFile::encodeName(leftover).constData(), 0600); },
+         true},
+        {"a folder", [](const QString& leftover, const QString&) { QDir().mkpath(leftover); }, true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir cache, elsewhere;
+        const QString leftover = cache.filePath(QStringLiteral("lumora/window-first-sight"));
+        const QString named = elsewhere.filePath(QStringLiteral("window-first-sight"));
+        QDir().mkpath(QFileInfo(leftover).path());
+        c.lay(leftover, elsewhere.path());
+        const bool namedBefore = QFileInfo::exists(named);
+
+        RemoveLeftoverWindowPicture(cache.path());
+        struct stat entry {};
+        EXPECT_EQ(lstat(QFile::encodeName(leftover).constData(), &entry) == 0, c.stays) << c.what;
+        EXPECT_EQ(QFileInfo::exists(named), namedBefore) << c.what;
+    }
 }

@@ -30,19 +30,12 @@
 #include "window/SessionJournal.h"
 #include "window/TaskListView.h"
 
-TMainForm::TMainForm(Session& session, Platform& platform)
+TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& arguments)
     : QWidget(nullptr),
       session_(session),
       platform_(platform)
 {
     BuildWindow();
-}
-
-void TMainForm::makeControls(const QStringList& arguments)
-{
-    if (controlsMade_)
-        return;
-    controlsMade_ = true;
     batch_ = std::make_unique<BatchRunState>();
     BuildLayout();
     ShowTaskList(tasks(), *ltvTask);
@@ -58,23 +51,6 @@ void TMainForm::makeControls(const QStringList& arguments)
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);
-    if (isVisible())
-        ShowMadeControls();
-}
-
-void TMainForm::ShowMadeControls()
-{
-    // Children made inside a shown window stay hidden until shown, as the
-    // window's own show would have shown them.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-    if (isActiveWindow() && !focusWidget())
-        focusNextPrevChild(true);
 }
 
 TMainForm::~TMainForm() = default;
@@ -243,7 +219,7 @@ int TMainForm::convertState() const
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (shown_ || !controlsMade_)
+    if (shown_)
         return;
     shown_ = true;
     FormShow();
@@ -251,9 +227,7 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Closed before its controls were made: nothing was shown or changed to keep.
-    if (controlsMade_)
-        FormClose();
+    FormClose();
     event->accept();
 }
 

@@ -50,17 +50,10 @@ class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows and edits the session. Made as the window itself only (its
-    // size, face and flags), so that it can be shown, with a picture over it,
-    // before makeControls makes what it holds.
-    TMainForm(Session& session, Platform& platform);
+    // Shows and edits the session; arguments are the command-line inputs
+    // (without the program's own name).
+    TMainForm(Session& session, Platform& platform, const QStringList& arguments);
     ~TMainForm() override;
-
-    // Makes the controls and reads the session into them; arguments are the
-    // command-line inputs (without the program's own name). In a window
-    // already shown they show at once and take the focus the window's
-    // activation would have given them.
-    void makeControls(const QStringList& arguments);
 
     // The dialogs created after the main window.
     void attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting, TSizeForm* size);
@@ -314,7 +307,6 @@ private:
     // The window itself: name, size, face, flags.
     void BuildWindow();
     void BuildLayout();
-    void ShowMadeControls();
     void BuildCommands();
     void ConnectHandlers();
     void ReadVersion();
@@ -331,7 +323,6 @@ private:
     QString openDialogFilter_;
     int lastListWidth_ = 562;   // ltvTask's remembered width for the column shares
     bool shown_ = false;
-    bool controlsMade_ = false;
     bool preferencesProblemReported_ = false;
     bool sessionEnding_ = false;   // see EndWithSession
 

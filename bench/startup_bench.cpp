@@ -113,8 +113,8 @@ std::optional<XServer> StartXServer()
     int ends[2];
     if (pipe(ends) != 0)
         return std::nullopt;
-    const std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                                        "1280x1024x24", "-nolisten", "tcp"};
+    const std::vector<std::string> argv{
+        "Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));

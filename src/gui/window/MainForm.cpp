@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QHeaderView>
 
+#include <array>
+
 #include "base/PathText.h"
 #include "app/ProgramInfo.h"
 #include "settings/StartupValues.h"
@@ -24,6 +26,7 @@
 #include "session/Session.h"
 #include "window/BatchRun.h"
 #include "window/IntakeQueue.h"
+#include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
@@ -223,6 +226,26 @@ void TMainForm::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     FormShow();
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (firstFramePainted_)
+        return;
+    firstFramePainted_ = true;
+    QTimer::singleShot(0, this, [this] { PrepareDialogs(0); });
+}
+
+void TMainForm::PrepareDialogs(std::size_t next)
+{
+    // The settings dialog first: the one most likely to be asked for.
+    const std::array<OwnedDialog*, 3> dialogs{settingForm_, sizeForm_, aboutForm_};
+    if (next >= dialogs.size())
+        return;
+    if (dialogs[next])
+        dialogs[next]->prepare();
+    QTimer::singleShot(0, this, [this, next] { PrepareDialogs(next + 1); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

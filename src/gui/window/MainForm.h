@@ -68,6 +68,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -116,6 +117,10 @@ private:
     // ---- start-up and lifecycle ----
     void FormShow();
     void FormClose();
+    // What only the dialogs need, made once the first frame is out: one
+    // dialog a turn of the event loop, from `next` on, so that a click in
+    // between is answered at once.
+    void PrepareDialogs(std::size_t next);
     // Shows one clear message (once per run) about a preferences file the
     // program can't read or write; the program goes on with its defaults.
     void ReportPreferencesProblem(const QString& reason);
@@ -323,6 +328,7 @@ private:
     QString openDialogFilter_;
     int lastListWidth_ = 562;   // ltvTask's remembered width for the column shares
     bool shown_ = false;
+    bool firstFramePainted_ = false;
     bool preferencesProblemReported_ = false;
     bool sessionEnding_ = false;   // see EndWithSession
 

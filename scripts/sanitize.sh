@@ -21,7 +21,7 @@ export ASAN_OPTIONS="$common:log_path=$reports/report:detect_leaks=1:detect_stac
 export UBSAN_OPTIONS="$common"
 
 status=0
-(cd "$build" && ctest -R 'unit_tests|core_tests' --output-on-failure) || status=$?
+(cd "$build" && ctest -j"$(nproc)" -R 'unit_tests|core_tests' --output-on-failure) || status=$?
 if compgen -G "$reports/report*" >/dev/null; then
   cat "$reports"/report* >&2
   echo "The sanitizers reported the findings above." >&2

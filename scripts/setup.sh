@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core locales util-linux parallel
   dpkg-dev file appstream desktop-file-utils man-db
   dbus-daemon dbus-bin
+  openbox libxtst-dev   # startup_bench: a window manager, and XTest to click
 )
 
 missing=()

@@ -51,6 +51,9 @@ QStringList Words(const QString& text)
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// Progressive inputs last half a second (the 4K one a quarter): enough frames
+// for the rate and every other fact; the interlaced ones a whole second, so
+// the detector sees as many frames as ever.
 std::vector<Input> Inputs()
 {
     const QString sound48 = QStringLiteral("sine=frequency=440:sample_rate=48000");
@@ -58,11 +61,11 @@ std::vector<Input> Inputs()
         // Phones record upright video as a landscape picture with a display rotation.
         {QStringLiteral("phone portrait.mov"),
          Lavfi(QStringLiteral("testsrc2=size=640x360:rate=60"), sound48) +
-             Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
+             Words(QStringLiteral("-t 0.5 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
          QStringLiteral("-c copy -metadata:s:v:0 rotate=90"), 360, 640},
         {QStringLiteral("upright.mp4"),
          Lavfi(QStringLiteral("testsrc2=size=360x640:rate=30"), sound48) +
-             Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
+             Words(QStringLiteral("-t 0.5 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
          {},
          360,
          640},
@@ -86,27 +89,27 @@ std::vector<Input> Inputs()
         // A 4K 60 fps download with 96 kHz sound.
         {QStringLiteral("download 4k60.mkv"),
          Lavfi(QStringLiteral("testsrc2=size=3840x2160:rate=60"), QStringLiteral("sine=sample_rate=96000")) +
-             Words(QStringLiteral("-t 0.5 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
+             Words(QStringLiteral("-t 0.25 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
          {},
          3840,
          2160},
         // An odd-sized download and a tiny phone clip.
         {QStringLiteral("odd.m4v"),
          Lavfi(QStringLiteral("testsrc2=size=853x480:rate=24000/1001"), sound48) +
-             Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
+             Words(QStringLiteral("-t 0.5 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
          {},
          853,
          480},
         {QStringLiteral("tiny.3gp"),
          Lavfi(QStringLiteral("testsrc2=size=176x144:rate=15"), QStringLiteral("sine=sample_rate=8000")) +
-             Words(QStringLiteral("-t 1 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
+             Words(QStringLiteral("-t 0.5 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac")),
          {},
          176,
          144},
         // HDR from a phone: HEVC, 10 bits, HLG.
         {QStringLiteral("hlg.mov"),
          Lavfi(QStringLiteral("testsrc2=size=640x360:rate=30")) +
-             Words(QStringLiteral("-t 1 -c:v libx265 -preset ultrafast -x265-params log-level=error "
+             Words(QStringLiteral("-t 0.5 -c:v libx265 -preset ultrafast -x265-params log-level=error "
                                   "-pix_fmt yuv420p10le -color_primaries bt2020 -color_trc arib-std-b67 "
                                   "-colorspace bt2020nc -tag:v hvc1")),
          {},

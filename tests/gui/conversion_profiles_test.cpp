@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/CommandLine.h"
 #include "convert/DeviceFit.h"
@@ -68,28 +69,44 @@ std::string Convert(const Profile& profile, const Trial& trial, const QString& i
 
 }   // namespace
 
-TEST(ShippedProfileChoices, TheEncoderAcceptsEveryChoice)
+// The shipped profiles by name, one case each, so that ctest spreads them over
+// the cores and a failure names its profile.
+std::vector<std::string> ShippedProfileNames()
+{
+    std::vector<std::string> names;
+    for (const ProfileEntry& entry : ListProfiles(LUMORA_DATA_DIR "/"))
+        names.push_back(entry.DisplayName);
+    return names;
+}
+
+class ShippedProfileChoices : public testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedProfileChoices, TheEncoderAcceptsEveryChoice)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Half a second: every switch still meets pictures and sound to work on.
     const QString input = dir.filePath(QStringLiteral("input.mp4"));
-    ASSERT_TRUE(MakeClip(input, 1.0));
+    ASSERT_TRUE(MakeClip(input, 0.5));
     const MediaFacts facts = ProbeMedia(kFfmpeg.toStdString(), input.toStdString()).Facts;
 
     const std::string shipped = LUMORA_DATA_DIR "/";
     const std::vector<ProfileEntry> entries = ListProfiles(shipped);
-    ASSERT_FALSE(entries.empty());
-    for (const ProfileEntry& entry : entries) {
-        const Profile profile = ReadProfile(ProfileFileOf(shipped, entries, entry.DisplayName));
-        const QString output = dir.filePath(QStringLiteral("output.") + QString::fromStdString(profile.Type));
-        std::vector<Trial> trials{{}};
-        for (const ProfileParameter& parameter : profile.Parameters)
-            if (parameter.Kind() == ParameterKind::Choice)
-                for (const std::string& choice : parameter.Choices())
-                    trials.push_back({parameter.Name, choice});
-        for (const Trial& trial : trials)
-            EXPECT_EQ(Convert(profile, trial, input, facts, output), "")
-                << entry.DisplayName << ": " << (trial.Parameter.empty() ? "defaults" : trial.Parameter) << " = "
-                << trial.Choice;
-    }
+    const Profile profile = ReadProfile(ProfileFileOf(shipped, entries, GetParam()));
+    const QString output = dir.filePath(QStringLiteral("output.") + QString::fromStdString(profile.Type));
+    std::vector<Trial> trials{{}};
+    for (const ProfileParameter& parameter : profile.Parameters)
+        if (parameter.Kind() == ParameterKind::Choice)
+            for (const std::string& choice : parameter.Choices())
+                trials.push_back({parameter.Name, choice});
+    for (const Trial& trial : trials)
+        EXPECT_EQ(Convert(profile, trial, input, facts, output), "")
+            << GetParam() << ": " << (trial.Parameter.empty() ? "defaults" : trial.Parameter) << " = " << trial.Choice;
 }
+
+TEST(ShippedProfiles, AreThere)
+{
+    EXPECT_FALSE(ShippedProfileNames().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedProfileChoices, testing::ValuesIn(ShippedProfileNames()));

@@ -10,16 +10,23 @@
 #include <QMediaPlayer>
 #include <QRadioButton>
 #include <QCheckBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
+
+#include <array>
+#include <functional>
+#include <sys/stat.h>
 
 #include "preview/PreviewPlayer.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
+#include "support/EventWait.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
 #include "ui/ProcessForm.h"
 #include "ui/ValueListGrid.h"
 #include "support/WindowControls.h"
+#include "window/WindowStart.h"
 
 TEST(Startup, FreshFolderGivesDefaultCaptionAndAnEmptyPreferencesFile)
 {
@@ -106,14 +113,14 @@ TEST(Startup, FirstLayout)
 }
 
 // The window shows as soon as it is built: the dialogs exist, in their order,
-// but what only their showing needs waits for it. The live preferences of the
-// settings dialog are there from the start.
-TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
+// but what only their showing needs is made after the window's first frame,
+// or when one is shown before. The live preferences of the settings dialog
+// are there from the start.
+TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstFrame)
 {
     TestProgram program;
     program.writeFile(QStringLiteral("Preferences.ini"), "[Main]\r\nAuto Exit=1\r\nOverwrite=0\r\n");
     MainWindowKit main = program.start();
-    program.show();
 
     const AppWindows& windows = program.windows();
     QList<QObject*> dialogs;
@@ -127,15 +134,13 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
     EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked());
     EXPECT_TRUE(settings.rdbRename->isChecked());
     EXPECT_EQ(settings.cmbProfile->count(), main.profileSelector().count());
-    for (const OwnedDialog* dialog :
-         {static_cast<OwnedDialog*>(main.windows().AboutForm), static_cast<OwnedDialog*>(main.windows().SettingForm),
-          static_cast<OwnedDialog*>(main.windows().SizeForm)})
+    const std::array<OwnedDialog*, 3> contentful{main.windows().AboutForm, main.windows().SettingForm,
+                                                 main.windows().SizeForm};
+    for (const OwnedDialog* dialog : contentful)
         EXPECT_FALSE(dialog->isBuilt()) << dialog->objectName().toStdString();
     EXPECT_EQ(settings.vleVideo, nullptr);
     EXPECT_EQ(main.windows().AboutForm->labVersion, nullptr);
     EXPECT_EQ(main.windows().SizeForm->edtWidth, nullptr);
-    EXPECT_EQ(main.widget().findChild<PreviewPlayer*>(), nullptr);
-    EXPECT_EQ(main.widget().findChild<QMediaPlayer*>(), nullptr);
 
     // Any way of showing builds them once.
     main.trigger("tbtnSetting");
@@ -152,4 +157,64 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstShowing)
     EXPECT_EQ(main.windows().AboutForm->labVersion->text(), QStringLiteral("Version 3.0"));
     main.windows().AboutForm->close();
     EXPECT_TRUE(main.widget().isEnabled());
+
+    // Once the first frame of a window is out, the rest are made; the media
+    // player still waits for the first play.
+    TestProgram shown;
+    MainWindowKit other = shown.start();
+    shown.show();
+    const AppWindows& made = shown.windows();
+    EXPECT_TRUE(RunEventsUntil(
+        [&made] { return made.SettingForm->isBuilt() && made.SizeForm->isBuilt() && made.AboutForm->isBuilt(); }));
+    EXPECT_NE(made.SettingForm->vleVideo, nullptr);
+    EXPECT_FALSE(made.SettingForm->isVisible());
+    EXPECT_EQ(other.widget().findChild<PreviewPlayer*>(), nullptr);
+    EXPECT_EQ(other.widget().findChild<QMediaPlayer*>(), nullptr);
+}
+
+// Earlier versions kept a picture of the window in the user's cache: a start
+// removes that file, and nothing else, never through a link.
+TEST(Startup, RemovesTheWindowPictureEarlierVersionsKept)
+{
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& leftover, const QString& elsewhere)> lay;
+        bool stays;
+    } cases[] = {
+        {"the user's own file", [&](const QString& leftover, const QString&) { write(leftover); }, false},
+        {"a link to another file",
+         [&](const QString& leftover, const QString& elsewhere) {
+             write(elsewhere + QStringLiteral("/window-first-sight"));
+             QFile::link(elsewhere + QStringLiteral("/window-first-sight"), leftover);
+         },
+         true},
+        {"in a cache folder that is a link",
+         [&](const QString& leftover, const QString& elsewhere) {
+             const QString folder = QFileInfo(leftover).path();
+             QDir(folder).removeRecursively();
+             write(elsewhere + QStringLiteral("/window-first-sight"));
+             QFile::link(elsewhere, folder);
+         },
+         true},
+        {"a pipe",
+         [](const QString& leftover, const QString&) { mkfifo(QFile::encodeName(leftover).constData(), 0600); }, true},
+        {"a folder", [](const QString& leftover, const QString&) { QDir().mkpath(leftover); }, true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir cache, elsewhere;
+        const QString leftover = cache.filePath(QStringLiteral("lumora/window-first-sight"));
+        const QString named = elsewhere.filePath(QStringLiteral("window-first-sight"));
+        QDir().mkpath(QFileInfo(leftover).path());
+        c.lay(leftover, elsewhere.path());
+        const bool namedBefore = QFileInfo::exists(named);
+
+        RemoveLeftoverWindowPicture(cache.path());
+        struct stat entry {};
+        EXPECT_EQ(lstat(QFile::encodeName(leftover).constData(), &entry) == 0, c.stays) << c.what;
+        EXPECT_EQ(QFileInfo::exists(named), namedBefore) << c.what;
+    }
 }

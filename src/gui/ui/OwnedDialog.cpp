@@ -43,6 +43,12 @@ void OwnedDialog::ensureBuilt()
     BuildContents();
 }
 
+void OwnedDialog::prepare()
+{
+    ensureBuilt();
+    ensurePolished();
+}
+
 void OwnedDialog::setVisible(bool visible)
 {
     // Every way of showing (show, showOwned, open, exec) comes through here.

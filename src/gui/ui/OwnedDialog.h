@@ -2,7 +2,7 @@
 // A dialog created once at start and only hidden when closed. While it is
 // shown the main window is disabled, so it acts modally without blocking the caller.
 // The window exists from the start; what it shows is built the first time it
-// is shown (or asked for with ensureBuilt()), so it costs nothing at start-up.
+// is shown or asked for (ensureBuilt(), prepare()), so it costs nothing at start-up.
 #include <QDialog>
 
 class OwnedDialog : public QDialog {
@@ -15,6 +15,9 @@ public:
     void showOwned();
     // Builds the dialog's contents unless they are built already.
     void ensureBuilt();
+    // Builds and polishes the contents, so that its first showing has only
+    // to lay them out and draw them.
+    void prepare();
     bool isBuilt() const { return built_; }
     void setVisible(bool visible) override;
 

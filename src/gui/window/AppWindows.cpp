@@ -20,30 +20,16 @@ QWidget& AppWindows::mainWindow() const
 
 AppWindows CreateAppWindows(Platform& platform, const QString& programFolder, const QStringList& arguments)
 {
-    AppWindows windows = CreateAppWindowFrame(platform, programFolder);
-    CompleteAppWindows(windows, platform, arguments);
-    return windows;
-}
-
-AppWindows CreateAppWindowFrame(Platform& platform, const QString& programFolder)
-{
     AppWindows windows;
     // The program folder always ends with one separator.
     windows.State =
         std::make_unique<Session>(QString::fromStdString(AddTrailingBackslash(programFolder.toStdString())));
-    windows.MainForm = std::make_unique<TMainForm>(*windows.State, platform);
-    return windows;
-}
-
-void CompleteAppWindows(AppWindows& windows, Platform& platform, const QStringList& arguments)
-{
+    windows.MainForm = std::make_unique<TMainForm>(*windows.State, platform, arguments);
     TMainForm& main = *windows.MainForm;
-    main.makeControls(arguments);
-    if (windows.ProcessForm)
-        return;
     windows.ProcessForm = new TProcessForm(&main);
     windows.AboutForm = new TAboutForm(&main, platform, main.versionText());
     windows.SettingForm = new TSettingForm(&main, *windows.State, platform);
     windows.SizeForm = new TSizeForm(&main, platform);
     main.attachDialogs(windows.ProcessForm, windows.AboutForm, windows.SettingForm, windows.SizeForm);
+    return windows;
 }

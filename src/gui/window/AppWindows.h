@@ -32,9 +32,3 @@ struct AppWindows {
 };
 
 AppWindows CreateAppWindows(Platform& platform, const QString& programFolder, const QStringList& arguments);
-
-// The same in two steps: the session and the main window without its
-// controls, which can be shown at once; then its controls and the dialogs
-// (nothing is made twice).
-AppWindows CreateAppWindowFrame(Platform& platform, const QString& programFolder);
-void CompleteAppWindows(AppWindows& windows, Platform& platform, const QStringList& arguments);

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QHeaderView>
 
+#include <array>
+
 #include "base/PathText.h"
 #include "app/ProgramInfo.h"
 #include "settings/StartupValues.h"
@@ -25,25 +27,19 @@
 #include "session/Session.h"
 #include "window/BatchRun.h"
 #include "window/IntakeQueue.h"
+#include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
 #include "window/SessionJournal.h"
 #include "window/TaskListView.h"
 
-TMainForm::TMainForm(Session& session, Platform& platform)
+TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& arguments)
     : QWidget(nullptr),
       session_(session),
       platform_(platform)
 {
     BuildWindow();
-}
-
-void TMainForm::makeControls(const QStringList& arguments)
-{
-    if (controlsMade_)
-        return;
-    controlsMade_ = true;
     batch_ = std::make_unique<BatchRunState>();
     BuildLayout();
     ShowTaskList(tasks(), *ltvTask);
@@ -60,23 +56,6 @@ void TMainForm::makeControls(const QStringList& arguments)
     BuildCommands();
     ConnectHandlers();
     FormCreate(arguments);
-    if (isVisible())
-        ShowMadeControls();
-}
-
-void TMainForm::ShowMadeControls()
-{
-    // Children made inside a shown window stay hidden until shown, as the
-    // window's own show would have shown them.
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-    if (isActiveWindow() && !focusWidget())
-        focusNextPrevChild(true);
 }
 
 TMainForm::~TMainForm() = default;
@@ -245,17 +224,35 @@ int TMainForm::convertState() const
 void TMainForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (shown_ || !controlsMade_)
+    if (shown_)
         return;
     shown_ = true;
     FormShow();
 }
 
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (firstFramePainted_)
+        return;
+    firstFramePainted_ = true;
+    QTimer::singleShot(0, this, [this] { PrepareDialogs(0); });
+}
+
+void TMainForm::PrepareDialogs(std::size_t next)
+{
+    // The settings dialog first: the one most likely to be asked for.
+    const std::array<OwnedDialog*, 3> dialogs{settingForm_, sizeForm_, aboutForm_};
+    if (next >= dialogs.size())
+        return;
+    if (dialogs[next])
+        dialogs[next]->prepare();
+    QTimer::singleShot(0, this, [this, next] { PrepareDialogs(next + 1); });
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Closed before its controls were made: nothing was shown or changed to keep.
-    if (controlsMade_)
-        FormClose();
+    FormClose();
     event->accept();
 }
 

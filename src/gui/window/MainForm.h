@@ -52,17 +52,10 @@ class TMainForm : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows and edits the session. Made as the window itself only (its
-    // size, face and flags), so that it can be shown, with a picture over it,
-    // before makeControls makes what it holds.
-    TMainForm(Session& session, Platform& platform);
+    // Shows and edits the session; arguments are the command-line inputs
+    // (without the program's own name).
+    TMainForm(Session& session, Platform& platform, const QStringList& arguments);
     ~TMainForm() override;
-
-    // Makes the controls and reads the session into them; arguments are the
-    // command-line inputs (without the program's own name). In a window
-    // already shown they show at once and take the focus the window's
-    // activation would have given them.
-    void makeControls(const QStringList& arguments);
 
     // The dialogs created after the main window.
     void attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting, TSizeForm* size);
@@ -77,6 +70,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -125,6 +119,10 @@ private:
     // ---- start-up and lifecycle ----
     void FormShow();
     void FormClose();
+    // What only the dialogs need, made once the first frame is out: one
+    // dialog a turn of the event loop, from `next` on, so that a click in
+    // between is answered at once.
+    void PrepareDialogs(std::size_t next);
     // Shows one clear message (once per run) about a preferences file the
     // program can't read or write; the program goes on with its defaults.
     void ReportPreferencesProblem(const QString& reason);
@@ -319,7 +317,6 @@ private:
     // The window itself: name, size, face, flags.
     void BuildWindow();
     void BuildLayout();
-    void ShowMadeControls();
     void BuildCommands();
     void ConnectHandlers();
     void ReadVersion();
@@ -336,7 +333,7 @@ private:
     QString openDialogFilter_;
     int lastListWidth_ = 562;   // ltvTask's remembered width for the column shares
     bool shown_ = false;
-    bool controlsMade_ = false;
+    bool firstFramePainted_ = false;
     bool preferencesProblemReported_ = false;
     bool sessionEnding_ = false;   // see EndWithSession
 

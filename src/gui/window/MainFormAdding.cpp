@@ -173,10 +173,6 @@ void TMainForm::DropItems(const QStringList& paths)
 
 void TMainForm::AddCommandLineInputs(const QStringList& arguments)
 {
-    if (!controlsMade_) {   // a later start came while the window still showed its picture
-        makeControls(arguments);
-        return;
-    }
     const CommandLineCandidates candidates = ReadCommandLineCandidates(ToStdStrings(arguments));
     IntakeReport report;
     if (!candidates.ListFileError.empty())

@@ -1,9 +1,6 @@
 #pragma once
 // Opens the program's windows for a start from the desktop: the main window
-// centred on the screen and shown. When the picture of how it first looked at
-// an earlier start still holds, that picture is what shows at once, and the
-// controls are made under it right after; every start keeps the picture of
-// its own first sight for the next.
+// centred on the screen and shown.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,3 +10,7 @@ struct AppWindows;
 
 std::unique_ptr<AppWindows> OpenAppWindows(Platform& platform, const QString& programFolder,
                                            const QStringList& arguments);
+
+// Earlier versions kept a picture of the window in the user's cache folder:
+// removes that file when it is a plain file of this user's (never through a link).
+void RemoveLeftoverWindowPicture(const QString& cacheFolder);

@@ -179,11 +179,11 @@ std::string VideoProblem(const ProfileArguments& profile, const MediaFacts& fact
         return "the input's streams could not be read exactly";
     if (!Mp4Output(profile.Type))
         return "kept video goes only into MP4";
-    if (std::string problem =
-            CodingProblem(FamilyOf(ValueOf(profile, {"-c:v", "-vcodec", "-codec:v"})), profile, facts);
-        !problem.empty())
+    // The picture first: its size or rate is what the user sees, and what
+    // usually sets the level too.
+    if (std::string problem = PictureProblem(profile, facts); !problem.empty())
         return problem;
-    return PictureProblem(profile, facts);
+    return CodingProblem(FamilyOf(ValueOf(profile, {"-c:v", "-vcodec", "-codec:v"})), profile, facts);
 }
 
 std::string AudioProblem(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed)

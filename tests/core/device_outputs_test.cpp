@@ -248,8 +248,12 @@ TEST_P(DeviceOutputs, EveryOutputFitsTheDeviceItsProfileNames)
         const QJsonObject video = StreamOf(streams, QStringLiteral("video"));
         const QJsonObject audio = StreamOf(streams, QStringLiteral("audio"));
         ASSERT_FALSE(video.isEmpty()) << name;
-        const int width = video.value(QStringLiteral("width")).toInt();
-        const int height = video.value(QStringLiteral("height")).toInt();
+        // A kept video keeps its rotation as a tag: the device turns it when showing it.
+        const QJsonArray sideData = video.value(QStringLiteral("side_data_list")).toArray();
+        const int turn = sideData.isEmpty() ? 0 : sideData[0].toObject().value(QStringLiteral("rotation")).toInt();
+        const bool turned = std::abs(turn) == 90 || std::abs(turn) == 270;
+        const int width = video.value(turned ? QStringLiteral("height") : QStringLiteral("width")).toInt();
+        const int height = video.value(turned ? QStringLiteral("width") : QStringLiteral("height")).toInt();
         const bool upright = input.shownHeight > input.shownWidth;
         EXPECT_EQ(width % 2 + height % 2, 0) << name << " " << width << "x" << height;
         EXPECT_LE(width, upright ? boxHeight : boxWidth) << name;
@@ -261,7 +265,6 @@ TEST_P(DeviceOutputs, EveryOutputFitsTheDeviceItsProfileNames)
         EXPECT_LE(std::fabs(shape / shown - 1), 0.02) << name << ": " << width << "x" << height;
         const QString sar = video.value(QStringLiteral("sample_aspect_ratio")).toString();
         EXPECT_TRUE(sar.isEmpty() || sar == QStringLiteral("1:1") || sar == QStringLiteral("0:1")) << name;
-        EXPECT_FALSE(video.contains(QStringLiteral("side_data_list"))) << name << ": still rotated";
         if (device.MaxFrameRate > 0) {
             EXPECT_LE(Rate(video.value(QStringLiteral("avg_frame_rate")).toString()), device.MaxFrameRate + 0.01)
                 << name;

@@ -127,11 +127,12 @@ TEST(TaskOptionArgs, AddsStartAndDurationOnlyWhenChanged)
         {"untouched", Task(0, 0, 83.45, 83.45), "", {}},
         {"moved start, end at the input's end",
          Task(10.5, 0, 72.95, 83.45),
-         " -ss 00:00:10.5 -t 73",
-         {"-ss", "00:00:10.5", "-t", "73"}},
-        {"stored tenths against a length in hundredths", Task(0, 0, 83.5, 83.45), " -t 84", {"-t", "84"}},
-        {"10.5 goes to the even 10", Task(0, 0, 10.5, 20), " -t 10", {"-t", "10"}},
-        {"11.5 goes to the even 12", Task(0, 0, 11.5, 20), " -t 12", {"-t", "12"}},
+         " -ss 00:00:10.5 -t 72.95",
+         {"-ss", "00:00:10.5", "-t", "72.95"}},
+        {"stored tenths against a length in hundredths", Task(0, 0, 83.5, 83.45), " -t 83.5", {"-t", "83.5"}},
+        // The output lasts what was chosen, not a whole number of seconds near it.
+        {"a half second stays", Task(2.5, 0, 4.5, 20), " -ss 00:00:10.5 -t 4.5", {"-ss", "00:00:10.5", "-t", "4.5"}},
+        {"whole seconds", Task(0, 0, 12, 20), " -t 12", {"-t", "12"}},
     };
     for (const auto& c : cases) {
         const CommandPieces pieces = TaskOptionArgs(c.task);

@@ -11,6 +11,7 @@
 #include "convert/DeviceFit.h"
 #include "encoder/EncoderRun.h"
 #include "convert/Mp4Index.h"
+#include "convert/StreamKeep.h"
 #include "convert/OutputMove.h"
 #include "tasks/TaskList.h"
 
@@ -55,7 +56,7 @@ std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOpti
     std::vector<CommandPieces> lines;
     for (int row = 0; row < tasks.Count(); ++row) {
         const ltvItemData& task = tasks.At(row);
-        lines.push_back(ConversionArgs(task.InputFile, FitToDevice(options.Parameters, task.Facts).Args,
+        lines.push_back(ConversionArgs(task.InputFile, FitToDevice(options.Parameters, task.Facts, Trimmed(task)).Args,
                                        TaskOptionArgs(task), outputs[static_cast<std::size_t>(row)]));
     }
     return lines;
@@ -296,7 +297,7 @@ void BatchEngine::startTask(std::size_t index, int row)
     }
     slot.Stalled = false;
     watch(index);
-    const FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts);
+    const FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts, Trimmed(task));
     outcome.Notes = fitted.Notes;
     setOutcome(row, outcome);
     const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), part.Path);

@@ -1,6 +1,8 @@
 #pragma once
-// The media probe: the encoder run with the input alone, its text parsed for
-// the duration and the picture size.
+// The media probe: the machine-readable probe of the encoder's installation
+// (ProbeJson.h) when there is one and it reads the input; otherwise the
+// encoder run with the input alone, its text parsed for the duration and the
+// picture size (such facts never let a stream be copied).
 #include "media/ProbeParser.h"
 
 #include <string>

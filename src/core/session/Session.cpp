@@ -95,8 +95,10 @@ ProfileArguments Session::profileArguments() const
     const std::string file = profileFile();
     if (!QFileInfo(QString::fromStdString(file)).isFile())
         return {};
-    return ProfileSwitches(ReadProfile(file),
-                           [this](int group, const std::string& name) { return profile_.value(group, name); });
+    ProfileArguments arguments = ProfileSwitches(
+        ReadProfile(file), [this](int group, const std::string& name) { return profile_.value(group, name); });
+    arguments.KeepFitting = settings_.KeepFitting;
+    return arguments;
 }
 
 int Session::MostJobs()

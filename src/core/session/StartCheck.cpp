@@ -8,6 +8,7 @@
 #include "base/PathText.h"
 #include "convert/BatchEngine.h"
 #include "convert/SpaceCheck.h"
+#include "convert/StreamKeep.h"
 #include "tasks/TaskList.h"
 
 namespace {
@@ -42,7 +43,8 @@ std::string CheckBeforeStart(const TaskList& tasks, const RunOptions& options, c
         const std::string folder = ExtractFilePath(outputs[static_cast<std::size_t>(row)]);
         if (folder != root && std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
-        sizes.push_back({task.DurationSec, FileBytes(task.InputFile)});
+        sizes.push_back({task.DurationSec, FileBytes(task.InputFile),
+                         DecideVideoKeep(options.Parameters, task.Facts, Trimmed(task)).Keep});
     }
     for (const std::string& folder : folders)
         AddOnce(lines, FolderWriteProblem(folder));

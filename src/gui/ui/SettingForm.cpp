@@ -168,8 +168,9 @@ void TSettingForm::BuildGeneralPage()
 }
 
 // How a batch runs: below the overwrite group, two spin boxes on one row, and
-// under them the notification box and which files the window takes, closer
-// together than the boxes above so all of it fits the page.
+// under them the notification box and which files the window takes side by
+// side, and whether fitting video is kept, closer together than the boxes
+// above so all of it fits the page.
 void TSettingForm::BuildRunControls(QWidget* page)
 {
     labJobs = makeLabel(page, "labJobs", "Simultaneous conversions:", QPoint(16, 353));
@@ -191,17 +192,25 @@ void TSettingForm::BuildRunControls(QWidget* page)
     labStall->setBuddy(speStall);
     speStall->setAccessibleName(QStringLiteral("Stall time"));
 
-    chkNotify = makeCheckBox(page, "chkNotify", "Desktop notifications", QRect(24, 376, 313, 17));
+    chkNotify = makeCheckBox(page, "chkNotify", "Desktop notifications", QRect(24, 376, 166, 17));
     chkNotify->setAccessibleName(QStringLiteral("Desktop notifications"));
-    chkAllMedia = makeCheckBox(page, "chkAllMedia", "Accept every media file", QRect(24, 396, 313, 17));
+    chkAllMedia = makeCheckBox(page, "chkAllMedia", "Accept every media file", QRect(196, 376, 173, 17));
     chkAllMedia->setAccessibleName(QStringLiteral("Accept every media file"));
     chkAllMedia->setToolTip(QStringLiteral("Add File, Add Dir, dropping and the command line also take the video "
                                            "and audio types phones, cameras and the web use (.m4v, .mkv, .mts, "
                                            ".3gp, .webm, .mp3, ...)."));
 
+    chkKeepFitting =
+        makeCheckBox(page, "chkKeepFitting", "Keep video that already plays on the device", QRect(24, 396, 345, 17));
+    chkKeepFitting->setAccessibleName(QStringLiteral("Keep video that already plays on the device"));
+    chkKeepFitting->setToolTip(QStringLiteral("A video stream the profile's device already plays is copied as it "
+                                              "is: no quality lost, done in seconds. Changing a video value of the "
+                                              "profile, or trimming a task, encodes it."));
+
     KeepClearOf(speJobs, labJobs);
     KeepClearOf(speStall, labStall);
-    for (QCheckBox* box : {chkNotify, chkAllMedia})
+    GrowToCaption(chkNotify, chkAllMedia->x() - 4);
+    for (QCheckBox* box : {chkAllMedia, chkKeepFitting})
         GrowToCaption(box, PageRightEdge);
 }
 
@@ -285,6 +294,7 @@ PreferenceValues TSettingForm::preferenceValues() const
     values.StallSeconds = speStall->value();
     values.DesktopNotify = chkNotify->isChecked();
     values.EveryMediaFile = chkAllMedia->isChecked();
+    values.KeepFitting = chkKeepFitting->isChecked();
     return values;
 }
 
@@ -302,6 +312,7 @@ void TSettingForm::showPreferenceValues(const PreferenceValues& values)
     speStall->setValue(values.StallSeconds);
     chkNotify->setChecked(values.DesktopNotify);
     chkAllMedia->setChecked(values.EveryMediaFile);
+    chkKeepFitting->setChecked(values.KeepFitting);
 }
 
 void TSettingForm::LoadPreferencesIntoDialog()
@@ -318,7 +329,8 @@ void TSettingForm::connectRunChoices()
 {
     for (QCheckBox* box : chkEndActions)
         connect(box, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
-    connect(chkNotify, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
+    for (QCheckBox* box : {chkNotify, chkKeepFitting})
+        connect(box, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
     connect(rdbOverWrite, &QRadioButton::toggled, this, &TSettingForm::applyRunChoices);
     connect(cmbSyn, &QComboBox::currentIndexChanged, this, &TSettingForm::applyRunChoices);
     for (QSpinBox* box : {speJobs, speStall})

@@ -78,6 +78,7 @@ public:
     QSpinBox* speStall = nullptr;
     QCheckBox* chkNotify = nullptr;
     QCheckBox* chkAllMedia = nullptr;
+    QCheckBox* chkKeepFitting = nullptr;
 
     QComboBox* cmbProfile = nullptr;
     QPushButton* btnSaveAs = nullptr;

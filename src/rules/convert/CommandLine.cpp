@@ -1,8 +1,10 @@
 #include "convert/CommandLine.h"
 
+#include <charconv>
+
 #include "base/PathText.h"
-#include "base/Rounding.h"
 #include "convert/OutputPlan.h"
+#include "convert/StreamKeep.h"
 
 namespace {
 
@@ -22,6 +24,29 @@ std::vector<std::string> SplitAtBlanks(const std::string& text)
 std::string QuotedPathPiece(const std::string& path)
 {
     return " \"" + EncoderPathArgument(path) + "\"";
+}
+
+// Seconds to thousandths, without trailing zeros and whatever the locale:
+// the output lasts as long as the task's chosen part, not a whole number of
+// seconds near it.
+std::string SecondsText(double seconds)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 3);
+    std::string written(text, result.ec == std::errc() ? result.ptr : text);
+    while (written.find('.') != std::string::npos && (written.back() == '0' || written.back() == '.'))
+        written.pop_back();
+    return written.empty() ? "0" : written;
+}
+
+// A parameter whose default names no choice has no default to keep to.
+bool ChangedFromDefault(const ProfileParameter& parameter, const std::string& shown)
+{
+    try {
+        return shown != LoadedValue(parameter);
+    } catch (const ProfileDefect&) {
+        return false;
+    }
 }
 
 }   // namespace
@@ -52,7 +77,15 @@ ProfileArguments ProfileSwitches(const Profile& profile, const ShownValueFn& sho
     result.Device = profile.Device;
     result.Type = profile.Type;
     for (const ProfileParameter& parameter : profile.Parameters) {
-        std::string value = EncoderValue(parameter, shownValue(parameter.Sort, parameter.Name));
+        const std::string shown = shownValue(parameter.Sort, parameter.Name);
+        std::string value = EncoderValue(parameter, shown);
+        if (ChangedFromDefault(parameter, shown)) {
+            const SwitchStream stream = StreamOfSwitch(parameter.cmd);
+            if (stream == SwitchStream::Video)
+                result.ChangedVideo.push_back(parameter.Name);
+            else if (stream == SwitchStream::Audio)
+                result.ChangedAudio.push_back(parameter.Name);
+        }
         if (parameter.cmd.empty() || value.empty())
             continue;
         const bool bare = value == "\\";
@@ -76,7 +109,7 @@ CommandPieces TaskOptionArgs(const ltvItemData& task)
         result.Args.insert(result.Args.end(), {"-ss", task.StartTime});
     }
     if (task.DurationSec != task.LengthSec) {
-        const std::string seconds = std::to_string(RoundHalfEven(task.DurationSec));
+        const std::string seconds = SecondsText(task.DurationSec);
         result.Text += " -t " + seconds;
         result.Args.insert(result.Args.end(), {"-t", seconds});
     }

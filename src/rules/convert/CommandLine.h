@@ -35,6 +35,12 @@ struct ProfileArguments {
     DeviceLimits Device;
     std::string Type = "mp4";      // the output's extension, without the dot
     bool FirstAudioOnly = false;   // one audio track even where the container holds more
+    // Copy a stream that already plays on the device (StreamKeep.h).
+    bool KeepFitting = false;
+    // The parameters the user changed from the profile's default, by the
+    // stream their switch sets: such a stream is encoded.
+    std::vector<std::string> ChangedVideo = {};
+    std::vector<std::string> ChangedAudio = {};
 
     // The switches as the profile gives them, fitted to nothing.
     CommandPieces AsGiven() const;
@@ -53,7 +59,7 @@ ProfileArguments ProfileSwitches(const Profile& profile, const ShownValueFn& sho
 CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownValue);
 
 // The task's own options: " -ss <StartTime>" when the start was moved,
-// " -t <whole seconds>" when the duration differs from the length.
+// " -t <seconds>" (to thousandths) when the duration differs from the length.
 CommandPieces TaskOptionArgs(const ltvItemData& task);
 
 // The output file of a task run on its own: OutputPlanner's rule with the

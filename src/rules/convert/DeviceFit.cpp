@@ -8,6 +8,7 @@
 
 #include "convert/CodecLevels.h"
 #include "convert/SpaceCheck.h"
+#include "convert/StreamKeep.h"
 #include "profiles/DeviceLimits.h"
 
 namespace {
@@ -542,12 +543,19 @@ int FittedSampleRate(int wanted, int limit)
     return std::min(limit, 48000);
 }
 
-FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& facts)
+FittedArguments FitToDevice(const ProfileArguments& asked, const MediaFacts& facts, bool trimmed)
 {
     FittedArguments fitted;
     // No profile (its file is gone): nothing asked for, nothing fitted.
-    if (profile.Switches.empty())
+    if (asked.Switches.empty())
         return fitted;
+    // A stream that already plays on the device is copied; the rest is fitted as asked.
+    const KeepDecision video = DecideVideoKeep(asked, facts, trimmed);
+    const KeepDecision audio = DecideAudioKeep(asked, facts, trimmed);
+    const ProfileArguments profile = WithKeptStreams(asked, video.Keep, audio.Keep);
+    for (const std::string& note : {video.Note, audio.Note})
+        if (!note.empty())
+            fitted.Notes.push_back(note);
     Wanted wanted;
     GatherSwitches(profile, facts, wanted, fitted);
     CommandPieces& out = fitted.Args;

@@ -53,4 +53,6 @@ struct FittedArguments {
     std::vector<std::string> Notes;
 };
 
-FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& facts);
+// A stream that already plays on the device is copied instead (StreamKeep.h);
+// trimmed: the task's output is a part of its input.
+FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed = false);

@@ -114,7 +114,8 @@ unsigned long long EstimateBatchBytes(const OutputRates& rates, const std::vecto
 {
     unsigned long long total = 0;
     for (const SpaceTask& task : tasks)
-        total += EstimateOutputBytes(rates, task.DurationSeconds).value_or(task.InputBytes);
+        total += task.VideoKept ? task.InputBytes
+                                : EstimateOutputBytes(rates, task.DurationSeconds).value_or(task.InputBytes);
     return total;
 }
 

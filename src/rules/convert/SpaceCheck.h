@@ -41,9 +41,11 @@ std::optional<unsigned long long> EstimateOutputBytes(const OutputRates& rates, 
 struct SpaceTask {
     double DurationSeconds = 0;
     unsigned long long InputBytes = 0;
+    bool VideoKept = false;   // the video is copied as it is
 };
 // The bytes of all outputs. A task whose output can't be estimated from the
-// rates (streams copied, rate left to the encoder) counts as large as its input.
+// rates (streams copied, rate left to the encoder) counts as large as its
+// input; so does one whose video is kept, which is most of its input.
 unsigned long long EstimateBatchBytes(const OutputRates& rates, const std::vector<SpaceTask>& tasks);
 
 // A size for people: "850 MB", "3.2 GB" (1 MB = 1,000,000 bytes, as file

@@ -167,13 +167,30 @@ void ReadAudio(const std::vector<std::string>& fields, MediaFacts& facts)
         }
 }
 
+// Journal values hold no item separator.
+std::string JournalValue(std::string value)
+{
+    for (char& c : value)
+        if (c == ';')
+            c = ',';
+    return value;
+}
+
+}   // namespace
+
 int NormalRotation(double degrees)
 {
     const int quarter = static_cast<int>(std::lround(degrees / 90.0));
     return ((quarter % 4) + 4) % 4 * 90;
 }
 
-}   // namespace
+bool MediaFacts::Chroma420() const
+{
+    for (const char* format : {"yuv420p", "yuvj420p", "nv12", "yuv420p10le", "yuv420p10be", "p010le"})
+        if (PixelFormat == format)
+            return true;
+    return false;
+}
 
 bool MediaFacts::Interlaced() const
 {
@@ -229,13 +246,18 @@ MediaFacts ParseMediaFacts(const std::string& text, const std::string& inputPath
 std::string MediaFactsText(const MediaFacts& f)
 {
     std::ostringstream out;
-    out << "v=" << f.VideoStreams << ';' << "vc=" << f.VideoCodec << ';' << "w=" << f.Width << ';' << "h=" << f.Height
-        << ';' << "sar=" << f.SarNum << ':' << f.SarDen << ';' << "rot=" << f.Rotation << ';'
-        << "field=" << f.FieldOrder << ';' << "trc=" << f.Transfer << ';' << "bits=" << f.BitDepth << ';'
-        << "fps=" << f.FrameRate << ';' << "a=" << f.AudioStreams << ';' << "ac=" << f.AudioCodec << ';'
-        << "ar=" << f.SampleRate << ';' << "ch=" << f.Channels << ';' << "sub=";
+    out << "v=" << f.VideoStreams << ';' << "vc=" << JournalValue(f.VideoCodec) << ';' << "w=" << f.Width << ';'
+        << "h=" << f.Height << ';' << "sar=" << f.SarNum << ':' << f.SarDen << ';' << "rot=" << f.Rotation << ';'
+        << "field=" << JournalValue(f.FieldOrder) << ';' << "trc=" << JournalValue(f.Transfer) << ';'
+        << "bits=" << f.BitDepth << ';' << "fps=" << f.FrameRate << ';' << "a=" << f.AudioStreams << ';'
+        << "ac=" << JournalValue(f.AudioCodec) << ';' << "ar=" << f.SampleRate << ';' << "ch=" << f.Channels << ';'
+        << "sub=";
     for (std::size_t i = 0; i < f.SubtitleCodecs.size(); ++i)
-        out << (i ? "," : "") << f.SubtitleCodecs[i];
+        out << (i ? "," : "") << JournalValue(f.SubtitleCodecs[i]);
+    // Keys an older journal lacks: such a task reads as one the banner probed.
+    out << ";vp=" << JournalValue(f.VideoProfile) << ";vl=" << f.VideoLevel << ";pix=" << JournalValue(f.PixelFormat)
+        << ";vk=" << f.VideoKbps << ";ap=" << JournalValue(f.AudioProfile)
+        << ";ak=" << f.AudioKbps << ";fmt=" << JournalValue(f.Container) << ";mr=" << (f.Machine ? 1 : 0);
     out << ";peak=" << f.PeakFrameRate;
     return out.str();
 }
@@ -281,6 +303,22 @@ MediaFacts MediaFactsFromText(const std::string& text)
             f.Channels = number;
         else if (key == "peak")
             f.PeakFrameRate = ReadNumber(value);
+        else if (key == "vp")
+            f.VideoProfile = value;
+        else if (key == "vl")
+            f.VideoLevel = number;
+        else if (key == "pix")
+            f.PixelFormat = value;
+        else if (key == "vk")
+            f.VideoKbps = number;
+        else if (key == "ap")
+            f.AudioProfile = value;
+        else if (key == "ak")
+            f.AudioKbps = number;
+        else if (key == "fmt")
+            f.Container = value;
+        else if (key == "mr")
+            f.Machine = number == 1;
         else if (key == "sub") {
             std::istringstream codecs(value);
             for (std::string codec; std::getline(codecs, codec, ',');)

@@ -41,5 +41,7 @@ DeviceLimits ReadDeviceLimits(const TNewInifile& ini)
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Video Kbps", ""), limits.MaxVideoKbps);
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Sample Rate", ""), limits.MaxSampleRate);
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Channels", ""), limits.MaxChannels);
+    ParsePositive(ini.ReadString(DeviceLimitsSection, "Audio Kbps", ""), limits.MaxAudioKbps);
+    ParsePositive(ini.ReadString(DeviceLimitsSection, "Bit Depth", ""), limits.MaxBitDepth);
     return limits;
 }

@@ -14,15 +14,17 @@ struct DeviceLimits {
     int MaxVideoKbps = 0;    // the device's bit-rate ceiling, below its level's
     int MaxSampleRate = 0;
     int MaxChannels = 0;
+    int MaxAudioKbps = 0;
+    int MaxBitDepth = 0;   // 0: 8 bits; 10 where the device plays HEVC Main 10
 };
 
 constexpr const char* DeviceLimitsSection = "Device Limits";
 // Every key the section may hold.
-constexpr const char* DeviceLimitKeys[] = {"Size",       "Frame Rate",  "H.264 Level", "HEVC Level",
-                                           "Video Kbps", "Sample Rate", "Channels"};
+constexpr const char* DeviceLimitKeys[] = {"Size",        "Frame Rate", "H.264 Level", "HEVC Level", "Video Kbps",
+                                           "Sample Rate", "Channels",   "Audio Kbps",  "Bit Depth"};
 
 // Keys: "Size" (1280x720), "Frame Rate", "H.264 Level", "HEVC Level",
-// "Video Kbps", "Sample Rate", "Channels".
+// "Video Kbps", "Sample Rate", "Channels", "Audio Kbps", "Bit Depth".
 DeviceLimits ReadDeviceLimits(const TNewInifile& ini);
 
 // "WxH" with both sides positive; false otherwise.

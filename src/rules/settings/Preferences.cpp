@@ -15,6 +15,7 @@ const std::string StallKey = "Stall Seconds";
 const std::string NotifyKey = "Desktop Notifications";
 const std::string EveryMediaKey = "Accept Every Media File";
 const std::string ProfileNameKey = "Profile Name";
+const std::string KeepFittingKey = "Keep Fitting Video";
 
 // One use of the file: open, read or write, write it all back. `use` returns
 // what it could not do (empty when all of it went); a failure of the file
@@ -57,6 +58,7 @@ PreferenceValues ReadSection(const std::string& programFolder, const std::string
         values.StallSeconds = ini.ReadInteger(section, StallKey, values.StallSeconds);
         values.DesktopNotify = ini.ReadBool(section, NotifyKey, values.DesktopNotify);
         values.EveryMediaFile = ini.ReadBool(section, EveryMediaKey, values.EveryMediaFile);
+        values.KeepFitting = ini.ReadBool(section, KeepFittingKey, values.KeepFitting);
         return std::string();
     });
     return values;
@@ -130,6 +132,7 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
     writer.IntegerUnlessDefault(StallKey, values.StallSeconds, defaults.StallSeconds);
     writer.BoolUnlessDefault(NotifyKey, values.DesktopNotify, defaults.DesktopNotify);
     writer.BoolUnlessDefault(EveryMediaKey, values.EveryMediaFile, defaults.EveryMediaFile);
+    writer.BoolUnlessDefault(KeepFittingKey, values.KeepFitting, defaults.KeepFitting);
 }
 
 }   // namespace

@@ -27,6 +27,7 @@ struct PreferenceValues {
     int StallSeconds = 120;        // a task without progress this long fails; 0 never
     bool DesktopNotify = true;     // a batch ending behind other windows tells the desktop
     bool EveryMediaFile = false;   // the window takes the media types phones, cameras and the web use
+    bool KeepFitting = true;       // video that already plays on the device is copied, not encoded
 };
 
 // Section "Main" with its fallbacks (the folder, 0, open the folder, no exit,

@@ -153,6 +153,10 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
             if (!flag(set))
                 return command;
             options.Rename = argument == "--rename";
+        } else if (argument == "--keep-fitting" || argument == "--encode-all") {
+            if (!flag(set))
+                return command;
+            options.KeepFitting = argument == "--keep-fitting";
         } else if (argument == "--profile") {
             if (!value(text))
                 return command;
@@ -258,6 +262,9 @@ std::string TerminalUsage()
            "                       (default: the preferences')\n"
            "  --rename             give a new name instead of replacing a file\n"
            "  --overwrite          replace existing files (default: the preferences')\n"
+           "  --keep-fitting       copy a video that already plays on the profile's\n"
+           "                       device as it is (default: the preferences', on)\n"
+           "  --encode-all         encode every video, even one that would play\n"
            "  --set PARAM=VALUE    set a parameter of the profile for this run;\n"
            "                       may be given more than once\n"
            "  --start TIME         start every task at TIME (hh:mm:ss.t); before\n"

@@ -21,6 +21,7 @@ struct TerminalOptions {
     std::optional<std::string> Profile;   // display name; else the preferences'
     std::optional<std::string> OutputFolder;
     std::optional<bool> Rename;                                  // --rename / --overwrite; else the preferences'
+    std::optional<bool> KeepFitting;                             // --keep-fitting / --encode-all; else the preferences'
     std::vector<std::pair<std::string, std::string>> Settings;   // --set "Parameter=Value", in order
     std::optional<std::string> StartTime;
     std::optional<std::string> EndTime;

@@ -392,6 +392,8 @@ FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& f
     const bool audioOut = !wanted.NoAudio && (!known || facts.HasAudio());
     if (audioOut && wanted.AudioCodec != "copy")
         AddAudio(wanted, facts, profile.Device, out);
+    fitted.ExpectsVideo = known && videoOut;
+    fitted.ExpectsAudio = known && audioOut;
 
     // Subtitles: text ones become MP4 text where the output is MP4 video; the rest are left out.
     const bool keepsText = videoOut && IsMp4Family(profile.Type) && profile.Type != "m4a" && !wanted.NoSubtitles;

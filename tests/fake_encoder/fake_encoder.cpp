@@ -34,8 +34,9 @@
 // A probe of such a file (the check of a finished output) answers at once,
 // without running the script, with a video and an audio stream and the
 // length the conversion's input printed ("Duration: ..."), cut by "-ss" and
-// "-t" as a real encoder would; three hours when none was printed. A probe of
-// anything else runs the script.
+// "-t" as a real encoder would, else the last "time=" the conversion printed;
+// three hours when neither was printed. A probe of anything else runs the
+// script.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ std::vector<std::string> g_args;   // argv after the program name
 std::size_t g_chunk = 0;
 bool g_writeOutput = true;
 std::string g_printedDuration;   // the first "Duration: " value printed
+std::string g_printedTime;       // the last "time=" value printed
 
 void Pause(long ms)
 {
@@ -109,6 +111,8 @@ void Print(const std::string& text)
 {
     if (const std::size_t at = text.find("Duration: "); at != std::string::npos && g_printedDuration.empty())
         g_printedDuration = text.substr(at + 10, text.find(',', at) - at - 10);
+    for (std::size_t at = text.find("time="); at != std::string::npos; at = text.find("time=", at + 5))
+        g_printedTime = text.substr(at + 5, text.find_first_of(" \r\n", at) - at - 5);
     if (g_chunk == 0) {
         WriteAll(STDERR_FILENO, text);
         return;
@@ -152,11 +156,23 @@ std::string Option(const std::string& name)
     return {};
 }
 
+std::string FormatTime(double seconds)
+{
+    const long hundredths = std::lround(std::max(0.0, seconds) * 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld.%02ld", hundredths / 360000, hundredths / 6000 % 60,
+                  hundredths / 100 % 60, hundredths % 100);
+    return text;
+}
+
 // The length of the output: the input's as printed, cut as asked; "" when unknown.
 std::string OutputLength()
 {
     double seconds = 0;
     try {
+        // As long as the input was said to be, else as far as the progress went.
+        if (g_printedDuration.empty())
+            return g_printedTime.empty() ? std::string() : FormatTime(Seconds(g_printedTime));
         seconds = Seconds(g_printedDuration);
         if (const std::string start = Option("-ss"); !start.empty())
             seconds -= Seconds(start);
@@ -165,11 +181,7 @@ std::string OutputLength()
     } catch (const std::exception&) {   // none printed, or "N/A"
         return {};
     }
-    const long hundredths = std::lround(std::max(0.0, seconds) * 100);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld.%02ld", hundredths / 360000, hundredths / 6000 % 60,
-                  hundredths / 100 % 60, hundredths % 100);
-    return text;
+    return FormatTime(seconds);
 }
 
 [[noreturn]] void Finish(int code)

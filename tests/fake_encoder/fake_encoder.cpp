@@ -34,9 +34,8 @@
 // A probe of such a file (the check of a finished output) answers at once,
 // without running the script, with a video and an audio stream and the
 // length the conversion's input printed ("Duration: ..."), cut by "-ss" and
-// "-t" as a real encoder would, else the last "time=" the conversion printed;
-// three hours when neither was printed. A probe of anything else runs the
-// script.
+// "-t" as a real encoder would; when none was printed, 1:40, the length of
+// the tests' made-up tasks. A probe of anything else runs the script.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -58,7 +57,6 @@ std::vector<std::string> g_args;   // argv after the program name
 std::size_t g_chunk = 0;
 bool g_writeOutput = true;
 std::string g_printedDuration;   // the first "Duration: " value printed
-std::string g_printedTime;       // the last "time=" value printed
 
 void Pause(long ms)
 {
@@ -111,8 +109,6 @@ void Print(const std::string& text)
 {
     if (const std::size_t at = text.find("Duration: "); at != std::string::npos && g_printedDuration.empty())
         g_printedDuration = text.substr(at + 10, text.find(',', at) - at - 10);
-    for (std::size_t at = text.find("time="); at != std::string::npos; at = text.find("time=", at + 5))
-        g_printedTime = text.substr(at + 5, text.find_first_of(" \r\n", at) - at - 5);
     if (g_chunk == 0) {
         WriteAll(STDERR_FILENO, text);
         return;
@@ -170,9 +166,6 @@ std::string OutputLength()
 {
     double seconds = 0;
     try {
-        // As long as the input was said to be, else as far as the progress went.
-        if (g_printedDuration.empty())
-            return g_printedTime.empty() ? std::string() : FormatTime(Seconds(g_printedTime));
         seconds = Seconds(g_printedDuration);
         if (const std::string start = Option("-ss"); !start.empty())
             seconds -= Seconds(start);
@@ -186,8 +179,12 @@ std::string OutputLength()
 
 [[noreturn]] void Finish(int code)
 {
-    if (code == 0 && g_writeOutput && g_args.size() > 1 && g_args.front() == "-y")
-        std::ofstream(PlainPath(g_args.back()), std::ios::binary) << kFinishedOutput << OutputLength() << "\n";
+    if (code == 0 && g_writeOutput && g_args.size() > 1 && g_args.front() == "-y") {
+        std::ofstream output(PlainPath(g_args.back()), std::ios::binary);
+        output << kFinishedOutput;
+        if (const std::string length = OutputLength(); !length.empty())
+            output << length << "\n";
+    }
     std::exit(code);
 }
 
@@ -207,7 +204,7 @@ bool ProbesAFinishedOutput()
     std::getline(in, length);   // the mark
     std::getline(in, length);
     WriteAll(STDERR_FILENO, "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + InputArgument() +
-                                "':\n  Duration: " + (length.empty() ? std::string("03:00:00.00") : length) +
+                                "':\n  Duration: " + (length.empty() ? std::string("00:01:40.00") : length) +
                                 ", start: 0.000000, bitrate: 1 kb/s\n"
                                 "  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 1 kb/s\n"
                                 "  Stream #0:1: Audio: aac, 48000 Hz, stereo, fltp, 1 kb/s\n");

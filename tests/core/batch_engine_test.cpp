@@ -72,7 +72,11 @@ QString LeftoverOf(const TaskList& tasks, int row)
 }
 
 // The fake encoder's banner; a probe ends after it.
-constexpr char kBanner[] = "print banner\\n\nprint   banner\\n\nend-probe\n";
+// What the encoder prints first; its input's length is the output's.
+QByteArray Banner(const char* length = "00:00:10.00")
+{
+    return QByteArray("print banner\\n\nprint   Duration: ") + length + ", start: 0.000000\\n\nend-probe\n";
+}
 
 // Batches run by the fake encoder on tasks of paths that need not exist.
 class FakeEncoderBatch : public ::testing::Test {
@@ -196,8 +200,8 @@ TEST_F(FakeEncoderBatch, StopEndsTheRunningEncoderAndLeavesTheRestWaiting)
 TEST_F(FakeEncoderBatch, SeveralEncodersAtOnceStartInListOrderAndEachRowShowsItsOwnPercentage)
 {
     useScript(writeScript(QStringLiteral("script"),
-                          QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nsleep 300\n"
-                                                "print frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n"));
+                          Banner() + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nsleep 300\n"
+                                     "print frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n"));
     addTasks({"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"});
     BatchEngine engine(tasks);
     std::vector<int> started;
@@ -229,13 +233,12 @@ TEST_F(FakeEncoderBatch, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOne
 {
     // The first task's encoder goes silent; the second prints slowly but
     // steadily, each line within the allowed silence.
-    QByteArray slowly = QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\n";
+    QByteArray slowly = Banner("00:00:06.00") + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\n";
     for (int i = 2; i <= 6; ++i)
         slowly += QStringLiteral("sleep 150\nprint frame=%1 size=1kB time=00:00:0%1.00 bitrate=1\\r\n").arg(i).toUtf8();
     const QString slow = writeScript(QStringLiteral("slow.script"), slowly);
-    const QString silent =
-        writeScript(QStringLiteral("silent.script"),
-                    QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
+    const QString silent = writeScript(QStringLiteral("silent.script"),
+                                       Banner() + "print frame=1 size=1kB time=00:00:01.00 bitrate=1\\r\nhang\n");
     addTasks({"/videos/silent.avi"});
     addTasks({"/videos/slow.avi"}, "00:00:06.00");
     BatchEngine engine(tasks);
@@ -258,7 +261,7 @@ TEST_F(FakeEncoderBatch, AStalledEncoderFailsItsTaskAndTheBatchGoesOnButASlowOne
 TEST_F(FakeEncoderBatch, StopWithSeveralEncodersEndsThemAll)
 {
     useScript(writeScript(QStringLiteral("script"),
-                          QByteArray(kBanner) + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n"));
+                          Banner() + "print frame=1 size=1kB time=00:00:05.00 bitrate=1\\r\nhang\n"));
     addTasks({"/videos/a.avi", "/videos/b.avi", "/videos/c.avi"});
     BatchEngine engine(tasks);
     std::vector<qint64> encoders;

@@ -797,7 +797,8 @@ TEST(TerminalMode, ARecursiveRunConvertsAThreeLevelTreeIntoTheSameTree)
         QStringLiteral("--output"),  QStringLiteral("out"),         QStringLiteral("in/tree")};
     const QString out = program.path(QStringLiteral("out/"));
 
-    // The dry run names the sub-folders' outputs and makes no folder.
+    // The dry run names the sub-folders' outputs and makes those folders, so
+    // its lines run as they stand; it makes no file.
     QByteArray list;
     QByteArray err;
     ASSERT_EQ(program.run(QStringList{QStringLiteral("--dry-run")} + args, &list, &err), 0) << err.toStdString();
@@ -807,12 +808,15 @@ TEST(TerminalMode, ARecursiveRunConvertsAThreeLevelTreeIntoTheSameTree)
     ASSERT_EQ(lines.size(), expected.size()) << list.toStdString();
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_TRUE(lines[i].endsWith(QStringLiteral(" ") + out + expected[i])) << lines[i].toStdString();
-    EXPECT_TRUE(QDir(out).isEmpty());
+    EXPECT_TRUE(FilesUnder(out).isEmpty());
+    RunLikeTheRecipes(list, program.path(QStringLiteral(".")));
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(FilesUnder(out), sorted);
+    ASSERT_TRUE(QDir(out).removeRecursively() && QDir().mkpath(out));
 
     QByteArray report;
     ASSERT_EQ(program.run(args, &report, &err), 0) << report.toStdString() << err.toStdString();
-    QStringList sorted = expected;
-    sorted.sort();
     EXPECT_EQ(FilesUnder(out), sorted);
     for (const QString& output : expected)
         EXPECT_NEAR(ParseTimeText(Probe(out + output).Length), 1, 0.2) << output.toStdString();
@@ -874,4 +878,107 @@ TEST(TerminalMode, TheCheckBeforeTheStartStopsABatchThatCannotBeWrittenOrMayNotF
     ASSERT_TRUE(readOnly.mounted());
     EXPECT_EQ(program.run(oneClip, &report, &err), 3) << err.toStdString();
     EXPECT_TRUE(err.contains("can't be written: Read-only file system.")) << err.toStdString();
+}
+
+// Ctrl+C in a terminal goes to the whole foreground group: the program's
+// children must not get it, or the task the first Ctrl+C lets finish dies.
+TEST(TerminalMode, CtrlCFromTheTerminalReachesTheProgramOnlyAndTheRunningTaskFinishes)
+{
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    const QString running = program.path(QStringLiteral("running"));
+    const QString go = program.path(QStringLiteral("go"));
+    program.script(kFakeProbe + "touch " + running.toUtf8() + "\nwaitfor " + go.toUtf8() +
+                   "\nprint frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n");
+    QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
+    QFile(program.path(QStringLiteral("in/b.avi"))).open(QIODevice::WriteOnly);
+
+    QProcess process;
+    // The program leads its own group, as a shell's job does.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    program.start(process, {QStringLiteral("--convert"), QStringLiteral("--output"), QStringLiteral("out"),
+                            QStringLiteral("in")});
+    ASSERT_TRUE(process.waitForStarted());
+    while (!QFile::exists(running) && process.state() == QProcess::Running)
+        process.waitForReadyRead(100);
+    ASSERT_TRUE(QFile::exists(running)) << process.readAllStandardError().toStdString();
+    ::kill(-static_cast<pid_t>(process.processId()), SIGINT);
+    QByteArray err;
+    ASSERT_TRUE(WaitForError(process, err, "Ctrl+C again stops them")) << err.toStdString();
+    QFile(go).open(QIODevice::WriteOnly);
+    process.waitForFinished(-1);
+    const QByteArray out = process.readAllStandardOutput();
+
+    EXPECT_EQ(process.exitCode(), 130) << out.toStdString();
+    EXPECT_TRUE(out.contains("finished 1/2 Complete")) << out.toStdString();
+    EXPECT_TRUE(out.contains("1 completed, 0 failed, 0 stopped, 2 in all.")) << out.toStdString();
+}
+
+// A service manager may signal twice; the stop under way still cleans up.
+TEST(TerminalMode, ASecondSigtermWhileStoppingStillRemovesThePartFilesAndPrintsTheSummary)
+{
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    const QString running = program.path(QStringLiteral("running"));
+    // An encoder that takes its time to end: killed after the grace period.
+    program.script(kFakeProbe + "partial-output\ntouch " + running.toUtf8() + "\nignoreterm\nhang\n");
+    QFile(program.path(QStringLiteral("in/a.avi"))).open(QIODevice::WriteOnly);
+
+    QProcess process;
+    program.start(process, {QStringLiteral("--convert"), QStringLiteral("--output"), QStringLiteral("out"),
+                            QStringLiteral("in")});
+    ASSERT_TRUE(process.waitForStarted());
+    while (!QFile::exists(running) && process.state() == QProcess::Running)
+        process.waitForReadyRead(100);
+    ASSERT_TRUE(QFile::exists(running));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    process.waitForFinished(-1);
+    const QByteArray out = process.readAllStandardOutput();
+
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 128 + SIGTERM) << out.toStdString();
+    EXPECT_TRUE(out.contains("0 completed, 0 failed, 1 stopped, 1 in all.")) << out.toStdString();
+    for (const QString& file : FilesUnder(program.path(QStringLiteral("out/"))))
+        EXPECT_FALSE(file.contains(QStringLiteral(".lumora-part"))) << file.toStdString();
+}
+
+// lumora ... | head: the reader goes away; the batch does not.
+TEST(TerminalMode, AClosedPipeDoesNotAbortTheBatch)
+{
+    TerminalProgram program(QStringLiteral(LUMORA_FAKE_ENCODER));
+    program.script(kFakeProbe + "partial-output\nsleep 300\nprint frame=2 size=2kB time=00:00:10.00 bitrate=1\\r\n");
+    for (const char* name : {"in/a.avi", "in/b.avi", "in/c.avi"})
+        QFile(program.path(QLatin1String(name))).open(QIODevice::WriteOnly);
+    QProcess shell;
+    shell.setWorkingDirectory(program.path(QStringLiteral(".")));
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"), QStringLiteral("./lumora --convert --output out in | head -c 1 >/dev/null; "
+                                                      "exit ${PIPESTATUS[0]}")});
+    ASSERT_TRUE(shell.waitForFinished(-1));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_EQ(FilesUnder(program.path(QStringLiteral("out/"))),
+              (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b.mp4"), QStringLiteral("c.mp4")}));
+}
+
+// A user's profile that promises a device no one makes is named as faulty
+// before anything is converted, not followed into a 2000 s output.
+TEST(TerminalMode, AProfileWithDeviceLimitsNoDeviceHasIsRefusedAndNamed)
+{
+    TerminalProgram program(kFfmpeg);
+    const QString profile = program.path(QStringLiteral("Profiles/") + kProfile + QStringLiteral(".apf"));
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("Frame Rate=30"));
+    text.replace("Frame Rate=30", "Frame Rate=0.01");
+    WriteText(profile, text);
+    ASSERT_TRUE(MakeClip(program.path(QStringLiteral("in/a.avi")), 1));
+
+    QByteArray err;
+    EXPECT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--profile"), kProfile,
+                           QStringLiteral("--output"), QStringLiteral("out"), QStringLiteral("in")},
+                          nullptr, &err),
+              2);
+    EXPECT_TRUE(err.contains("\"Frame Rate\"") && err.contains("0.01")) << err.toStdString();
+    EXPECT_TRUE(FilesUnder(program.path(QStringLiteral("out/"))).isEmpty());
 }

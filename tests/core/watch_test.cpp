@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QJsonDocument>
@@ -12,6 +13,8 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TerminalProgram.h"
 #include "base/TimeText.h"
@@ -42,12 +45,14 @@ double Length(const QString& path)
 // One run of the watcher, its events read as they come.
 class Watcher {
 public:
-    explicit Watcher(const TerminalProgram& program)
+    explicit Watcher(const TerminalProgram& program, const QStringList& more = {})
     {
-        program.start(process_, {QStringLiteral("--watch"), QStringLiteral("in"), QStringLiteral("--profile"),
-                                 QStringLiteral("iPhone 3G and Phones - 480x320"), QStringLiteral("--output"),
-                                 QStringLiteral("out"), QStringLiteral("--overwrite"), QStringLiteral("--settle"),
-                                 QStringLiteral("3"), QStringLiteral("--json")});
+        program.start(process_,
+                      QStringList{QStringLiteral("--watch"), QStringLiteral("in"), QStringLiteral("--profile"),
+                                  QStringLiteral("iPhone 3G and Phones - 480x320"), QStringLiteral("--output"),
+                                  QStringLiteral("out"), QStringLiteral("--overwrite"), QStringLiteral("--settle"),
+                                  QStringLiteral("3"), QStringLiteral("--json")} +
+                          more);
         EXPECT_TRUE(waitFor("watching", {}));
     }
     ~Watcher()
@@ -245,4 +250,77 @@ TEST(WatchService, TheReadmeUnitStartsOnAFreshAccount)
     ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
     ASSERT_TRUE(service.waitForFinished(60000));
     EXPECT_EQ(service.exitCode(), 0) << service.readAllStandardError().toStdString();
+}
+
+// The folders may be ones other people write: what they plant there makes
+// the watcher write, convert or show nothing it was not given.
+TEST(WatchedFolder, PlantedLinksNeitherWriteNorExportAnythingAndASecondWatcherRefuses)
+{
+    TerminalProgram program(kFfmpeg);
+    const QString in = program.path(QStringLiteral("in/"));
+    const QString out = program.path(QStringLiteral("out/"));
+    const QString stage = program.path(QStringLiteral("stage/"));
+    const QString elsewhere = program.path(QStringLiteral("elsewhere/"));
+    for (const QString& folder : {stage, elsewhere, in + QStringLiteral(".private")})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    // The state file's name taken by a link to a file of the user's.
+    const QString precious = program.path(QStringLiteral("precious.txt"));
+    {
+        QFile file(precious);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    ASSERT_TRUE(QFile::link(precious, out + QStringLiteral(".lumora-watch")));
+    // Links to the outputs, and out of the tree to a folder and to a file.
+    ASSERT_TRUE(QFile::link(out, in + QStringLiteral("results")));
+    ASSERT_TRUE(MakeClip(elsewhere + QStringLiteral("outside.avi"), 1));
+    ASSERT_TRUE(QFile::link(elsewhere, in + QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("outside.avi"), in + QStringLiteral("linked.avi")));
+    // Another user's link to a hidden video of the tree.
+    ASSERT_TRUE(MakeClip(in + QStringLiteral(".private/secret.avi"), 1));
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        const QByteArray planted = QFile::encodeName(in + QStringLiteral("planted.avi"));
+        ASSERT_EQ(::symlink(".private/secret.avi", planted.constData()), 0);
+        ASSERT_EQ(::lchown(planted.constData(), 65534, 65534), 0);
+    }
+    // A private video.
+    ASSERT_TRUE(MakeClip(in + QStringLiteral("private.avi"), 1));
+    ASSERT_EQ(::chmod(QFile::encodeName(in + QStringLiteral("private.avi")).constData(), 0600), 0);
+
+    Watcher watcher(program, {QStringLiteral("--recursive")});
+    {
+        // A second watcher into the same outputs refuses to start.
+        QProcess second;
+        program.start(second, {QStringLiteral("--watch"), QStringLiteral("in"), QStringLiteral("--output"),
+                               QStringLiteral("out"), QStringLiteral("--json")});
+        const bool ended = second.waitForFinished(60000);
+        if (!ended)
+            second.kill();
+        ASSERT_TRUE(ended) << "a second watcher runs";
+        EXPECT_EQ(second.exitCode(), 2);
+        EXPECT_TRUE(second.readAllStandardError().contains("Another watcher"));
+    }
+    ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("private.avi")));
+    // Found by a look made once the first output was there.
+    ASSERT_TRUE(MakeClip(stage + QStringLiteral("late.avi"), 1));
+    MoveIn(stage + QStringLiteral("late.avi"), in + QStringLiteral("late.avi"));
+    ASSERT_TRUE(watcher.waitFor(QStringLiteral("done"), QStringLiteral("late.avi")));
+    watcher.terminate();
+
+    for (const char* name : {"outside.avi", "linked.avi", "planted.avi", "private.mp4", "late.mp4"}) {
+        EXPECT_EQ(watcher.count(QStringLiteral("converting"), QLatin1String(name)), 0) << name;
+        EXPECT_EQ(watcher.count(QStringLiteral("done"), QLatin1String(name)), 0) << name;
+    }
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("results")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("elsewhere")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("linked.mp4")));
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("planted.mp4")));
+    EXPECT_EQ(ReadAll(precious), QByteArray("precious"));
+    const QFileInfo state(out + QStringLiteral(".lumora-watch"));
+    EXPECT_FALSE(state.isSymLink());
+    EXPECT_TRUE(ReadAll(state.filePath()).startsWith("Lumora watched folder"));
+    struct stat output {};
+    ASSERT_EQ(::stat(QFile::encodeName(out + QStringLiteral("private.mp4")).constData(), &output), 0);
+    EXPECT_EQ(output.st_mode & 0077, 0u) << std::oct << output.st_mode;
 }

@@ -31,13 +31,17 @@
 // The end of the script ends the program with code 0. A conversion (the
 // arguments begin with "-y") that ends with code 0 writes a line of text to
 // the file named by its last argument, as a real encoder leaves its output.
-// A probe of such a file (the check of a finished output) answers at once, as
-// the real encoder does for a video longer than any test's task, without
-// running the script; a probe of anything else runs the script.
+// A probe of such a file (the check of a finished output) answers at once,
+// without running the script, with a video and an audio stream and the
+// length the conversion's input printed ("Duration: ..."), cut by "-ss" and
+// "-t" as a real encoder would; when none was printed, 1:40, the length of
+// the tests' made-up tasks. A probe of anything else runs the script.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,7 @@ namespace {
 std::vector<std::string> g_args;   // argv after the program name
 std::size_t g_chunk = 0;
 bool g_writeOutput = true;
+std::string g_printedDuration;   // the first "Duration: " value printed
 
 void Pause(long ms)
 {
@@ -102,6 +107,8 @@ std::string Unescape(const std::string& text)
 
 void Print(const std::string& text)
 {
+    if (const std::size_t at = text.find("Duration: "); at != std::string::npos && g_printedDuration.empty())
+        g_printedDuration = text.substr(at + 10, text.find(',', at) - at - 10);
     if (g_chunk == 0) {
         WriteAll(STDERR_FILENO, text);
         return;
@@ -124,10 +131,60 @@ void Crash()
 
 constexpr char kFinishedOutput[] = "fake output\n";
 
+double Seconds(const std::string& text)
+{
+    double seconds = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = text.find(':', start);
+        seconds = seconds * 60 + std::stod(text.substr(start, colon - start));
+        if (colon == std::string::npos)
+            return seconds;
+        start = colon + 1;
+    }
+}
+
+std::string Option(const std::string& name)
+{
+    for (std::size_t i = 0; i + 1 < g_args.size(); ++i)
+        if (g_args[i] == name)
+            return g_args[i + 1];
+    return {};
+}
+
+std::string FormatTime(double seconds)
+{
+    const long hundredths = std::lround(std::max(0.0, seconds) * 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld.%02ld", hundredths / 360000, hundredths / 6000 % 60,
+                  hundredths / 100 % 60, hundredths % 100);
+    return text;
+}
+
+// The length of the output: the input's as printed, cut as asked; "" when unknown.
+std::string OutputLength()
+{
+    double seconds = 0;
+    try {
+        seconds = Seconds(g_printedDuration);
+        if (const std::string start = Option("-ss"); !start.empty())
+            seconds -= Seconds(start);
+        if (const std::string length = Option("-t"); !length.empty())
+            seconds = std::min(seconds, Seconds(length));
+    } catch (const std::exception&) {   // none printed, or "N/A"
+        return {};
+    }
+    return FormatTime(seconds);
+}
+
 [[noreturn]] void Finish(int code)
 {
-    if (code == 0 && g_writeOutput && g_args.size() > 1 && g_args.front() == "-y")
-        std::ofstream(PlainPath(g_args.back()), std::ios::binary) << kFinishedOutput;
+    if (code == 0 && g_writeOutput && g_args.size() > 1 && g_args.front() == "-y") {
+        std::ofstream output(PlainPath(g_args.back()), std::ios::binary);
+        output << kFinishedOutput;
+        if (const std::string length = OutputLength(); !length.empty())
+            output << length << "\n";
+    }
     std::exit(code);
 }
 
@@ -142,9 +199,15 @@ bool ProbesAFinishedOutput()
 
 [[noreturn]] void AnswerProbeOfFinishedOutput()
 {
+    std::ifstream in(PlainPath(InputArgument()), std::ios::binary);
+    std::string length;
+    std::getline(in, length);   // the mark
+    std::getline(in, length);
     WriteAll(STDERR_FILENO, "Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '" + InputArgument() +
-                                "':\n  Duration: 03:00:00.00, start: 0.000000, bitrate: 1 kb/s\n"
-                                "  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 1 kb/s\n");
+                                "':\n  Duration: " + (length.empty() ? std::string("00:01:40.00") : length) +
+                                ", start: 0.000000, bitrate: 1 kb/s\n"
+                                "  Stream #0:0: Video: mpeg4, yuv420p, 320x240, 1 kb/s\n"
+                                "  Stream #0:1: Audio: aac, 48000 Hz, stereo, fltp, 1 kb/s\n");
     std::exit(0);
 }
 

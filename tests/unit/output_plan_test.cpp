@@ -232,7 +232,11 @@ TEST(OutputShortfall, JudgesAnOutputAgainstTheExpectedLength)
         {true, 100, 18.9, 20, false},   // more than 1 s and more than 5 % short
         {true, 100, 19.1, 20, true},    // within 1 s
         {true, 100, 95, 100, true},     // within 5 %
-        {true, 100, 20.4, 20, true},    // longer is fine
+        {true, 100, 20.4, 20, true},    // a little longer is fine
+        {true, 100, 21.9, 20, true},    // within 2 s
+        {true, 100, 105, 100, true},    // within 10 %
+        {true, 100, 2000, 10, false},   // a frame rate of 0.01 stretched it
+        {true, 100, 23, 20, false},     // more than 2 s and more than 10 % long
         {true, 100, -1, 20, false},     // length unreadable: not a video
         {true, 100, 0.2, 0, true},      // nothing expected
     };
@@ -241,6 +245,25 @@ TEST(OutputShortfall, JudgesAnOutputAgainstTheExpectedLength)
             << c.exists << " " << c.size << " " << c.seconds << " of " << c.expected;
     EXPECT_EQ(OutputShortfall(true, 100, 4.6, 20), "The output is 4.6 s long, but 20.0 s were expected.");
     EXPECT_EQ(OutputShortfall(true, 100, -1, 20), "The output cannot be read as a video.");
+}
+
+TEST(OutputShortfall, AnOutputWithoutAStreamTheInputHasFails)
+{
+    const struct {
+        bool video;
+        bool audio;
+        OutputStreams found;
+        std::string problem;
+    } cases[] = {
+        {true, true, {1, 1}, ""},
+        {true, true, {0, 1}, "The output has no video stream, but the input has one."},
+        {true, true, {1, 0}, "The output has no audio stream, but the input has one."},
+        {false, true, {0, 1}, ""},    // an audio profile
+        {true, false, {1, 0}, ""},    // a silent input
+        {false, false, {0, 0}, ""},   // the input's streams unknown
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MissingStream(c.video, c.audio, c.found), c.problem) << c.video << c.audio;
 }
 
 TEST(ProgressLines, OnlyStatisticsLinesMoveTheBars)
@@ -269,3 +292,22 @@ TEST(ProgressLines, OnlyStatisticsLinesMoveTheBars)
 }
 
 }   // namespace
+
+TEST_F(OutputPlanTest, AnOutputIsReadableByNoMorePeopleThanItsInput)
+{
+    const std::string input = Write("in.avi");
+    const struct {
+        fs::perms input;
+        unsigned output;
+    } cases[] = {{fs::perms(0600), 0600}, {fs::perms(0640), 0660}, {fs::perms(0604), 0606}, {fs::perms(0644), 0666}};
+    for (const auto& c : cases) {
+        fs::permissions(input, c.input);
+        EXPECT_EQ(OutputModeFor(input), c.output) << std::oct << static_cast<unsigned>(c.input);
+    }
+    EXPECT_EQ(OutputModeFor(dir + "missing.avi"), 0666u);
+    fs::permissions(input, fs::perms(0600));
+    const mode_t userMask = umask(022);
+    const PartFile part = MakePartFile(dir + "private.mp4", OutputModeFor(input));
+    umask(userMask);
+    EXPECT_EQ(fs::status(part.Path).permissions(), fs::perms(0600));
+}

@@ -44,6 +44,8 @@ std::string SoundProfile(const std::string& videoSizeSection = VideoSize("Sort=1
 TEST_F(ProfileCheck, ASoundProfileHasNoViolations)
 {
     EXPECT_EQ(Violations(SoundProfile()), "");
+    EXPECT_EQ(Violations(SoundProfile() + "[Device Limits]\nSize=1280x720\nFrame Rate=1\n"), "");
+    EXPECT_EQ(Violations(SoundProfile() + "[Device Limits]\nSize=16x16\nFrame Rate=240\n"), "");
 }
 
 TEST_F(ProfileCheck, FindsEachBrokenRule)
@@ -85,6 +87,10 @@ TEST_F(ProfileCheck, FindsEachBrokenRule)
          "lacks the choice \"Custom Size\""},
         {"Video Size as free text", SoundProfile("[Video Size]\nSort=1\nList=0\nCaption=Original Size\n"),
          "lacks the choice \"Original Size\""},
+        {"a frame rate below 1", SoundProfile() + "[Device Limits]\nFrame Rate=0.01\n",
+         "\"Frame Rate\" in the section \"Device Limits\" is 0.01"},
+        {"a frame rate above 240", SoundProfile() + "[Device Limits]\nFrame Rate=1000\n", "\"Frame Rate\""},
+        {"a side below 16 pixels", SoundProfile() + "[Device Limits]\nSize=8x8\n", "\"Size\""},
     };
     for (const auto& c : cases) {
         const std::string found = Violations(c.text);

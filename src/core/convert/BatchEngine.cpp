@@ -288,7 +288,8 @@ void BatchEngine::startTask(std::size_t index, int row)
     // The encoder writes under a temporary name; the output gets its own
     // name when it is finished and checked.
     const std::string folderProblem = MakeOutputFolder(output);
-    const PartFile part = folderProblem.empty() ? MakePartFile(output) : PartFile{{}, folderProblem};
+    const PartFile part =
+        folderProblem.empty() ? MakePartFile(output, OutputModeFor(task.InputFile)) : PartFile{{}, folderProblem};
     slot.PartPath = part.Path;
     if (part.Path.empty()) {
         endTask(row, TaskState::Failed, slot.PartPath, part.Error);
@@ -298,6 +299,8 @@ void BatchEngine::startTask(std::size_t index, int row)
     slot.Stalled = false;
     watch(index);
     const FittedArguments fitted = FitToDevice(options_.Parameters, task.Facts, Trimmed(task));
+    outputs_[static_cast<std::size_t>(row)].ExpectsVideo = fitted.ExpectsVideo;
+    outputs_[static_cast<std::size_t>(row)].ExpectsAudio = fitted.ExpectsAudio;
     outcome.Notes = fitted.Notes;
     setOutcome(row, outcome);
     const CommandPieces args = ConversionArgs(task.InputFile, fitted.Args, TaskOptionArgs(task), part.Path);
@@ -386,8 +389,8 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
     }
     // An exit code of 0 is not proof: the output's length is read from its
     // index where it has one, else probed beside the next task's encoder.
-    if (const std::optional<double> length = Mp4Duration(slot.PartPath)) {
-        concludeCheck(slot.Row, slot.PartPath, *length);
+    if (const std::optional<Mp4Contents> mp4 = ReadMp4Index(slot.PartPath)) {
+        concludeCheck(slot.Row, slot.PartPath, mp4->Seconds, {mp4->VideoTracks, mp4->AudioTracks});
     } else {
         startCheck(slot.Row, std::move(slot.PartPath));
         slot.PartPath.clear();
@@ -395,11 +398,13 @@ void BatchEngine::onFinished(std::size_t index, int exitCode, bool crashed)
     afterTask(index);
 }
 
-void BatchEngine::concludeCheck(int row, std::string& partPath, double length)
+void BatchEngine::concludeCheck(int row, std::string& partPath, double length, const OutputStreams& streams)
 {
     const QFileInfo output(FromStd(partPath));
-    const double expected = outputs_[static_cast<std::size_t>(row)].Task.DurationSec;
-    std::string problem = OutputShortfall(output.exists(), output.size(), length, expected);
+    const PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
+    std::string problem = OutputShortfall(output.exists(), output.size(), length, planned.Task.DurationSec);
+    if (problem.empty())
+        problem = MissingStream(planned.ExpectsVideo, planned.ExpectsAudio, streams);
     if (problem.empty())
         problem = placeOutput(row, partPath);
     if (problem.empty())
@@ -416,7 +421,8 @@ void BatchEngine::onChecked(OutputCheck* check, const ProbeResult& result)
         return;
     const std::unique_ptr<OutputCheck> done = std::move(*found);
     checks_.erase(found);
-    concludeCheck(done->Row, done->PartPath, result.Length.empty() ? -1 : ParseTimeText(result.Length));
+    concludeCheck(done->Row, done->PartPath, result.Length.empty() ? -1 : ParseTimeText(result.Length),
+                  {result.Facts.VideoStreams, result.Facts.AudioStreams});
     // The probe ends in its own signal; it is deleted once that has returned.
     done->Probe.release()->deleteLater();
     queueStep(&BatchEngine::fillSlots);

@@ -131,9 +131,9 @@ private:
     void feedProgress(std::size_t slot, const std::vector<std::string>& lines);
     void onFinished(std::size_t slot, int exitCode, bool crashed);
     void onChecked(OutputCheck* check, const ProbeResult& result);
-    // The output of a task whose encoder ended well, of this length: complete
-    // and in place, or failed and set aside.
-    void concludeCheck(int row, std::string& partPath, double length);
+    // The output of a task whose encoder ended well, of this length and with
+    // these streams: complete and in place, or failed and set aside.
+    void concludeCheck(int row, std::string& partPath, double length, const OutputStreams& streams);
     void onFailedToStart(std::size_t slot, const QString& reason);
     void afterTask(std::size_t slot);
     void watch(std::size_t slot);
@@ -172,6 +172,8 @@ private:
     struct PlannedOutput {
         ltvItemData Task;
         std::string Path;
+        bool ExpectsVideo = false;   // the streams the output must hold
+        bool ExpectsAudio = false;
     };
     std::vector<PlannedOutput> outputs_;
     std::unique_ptr<OutputPlanner> planner_;

@@ -16,6 +16,11 @@ void PrepareProcess(QProcess& process)
     // by the time the child runs this: then it ends at once.
     const pid_t parent = getpid();
     process.setChildProcessModifier([parent] {
+        // A group of its own: Ctrl+C in a terminal reaches the program only,
+        // which decides whether the running task finishes or stops.
+        setpgid(0, 0);
+        // The program ignores SIGPIPE for its own output; the encoder gets the usual.
+        signal(SIGPIPE, SIG_DFL);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127);

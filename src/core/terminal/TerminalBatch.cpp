@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <set>
 #include <vector>
 
 #include "programfolder/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
+#include "convert/OutputMove.h"
 #include "encoder/EncoderRun.h"
 #include "session/Session.h"
 #include "settings/Preferences.h"
@@ -73,6 +75,15 @@ int DryRun(const TaskList& tasks, const RunOptions& options)
     if (!problems.empty()) {
         Print(stderr, problems);
         return UsageError;
+    }
+    // The lines run elsewhere, one by one, and the encoder makes no folder:
+    // the sub-folders of a tree are made now, so each line runs as it stands.
+    for (const std::string& output : PlanOutputPaths(tasks, options))
+        if (const std::string problem = MakeOutputFolder(output); !problem.empty())
+            problems += "lumora: " + problem + "\n";
+    if (!problems.empty()) {
+        Print(stderr, problems);
+        return 1;
     }
     for (const CommandPieces& line : lines) {
         QStringList words{EncoderRun::shellQuoted(program)};
@@ -145,6 +156,9 @@ bool PassesStartCheck(const TerminalOptions& options, const Session& session, co
 
 int RunTerminal(const TerminalContext& context)
 {
+    // A reader that goes away (lumora ... | head) costs the lines no one
+    // reads, never the batch: writes to it fail instead of killing the program.
+    std::signal(SIGPIPE, SIG_IGN);
     const TerminalCommand command = ParseTerminalCommand(context.Arguments);
     if (!command.Error.empty()) {
         // A command line that can't be read gets the usage beside the reason.

@@ -2,7 +2,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/TerminationSignals.h"
 #include "session/Session.h"
@@ -16,8 +15,10 @@ TerminalInterrupts::TerminalInterrupts(Session& session, std::function<void()> a
 
 void TerminalInterrupts::onSignal(int number)
 {
+    // Stopping already: the encoders end within their grace period, and the
+    // part files must still go and the summary be printed.
     if (stopping_)
-        std::_Exit(128 + number);
+        return;
     const bool gentle = number == SIGINT && first_ == 0;
     if (first_ == 0)
         first_ = number;

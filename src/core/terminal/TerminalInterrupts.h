@@ -2,8 +2,9 @@
 // Ctrl+C and SIGTERM as a run from the terminal takes them. The first Ctrl+C
 // lets the running tasks finish and starts no more (one line on standard
 // error says so); a second Ctrl+C, or SIGTERM or SIGHUP, stops the running
-// encoders at once, their tasks marked stopped; a signal after that ends the
-// program there and then.
+// encoders at once, their tasks marked stopped. Signals after that change
+// nothing: the stop ends within the encoders' grace period, removing the
+// hidden part files and printing the summary all the same.
 #include <functional>
 
 class Session;

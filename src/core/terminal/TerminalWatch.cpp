@@ -63,6 +63,8 @@ int RunWatch(const TerminalContext& context, const TerminalOptions& options, con
     settings.Json = options.Json;
     WatchRun watch(session, setup.Options, settings);
     std::string problem;
+    if (!watch.hold(problem))
+        return Refuse(problem);
     if (!watch.load(problem))
         return Refuse("The state file " + WatchState::PathIn(setup.Options.OutputFolder) + " can't be used (" +
                       problem + "); move it away to convert everything again.");

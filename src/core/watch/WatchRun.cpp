@@ -33,6 +33,8 @@ WatchRun::WatchRun(Session& session, RunOptions run, WatchSettings settings, QOb
       run_(std::move(run)),
       settings_(std::move(settings)),
       statePath_(WatchState::PathIn(run_.OutputFolder)),
+      stateFile_(run_.OutputFolder),
+      tree_(settings_.Folder, run_.OutputFolder),
       watch_(settings_.Folder, settings_.Recursive, settings_.SettleSeconds,
              [this](const std::string& path, const FileStamp& stamp) {
                  return busy_.count(path) != 0 || state_.Handled(path, stamp);
@@ -50,13 +52,18 @@ WatchRun::WatchRun(Session& session, RunOptions run, WatchSettings settings, QOb
     connect(&engine, &BatchEngine::ended, this, &WatchRun::onEngineEnded);
 }
 
+bool WatchRun::hold(std::string& problem)
+{
+    return stateFile_.Hold(problem);
+}
+
 bool WatchRun::load(std::string& problem)
 {
     std::string bytes;
     try {
-        if (KindOfPath(statePath_) == PathKind::Missing)
+        bytes = stateFile_.Read();
+        if (bytes.empty())
             return true;
-        bytes = ReadFileBytes(statePath_);
     } catch (const FileStoreError& error) {
         problem = error.what();
         return false;
@@ -91,8 +98,12 @@ void WatchRun::endIfIdle()
 void WatchRun::onSettled(const std::string& path, const std::string& relativeFolder, const FileStamp& stamp)
 {
     const Waiting file{path, relativeFolder, stamp};
-    // A name the encoder would be handed changed (not UTF-8, too long) can't be converted.
-    if (const std::string problem = InputPathProblem(path); !problem.empty()) {
+    // Planted links lead nowhere the watcher was not given; a name the encoder
+    // would be handed changed (not UTF-8, too long) can't be converted.
+    std::string problem = tree_.Problem(path);
+    if (problem.empty())
+        problem = InputPathProblem(path);
+    if (!problem.empty()) {
         fail(file, problem);
         return;
     }
@@ -212,7 +223,7 @@ void WatchRun::record(const Waiting& file, bool completed, const std::string& ou
 {
     state_.Record(file.Path, {file.Stamp, completed, output, reason});
     try {
-        WriteFileBytes(statePath_, state_.Text());
+        stateFile_.Write(state_.Text());
     } catch (const FileStoreError& error) {
         std::fprintf(stderr, "lumora: the state of the watched folder can't be kept in %s: %s\n", statePath_.c_str(),
                      error.what());

@@ -16,6 +16,8 @@
 #include "terminal/WatchLines.h"
 #include "watch/FolderWatch.h"
 #include "watch/WatchState.h"
+#include "watch/WatchStateFile.h"
+#include "watch/WatchedTree.h"
 
 class Session;
 
@@ -33,7 +35,10 @@ public:
     // of the outputs).
     WatchRun(Session& session, RunOptions run, WatchSettings settings, QObject* parent = nullptr);
 
-    // Reads the state file; false, with the reason, when it can't be used.
+    // Takes the output folder for this watcher; false, with the reason, when
+    // another watcher has it.
+    bool hold(std::string& problem);
+    // Reads the state file (once held); false, with the reason, when it can't be used.
     bool load(std::string& problem);
     void start();
     // Watches no more; the batch under way ends as the session was told
@@ -69,6 +74,8 @@ private:
     WatchSettings settings_;
     std::string statePath_;
     WatchState state_;
+    WatchStateFile stateFile_;
+    WatchedTree tree_;
     FolderWatch watch_;
     std::deque<Waiting> queue_;
     std::map<std::string, Waiting> batch_;   // by input path: the files of the batch under way

@@ -568,6 +568,8 @@ FittedArguments FitToDevice(const ProfileArguments& asked, const MediaFacts& fac
     const bool audioOut = !wanted.NoAudio && (!known || facts.HasAudio());
     if (audioOut && wanted.AudioCodec != "copy")
         AddAudio(wanted, facts, profile.Device, out);
+    fitted.ExpectsVideo = known && videoOut;
+    fitted.ExpectsAudio = known && audioOut;
 
     AddTracks(profile, wanted, facts, videoOut, audioOut, fitted);
     return fitted;

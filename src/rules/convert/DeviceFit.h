@@ -51,6 +51,9 @@ struct FittedArguments {
     // What the output leaves out or converts beyond the profile's choices,
     // one sentence each, for the task's tip and the summary.
     std::vector<std::string> Notes;
+    // The streams the output must have, where the input's are known.
+    bool ExpectsVideo = false;
+    bool ExpectsAudio = false;
 };
 
 // A stream that already plays on the device is copied instead (StreamKeep.h);

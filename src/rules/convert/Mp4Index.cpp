@@ -25,6 +25,7 @@ struct Box {
 std::optional<Box> ReadBox(std::ifstream& file, std::uint64_t at, std::uint64_t limit)
 {
     unsigned char head[16];
+    file.clear();   // a failed read elsewhere does not end the search here
     if (at + 8 > limit || !file.seekg(static_cast<std::streamoff>(at)) || !file.read(reinterpret_cast<char*>(head), 8))
         return std::nullopt;
     Box box;
@@ -39,7 +40,9 @@ std::optional<Box> ReadBox(std::ifstream& file, std::uint64_t at, std::uint64_t 
     } else if (size == 0) {   // runs to the end
         size = limit - at;
     }
-    if (size < box.Start - at || at + size > limit)
+    // Compared without adding to `at`: a crafted 64-bit size would wrap the sum
+    // and send the search back (or forward) to any place of the file.
+    if (size < box.Start - at || size > limit - at)
         return std::nullopt;
     box.End = at + size;
     return box;
@@ -50,14 +53,46 @@ std::optional<Box> FindBox(std::ifstream& file, std::uint64_t from, std::uint64_
     while (const std::optional<Box> box = ReadBox(file, from, limit)) {
         if (box->Type == type)
             return box;
+        if (box->End <= from)   // every box moves the search on, whatever the bytes say
+            break;
         from = box->End;
     }
     return std::nullopt;
 }
 
+// The handler of a track ("vide", "soun", ...), "" when it has none.
+std::string TrackHandler(std::ifstream& file, const Box& track)
+{
+    const std::optional<Box> media = FindBox(file, track.Start, track.End, "mdia");
+    const std::optional<Box> handler = media ? FindBox(file, media->Start, media->End, "hdlr") : std::nullopt;
+    char type[4];
+    // Version and flags, a field that is always 0, then the handler's type.
+    if (!handler || handler->End - handler->Start < 12 ||
+        !file.seekg(static_cast<std::streamoff>(handler->Start + 8)) || !file.read(type, 4))
+        return {};
+    return std::string(type, 4);
+}
+
+void CountTracks(std::ifstream& file, const Box& movie, Mp4Contents& contents)
+{
+    std::uint64_t from = movie.Start;
+    while (const std::optional<Box> track = FindBox(file, from, movie.End, "trak")) {
+        const std::string handler = TrackHandler(file, *track);
+        contents.VideoTracks += handler == "vide" ? 1 : 0;
+        contents.AudioTracks += handler == "soun" ? 1 : 0;
+        from = track->End;
+    }
+}
+
 }   // namespace
 
 std::optional<double> Mp4Duration(const std::string& path)
+{
+    const std::optional<Mp4Contents> contents = ReadMp4Index(path);
+    return contents ? std::optional<double>(contents->Seconds) : std::nullopt;
+}
+
+std::optional<Mp4Contents> ReadMp4Index(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file || !file.seekg(0, std::ios::end))
@@ -84,5 +119,8 @@ std::optional<double> Mp4Duration(const std::string& path)
     const std::uint64_t duration = BigEndian(bytes + (wide ? 24 : 16), wide ? 8 : 4);
     if (timescale == 0 || duration == 0)
         return std::nullopt;
-    return static_cast<double>(duration) / static_cast<double>(timescale);
+    Mp4Contents contents;
+    contents.Seconds = static_cast<double>(duration) / static_cast<double>(timescale);
+    CountTracks(file, *movie, contents);
+    return contents;
 }

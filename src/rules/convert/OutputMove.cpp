@@ -58,7 +58,20 @@ std::string MakeOutputFolder(const std::string& finalPath)
            " could not be made: " + (error ? error.message() : std::string("a file has its name")) + ".";
 }
 
-PartFile MakePartFile(const std::string& finalPath)
+unsigned OutputModeFor(const std::string& inputPath)
+{
+    struct stat input {};
+    if (::stat(inputPath.c_str(), &input) != 0)
+        return 0666;
+    unsigned mode = 0666;
+    if ((input.st_mode & S_IRGRP) == 0)
+        mode &= ~0060u;
+    if ((input.st_mode & S_IROTH) == 0)
+        mode &= ~0006u;
+    return mode;
+}
+
+PartFile MakePartFile(const std::string& finalPath, unsigned mode)
 {
     const std::string folder = ExtractFilePath(finalPath);
     const std::string name = ExtractFileName(finalPath);
@@ -76,7 +89,7 @@ PartFile MakePartFile(const std::string& finalPath)
         path += PartMark + ext;
         // Not mkstemp: its file is private (0600), and the output keeps the
         // mode this file is made with, which the user's umask decides.
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         if (fd >= 0) {
             close(fd);
             return {path, {}};

@@ -18,8 +18,14 @@ struct PartFile {
 // "." + stem + "." + six random characters + PartMark + the final extension,
 // e.g. ".clip.Xa3k9Q.lumora-part.mp4". The extension stays last because the
 // encoder chooses the container by it. A very long stem is shortened so the
-// name still fits the folder.
-PartFile MakePartFile(const std::string& finalPath);
+// name still fits the folder. It is made with mode (the umask still counts);
+// the encoder writes into it and the output keeps that mode.
+PartFile MakePartFile(const std::string& finalPath, unsigned mode = 0666);
+
+// The mode for the output of inputPath: no group or others may read it that
+// can't read the input (a private video gives a private output). 0666 when
+// the input can't be looked at.
+unsigned OutputModeFor(const std::string& inputPath);
 
 // Makes the folder finalPath lies in, with the folders above it, unless it
 // is there: a mirrored sub-folder is made only when its first task starts.

@@ -104,9 +104,19 @@ std::string OutputShortfall(bool exists, long long size, double outputSeconds, d
         return "The output cannot be read as a video.";
     if (expectedSeconds > 0) {
         const double missing = expectedSeconds - outputSeconds;
-        if (missing > 1 && missing > expectedSeconds * 0.05)
+        const double excess = outputSeconds - expectedSeconds;
+        if ((missing > 1 && missing > expectedSeconds * 0.05) || (excess > 2 && excess > expectedSeconds * 0.1))
             return "The output is " + Trimmed(outputSeconds) + " s long, but " + Trimmed(expectedSeconds) +
                    " s were expected.";
     }
+    return {};
+}
+
+std::string MissingStream(bool expectsVideo, bool expectsAudio, const OutputStreams& found)
+{
+    if (expectsVideo && found.Video == 0)
+        return "The output has no video stream, but the input has one.";
+    if (expectsAudio && found.Audio == 0)
+        return "The output has no audio stream, but the input has one.";
     return {};
 }

@@ -51,7 +51,17 @@ private:
 
 // Why a conversion that ended well is not complete: no output, an empty
 // one, one whose length cannot be read (not a video at all: random bytes, a
-// line of text), or one clearly shorter than expected (by more than 1 s and
-// more than 5 %). outputSeconds < 0: the length could not be read.
-// Returns "" when the output is fine.
+// line of text), one clearly shorter than expected (by more than 1 s and
+// more than 5 %), or one much longer (by more than 2 s and more than 10 %:
+// a frame rate no device has stretches it). outputSeconds < 0: the length
+// could not be read. Returns "" when the output is fine.
 std::string OutputShortfall(bool exists, long long size, double outputSeconds, double expectedSeconds);
+
+// The streams an output holds, as its index or its probe says.
+struct OutputStreams {
+    int Video = 0;
+    int Audio = 0;
+};
+// Why an output lacks a stream it must have ("" when it has them): an
+// encoder may end well having left the picture or the sound out.
+std::string MissingStream(bool expectsVideo, bool expectsAudio, const OutputStreams& found);

@@ -30,12 +30,25 @@ bool ParseBoxSize(const std::string& text, int& width, int& height)
 DeviceLimits ReadDeviceLimits(const TNewInifile& ini)
 {
     DeviceLimits limits;
+    const auto absurd = [&limits](const char* key, const std::string& value, const char* expected) {
+        if (limits.Defect.empty())
+            limits.Defect = std::string("The device limit \"") + key + "\" in the section \"" + DeviceLimitsSection +
+                            "\" is " + value + ", which no device has; " + expected + " is expected.";
+    };
     const std::string size = ini.ReadString(DeviceLimitsSection, "Size", "");
-    if (!ParseBoxSize(size, limits.MaxWidth, limits.MaxHeight))
+    if (!ParseBoxSize(size, limits.MaxWidth, limits.MaxHeight)) {
         limits.MaxWidth = limits.MaxHeight = 0;
-    if (const std::optional<double> rate = ParseCNumber(ini.ReadString(DeviceLimitsSection, "Frame Rate", ""));
-        rate && *rate > 0)
-        limits.MaxFrameRate = *rate;
+    } else if (limits.MaxWidth < MinDeviceSide || limits.MaxHeight < MinDeviceSide) {
+        absurd("Size", size, "a size of at least 16x16");
+        limits.MaxWidth = limits.MaxHeight = 0;
+    }
+    const std::string rateText = ini.ReadString(DeviceLimitsSection, "Frame Rate", "");
+    if (const std::optional<double> rate = ParseCNumber(rateText); rate && *rate > 0) {
+        if (*rate >= MinDeviceFrameRate && *rate <= MaxDeviceFrameRate)
+            limits.MaxFrameRate = *rate;
+        else
+            absurd("Frame Rate", rateText, "a frame rate from 1 to 240");
+    }
     limits.H264Level = ini.ReadString(DeviceLimitsSection, "H.264 Level", "");
     limits.HevcLevel = ini.ReadString(DeviceLimitsSection, "HEVC Level", "");
     ParsePositive(ini.ReadString(DeviceLimitsSection, "Video Kbps", ""), limits.MaxVideoKbps);

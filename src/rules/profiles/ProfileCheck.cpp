@@ -235,6 +235,8 @@ std::vector<std::string> ProfileConstraintViolations(const std::string& file)
             CheckChoices(parameter, violations);
             CheckVideoSize(parameter, group, violations);
         }
+        if (const std::string defect = ReadDeviceLimits(ini).Defect; !defect.empty())
+            violations.push_back(defect);
     } catch (const IniFileError& failure) {
         violations.push_back(failure.what());
     }

@@ -38,6 +38,10 @@ ProfileRunParameters ParametersForRun(const Profile& profile,
 {
     ProfileRunParameters result;
     std::map<std::string, std::string> shown;   // by lower-case name
+    if (!profile.Device.Defect.empty()) {
+        result.Error = profile.Device.Defect;
+        return result;
+    }
     try {
         for (const ProfileParameter& parameter : profile.Parameters)
             shown[LowerAscii(parameter.Name)] = LoadedValue(parameter);

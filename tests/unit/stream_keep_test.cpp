@@ -43,6 +43,24 @@ MediaFacts PhoneClip()
     return f;
 }
 
+// A device's limits; HEVC's level ceiling is left open unless given.
+DeviceLimits Limits(int width, int height, double fps, const std::string& h264Level, int videoKbps, int sampleRate,
+                    int channels, int audioKbps, int bitDepth, const std::string& hevcLevel = "")
+{
+    DeviceLimits d;
+    d.MaxWidth = width;
+    d.MaxHeight = height;
+    d.MaxFrameRate = fps;
+    d.H264Level = h264Level;
+    d.HevcLevel = hevcLevel;
+    d.MaxVideoKbps = videoKbps;
+    d.MaxSampleRate = sampleRate;
+    d.MaxChannels = channels;
+    d.MaxAudioKbps = audioKbps;
+    d.MaxBitDepth = bitDepth;
+    return d;
+}
+
 // "iPhone Full HD - 1920x1080" at its defaults.
 ProfileArguments FullHd()
 {
@@ -53,7 +71,7 @@ ProfileArguments FullHd()
                   {"-preset", "medium"},   {"-profile:v", "high"},
                   {"-pix_fmt", "yuv420p"}, {"-movflags", "+faststart"},
                   {"-vf", "auto"}};
-    p.Device = {1920, 1080, 60, "4.2", 50000, 48000, 2, 320, 0};
+    p.Device = Limits(1920, 1080, 60, "4.2", 50000, 48000, 2, 320, 0);
     p.Type = "mp4";
     p.KeepFitting = true;
     return p;
@@ -67,7 +85,7 @@ ProfileArguments HevcDevice()
                                     [](const ProfileSwitch& s) { return s.Switch == "-profile:v"; }),
                      p.Switches.end());
     p.Switches.push_back({"-tag:v", "hvc1"});
-    p.Device = {3840, 2160, 60, "", 0, 48000, 2, 320, 10};
+    p.Device = Limits(3840, 2160, 60, "", 0, 48000, 2, 320, 10, "5.1");
     return p;
 }
 
@@ -106,7 +124,7 @@ TEST(StreamKeep, VideoIsKeptOnlyWhenItPlaysOnTheDeviceAsItIs)
              f.Height = 720;
              f.VideoLevel = 31;
              f.VideoKbps = 8000;
-             p.Device = {1280, 720, 30, "3.1", 14000, 48000, 2, 320, 0};
+             p.Device = Limits(1280, 720, 30, "3.1", 14000, 48000, 2, 320, 0);
              SetSwitch(p, "-s", "1280x720");
          },
          false, "video encoded: 60 fps is above the device's 30"},
@@ -117,12 +135,12 @@ TEST(StreamKeep, VideoIsKeptOnlyWhenItPlaysOnTheDeviceAsItIs)
          },
          false, "video encoded: 60 fps is above"},
         {"1080p into the 720p box",
-         [](MediaFacts&, ProfileArguments& p) { p.Device = {1280, 720, 30, "4.2", 50000, 48000, 2, 320, 0}; }, false,
-         "video encoded: 1920x1080 is larger than 1280x720"},
+         [](MediaFacts&, ProfileArguments& p) { p.Device = Limits(1280, 720, 30, "4.2", 50000, 48000, 2, 320, 0); },
+         false, "video encoded: 1920x1080 is larger than 1280x720"},
         {"upright 1080p into the 720p box",
          [](MediaFacts& f, ProfileArguments& p) {
              f.Rotation = 270;
-             p.Device = {1280, 720, 30, "4.2", 50000, 48000, 2, 320, 0};
+             p.Device = Limits(1280, 720, 30, "4.2", 50000, 48000, 2, 320, 0);
          },
          false, "video encoded: 1080x1920 is larger than 720x1280"},
         {"the profile's smaller box", [](MediaFacts&, ProfileArguments& p) { SetSwitch(p, "-s", "1280x720"); }, false,
@@ -173,6 +191,14 @@ TEST(StreamKeep, VideoIsKeptOnlyWhenItPlaysOnTheDeviceAsItIs)
              f.Transfer = "arib-std-b67";
          },
          false, VideoKeptNote},
+        {"HEVC above the device's level",
+         [](MediaFacts& f, ProfileArguments& p) {
+             p = HevcDevice();
+             f.VideoCodec = "hevc";
+             f.VideoProfile = "Main";
+             f.VideoLevel = 156;
+         },
+         false, "video encoded: level 5.2 is above the device's 5.1"},
         {"HEVC Main 10 into an 8-bit device",
          [](MediaFacts& f, ProfileArguments& p) {
              p = HevcDevice();

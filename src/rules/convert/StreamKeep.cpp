@@ -89,6 +89,13 @@ int H264LevelNumber(const std::string& text)
     return level > 0 ? static_cast<int>(std::lround(level * 10)) : 0;
 }
 
+// HEVC counts its levels in thirtieths: 5.1 is 153.
+int HevcLevelNumber(const std::string& text)
+{
+    const double level = Rate(text);
+    return level > 0 ? static_cast<int>(std::lround(level * 30)) : 0;
+}
+
 bool Mp4Output(const std::string& type)
 {
     return OneOf(type, {"mp4", "m4v", "mov"});
@@ -113,6 +120,9 @@ std::string CodingProblem(const std::string& family, const ProfileArguments& pro
     } else if (!OneOf(facts.VideoProfile, {"Main", "Main 10"})) {
         return "HEVC profile " + (facts.VideoProfile.empty() ? std::string("unknown") : facts.VideoProfile) +
                " is not Main or Main 10";
+    } else if (const int level = HevcLevelNumber(device.HevcLevel);
+               level > 0 && !(facts.VideoLevel > 0 && facts.VideoLevel <= level)) {
+        return "level " + Number(facts.VideoLevel / 30.0) + " is above the device's " + device.HevcLevel;
     }
     if (!facts.Chroma420())
         return facts.PixelFormat + " is not 4:2:0";

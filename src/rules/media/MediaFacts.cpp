@@ -256,8 +256,8 @@ std::string MediaFactsText(const MediaFacts& f)
         out << (i ? "," : "") << JournalValue(f.SubtitleCodecs[i]);
     // Keys an older journal lacks: such a task reads as one the banner probed.
     out << ";vp=" << JournalValue(f.VideoProfile) << ";vl=" << f.VideoLevel << ";pix=" << JournalValue(f.PixelFormat)
-        << ";vk=" << f.VideoKbps << ";ap=" << JournalValue(f.AudioProfile)
-        << ";ak=" << f.AudioKbps << ";fmt=" << JournalValue(f.Container) << ";mr=" << (f.Machine ? 1 : 0);
+        << ";vk=" << f.VideoKbps << ";ap=" << JournalValue(f.AudioProfile) << ";ak=" << f.AudioKbps
+        << ";fmt=" << JournalValue(f.Container) << ";mr=" << (f.Machine ? 1 : 0);
     out << ";peak=" << f.PeakFrameRate;
     return out.str();
 }

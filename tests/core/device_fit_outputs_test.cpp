@@ -206,11 +206,10 @@ TEST(DeviceFitOutputs, TheLevelWrittenIsTheLowestTheOutputNeedsWithItsBuffer)
     };
     for (const auto& c : cases) {
         const QString input = program.path(QStringLiteral("in/") + QString::fromUtf8(c.name));
-        ASSERT_TRUE(
-            Encode({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("testsrc2=size=1920x1080:rate=%1").arg(c.rate), QStringLiteral("-t"),
-                    QStringLiteral("0.2"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                    QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), input}));
+        ASSERT_TRUE(Encode({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("testsrc2=size=1920x1080:rate=%1").arg(c.rate), QStringLiteral("-t"),
+                            QStringLiteral("0.2"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"), input}));
+        // MPEG-4 Part 2 plays on no such device, so the picture is encoded, not kept.
         Convert(program, QString::fromUtf8(c.profile), {input});
         const QString output = OutputOf(program, input, QStringLiteral("mp4"));
         const QString level =

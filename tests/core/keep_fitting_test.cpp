@@ -283,7 +283,7 @@ TEST(KeepFitting, TagsCantPoseAsStreamFacts)
          "width": 640, "height": 360, "sample_aspect_ratio": "1:1", "display_aspect_ratio": "16:9",
          "field_order": "progressive", "avg_frame_rate": "30/1", "r_frame_rate": "30/1", "bit_rate": "900000",
          "tags": {"title": "Stream #0:1: Video: hevc, 7680x4320", "comment": "rotation of -90.00 degrees"},
-         "side_data_list": [{"side_data_type": "Display Matrix", "rotation": -90}]},
+         "side_data_list": [{"side_data_type": "Display Matrix", "rotation": 90}]},
         {"codec_type": "audio", "codec_name": "aac", "profile": "LC", "sample_rate": "44100", "channels": 2,
          "bit_rate": "128000", "tags": {"handler_name": "Duration: 09:00:00.00"}},
         {"codec_type": "video", "codec_name": "mjpeg", "disposition": {"attached_pic": 1}}],

@@ -17,6 +17,7 @@
 //   exit <code>     end with that code
 //   echoargs        write each argument after the program name on its own
 //                   line to stdout
+//   argsto <path>   the same, into the file (longer than the failure text keeps)
 //   no-output       a conversion leaves no output file at its end
 //   end-probe       a probe (arguments without "-y") ends here with code 0
 //   partial-output  write a few bytes to the output now, as an encoder does
@@ -234,6 +235,10 @@ void Run(const std::string& line)
     } else if (command == "echoargs") {
         for (const std::string& arg : g_args)
             WriteAll(STDOUT_FILENO, arg + "\n");
+    } else if (command == "argsto") {
+        std::ofstream out(rest, std::ios::binary | std::ios::trunc);
+        for (const std::string& arg : g_args)
+            out << arg << '\n';
     } else if (command == "partial-output") {
         if (g_args.size() > 1 && g_args.front() == "-y")
             std::ofstream(PlainPath(g_args.back()), std::ios::binary) << "partial\n";

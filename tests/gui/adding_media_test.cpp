@@ -471,13 +471,16 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
 
     EXPECT_GT(ticks - ticksAtFirst, 10);
     EXPECT_EQ(Lines(RowCaptions(main)), Lines({good1, hung, good2, dropped}));
-    for (const int row : {0, 2, 3}) {
+    for (const int row : {0, 2}) {
         EXPECT_EQ(ReadTask(main, row).Length, "00:00:03.50") << row;
         EXPECT_EQ(ReadTask(main, row).Size, "320x240") << row;
     }
+    // The dropped clip is real: the stream probe beside the encoder reads its own facts.
+    EXPECT_EQ(ReadTask(main, 3).Length, "00:00:02.00");
+    EXPECT_EQ(ReadTask(main, 3).Size, "160x120");
     EXPECT_EQ(ReadTask(main, 1).Length, "");
     EXPECT_EQ(ReadTask(main, 1).Size, "");
-    EXPECT_EQ(probe.Length, QStringLiteral("00:00:03.50"));   // the last listed task's
+    EXPECT_EQ(probe.Length, QStringLiteral("00:00:02.00"));   // the last listed task's
     EXPECT_EQ(main.selectedRow(), -1);
     EXPECT_TRUE(AllEnabled(ListCommands(main)));
 }

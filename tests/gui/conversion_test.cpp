@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -307,7 +308,9 @@ TEST(ConversionRun, ValuesTypedAndPickedInTheGridsReachTheEncoder)
 {
     TestProgram program;
     WriteProfile(program, QStringLiteral("Small.apf"), SmallProfile);
-    MainWindowKit main = StartWithFakeEncoder(program, {QStringLiteral("echoargs"), QStringLiteral("exit 1")}, 1);
+    const QString argumentsFile = program.path(QStringLiteral("arguments.txt"));
+    MainWindowKit main =
+        StartWithFakeEncoder(program, {QStringLiteral("argsto ") + argumentsFile, QStringLiteral("exit 1")}, 1);
     ASSERT_EQ(main.profileSelector().currentText(), QStringLiteral("Small"));
     main.typeInGrid("vleAdvanced", QStringLiteral("Title"), QStringLiteral("my trip"));
     ValueListGrid& video = main.grid("vleVideo");
@@ -322,7 +325,9 @@ TEST(ConversionRun, ValuesTypedAndPickedInTheGridsReachTheEncoder)
     main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     // The picked size is the box the picture is fitted into.
-    const QString arguments = main.failureReason(0);
+    QFile file(argumentsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString arguments = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(arguments.contains(QStringLiteral("\n-metadata\nmy trip\n"))) << arguments.toStdString();
     EXPECT_TRUE(arguments.contains(QStringLiteral("scale=w='min(640,iw)':h='min(480,ih)'"))) << arguments.toStdString();
 }

@@ -82,7 +82,7 @@ TEST(ProfileGrids, OneProfileSeenAsTheUserSeesIt)
 
     EXPECT_EQ(main.session().outputExtension(), QStringLiteral(".mp4"));
     EXPECT_EQ(GridRows(&main.grid("vleVideo")),
-              (QStringList{"Video Codec=H.264 (libx264)", "Video Size=960x640", "Bit Rate=1500 kbps",
+              (QStringList{"Video Codec=H.264 (libx264)", "Video Size=960x640", "Bit Rate=Auto (constant quality)",
                            "Frame Rate=Original", "Aspect=Original", "Disable Video=No"}));
     EXPECT_TRUE(main.grid("vleVideo").isFixedRow(0));
     EXPECT_EQ(main.grid("vleAudio").valueOf(QStringLiteral("audio bitrate")), QStringLiteral("128 kbps"));

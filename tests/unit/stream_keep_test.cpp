@@ -287,7 +287,12 @@ TEST(StreamKeep, SwitchesBelongToTheStreamTheySet)
 TEST(StreamKeep, AKeptStreamIsCopiedWithoutItsEncodingSwitches)
 {
     const FittedArguments fitted = FitToDevice(FullHd(), PhoneClip());
-    EXPECT_EQ(fitted.Args.Args, (Strings{"-c:v", "copy", "-c:a", "copy", "-movflags", "+faststart", "-sn"}));
+    const Strings tracks{"-map", "0:V:0?", "-map", "0:a?", "-disposition:a:0", "default", "-map_metadata", "0", "-sn"};
+    const auto withTracks = [&tracks](Strings args) {
+        args.insert(args.end(), tracks.begin(), tracks.end());
+        return args;
+    };
+    EXPECT_EQ(fitted.Args.Args, withTracks({"-c:v", "copy", "-c:a", "copy", "-movflags", "+faststart"}));
     EXPECT_EQ(fitted.Notes, (Strings{VideoKeptNote, AudioKeptNote}));
 
     // 5.1 AC-3 beside a kept video: the sound is converted as the profile says.
@@ -296,8 +301,8 @@ TEST(StreamKeep, AKeptStreamIsCopiedWithoutItsEncodingSwitches)
     ac3.AudioProfile.clear();
     ac3.Channels = 6;
     const FittedArguments mixed = FitToDevice(FullHd(), ac3);
-    EXPECT_EQ(mixed.Args.Args,
-              (Strings{"-c:v", "copy", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-ac", "2", "-sn"}));
+    EXPECT_EQ(mixed.Args.Args, withTracks({"-c:v", "copy", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart",
+                                           "-af", "aresample=async=1:first_pts=0", "-ac", "2"}));
 
     // HEVC keeps the name Apple's players want.
     MediaFacts hevc = PhoneClip();

@@ -61,18 +61,18 @@ int BitDepthOf(const std::string& pixelFormat)
     return 8;
 }
 
-// The display matrix's rotation; the stream's own "rotate" tag only where
-// the encoder gives no matrix. The banner prints the matrix with the other
-// sign, and so does the journal.
+// The display matrix's rotation, as the banner prints it and the journal
+// keeps it; the stream's own "rotate" tag only where the encoder gives no
+// matrix (this encoder turns the tag into a matrix of the same angle).
 int RotationOf(const QJsonObject& stream)
 {
     for (const QJsonValue& side : stream.value(QLatin1String("side_data_list")).toArray()) {
         const QJsonObject data = side.toObject();
         if (data.contains(QLatin1String("rotation")))
-            return NormalRotation(-Number(data.value(QLatin1String("rotation"))));
+            return NormalRotation(Number(data.value(QLatin1String("rotation"))));
     }
     const QJsonValue tag = stream.value(QLatin1String("tags")).toObject().value(QLatin1String("rotate"));
-    return tag.isUndefined() ? 0 : NormalRotation(-Number(tag));
+    return tag.isUndefined() ? 0 : NormalRotation(Number(tag));
 }
 
 void ReadVideo(const QJsonObject& stream, ProbeResult& result)

@@ -442,6 +442,25 @@ TEST(ConversionRun, AProfileThatBreaksItsRulesConvertsNothing)
     ExpectRunControls(main, false);
 }
 
+// A limit no device has would give outputs no device plays (a frame rate of
+// 0.5 made a 2000 s output of a short clip): the profile is refused.
+TEST(ConversionRun, AProfileWithAbsurdDeviceLimitsConvertsNothing)
+{
+    TestProgram program;
+    WriteProfile(program, QStringLiteral("Absurd.apf"),
+                 "[Main]\nType=mp4\nPara=1\n0=Size\n[Size]\nSort=1\nList=1\ncmd=-s\n"
+                 "Caption=A,\nValue=320x240,\nIndex=0\n[Device Limits]\nFrame Rate=0.5\n");
+    MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({}), 1);
+    main.clickStart();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(main.convertState(), 0);
+    EXPECT_EQ(Statuses(main), QStringList{QStringLiteral("OK")});
+    ASSERT_EQ(program.Desktop.Messages.size(), 1);
+    EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("\"Frame Rate\"")));
+    EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("No task was converted.")));
+}
+
 TEST(ConversionTimer, ElapsedAndRemainingTimes)
 {
     TestProgram program;

@@ -95,8 +95,12 @@ ProfileArguments Session::profileArguments() const
     const std::string file = profileFile();
     if (!QFileInfo(QString::fromStdString(file)).isFile())
         return {};
-    ProfileArguments arguments = ProfileSwitches(
-        ReadProfile(file), [this](int group, const std::string& name) { return profile_.value(group, name); });
+    const Profile profile = ReadProfile(file);
+    // Limits no device has would make outputs no device plays.
+    if (!profile.Device.Defect.empty())
+        throw ProfileDefect(profile.Device.Defect);
+    ProfileArguments arguments =
+        ProfileSwitches(profile, [this](int group, const std::string& name) { return profile_.value(group, name); });
     arguments.KeepFitting = settings_.KeepFitting;
     return arguments;
 }

@@ -60,8 +60,8 @@ public:
     void setProfileValue(int group, const QString& name, const QString& value);
     // The profile's part of every task's command line: the selected profile's
     // file read now, with the values of the profile in use. Empty when the
-    // file does not exist; throws ProfileDefect or IniFileError when it can't
-    // be used.
+    // file does not exist; throws ProfileDefect (its device limits among the
+    // reasons) or IniFileError when it can't be used.
     ProfileArguments profileArguments() const;
 
     // ---- what a run goes by ----

@@ -98,6 +98,7 @@ ProfileArguments Session::profileArguments() const
     ProfileArguments arguments = ProfileSwitches(
         ReadProfile(file), [this](int group, const std::string& name) { return profile_.value(group, name); });
     arguments.KeepFitting = settings_.KeepFitting;
+    arguments.BurnSubtitles = settings_.BurnSubtitles;
     return arguments;
 }
 

@@ -211,11 +211,13 @@ TEST(RunSettings, DesktopNotificationOnlyWhenTicked)
     }
 }
 
-// Burning picture subtitles: off at first, a live choice of the session,
-// written once it differs from the default and read at the next start.
+// Burning picture subtitles: off at first, a live choice of the session that
+// the tasks are fitted with, written once it differs from the default and
+// read at the next start.
 TEST(RunSettings, BurningPictureSubtitlesIsKeptInThePreferences)
 {
     TestProgram program;
+    program.copyShippedProfiles();
     TSettingForm& s = *program.start().windows().SettingForm;
     program.show();
     EXPECT_EQ(s.chkBurnSubtitles->text(), QStringLiteral("Burn picture subtitles into the video"));
@@ -227,7 +229,7 @@ TEST(RunSettings, BurningPictureSubtitlesIsKeptInThePreferences)
 
     s.showGeneralPage();
     s.chkBurnSubtitles->setChecked(true);
-    EXPECT_TRUE(program.session().settings().BurnSubtitles);
+    EXPECT_TRUE(program.session().profileArguments().BurnSubtitles) << "what every task is fitted with";
     s.btnOKClick();
     EXPECT_TRUE(FileLines(program.readFile(QStringLiteral("Preferences.ini")))
                     .contains(QStringLiteral("Burn Picture Subtitles=1")));

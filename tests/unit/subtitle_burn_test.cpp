@@ -232,7 +232,8 @@ TEST(SubtitleBurn, ForcedTracksSurviveTheJournal)
     EXPECT_TRUE(back.SubtitleForced(2));
     EXPECT_FALSE(back.SubtitleForced(1));
     EXPECT_TRUE(MediaFactsFromText("v=1;sub=dvd_subtitle;mr=1").ForcedSubtitles.empty());
-    EXPECT_EQ(MediaFactsFromText("sub=dvd_subtitle;forced=0,1,x,-1").ForcedSubtitles, (std::vector<std::size_t>{0}));
+    EXPECT_EQ(MediaFactsFromText("sub=dvd_subtitle;forced=0,1,x,-1,99999999999999999999999").ForcedSubtitles,
+              (std::vector<std::size_t>{0}));
 }
 
 }   // namespace

@@ -335,9 +335,13 @@ MediaFacts MediaFactsFromText(const std::string& text)
                 f.SubtitleCodecs.push_back(codec);
         } else if (key == "forced") {
             std::istringstream tracks(value);
-            for (std::string track; std::getline(tracks, track, ',');)
-                if (!track.empty() && track.find_first_not_of("0123456789") == npos)
-                    f.ForcedSubtitles.push_back(static_cast<std::size_t>(std::atoi(track.c_str())));
+            for (std::string track; std::getline(tracks, track, ',');) {
+                std::size_t position = 0;
+                const char* end = track.data() + track.size();
+                if (const auto read = std::from_chars(track.data(), end, position);
+                    read.ec == std::errc() && read.ptr == end)
+                    f.ForcedSubtitles.push_back(position);
+            }
         }
     }
     // A track the list does not hold is no track.

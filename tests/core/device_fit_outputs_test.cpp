@@ -1,6 +1,7 @@
 // The second pass of the device fit, judged on real outputs with ffprobe:
 // frame-rate bursts, sound beside the picture in every container, the level
-// each output needs with the buffer to match.
+// each output needs with the buffer to match, every track the user would
+// miss, and picture subtitles burned into the picture or said left out.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "PictureSubtitles.h"
 #include "TerminalProgram.h"
 
 namespace {
@@ -38,16 +40,19 @@ QString Probe(const QStringList& args)
     return QString::fromUtf8(probe.readAllStandardOutput());
 }
 
-// Converts inputs with a shipped profile (or one made from it) at its defaults.
-void Convert(const TerminalProgram& program, const QString& profile, const QStringList& inputs)
+// Converts inputs with a shipped profile (or one made from it) at its
+// defaults; what the program printed.
+QByteArray Convert(const TerminalProgram& program, const QString& profile, const QStringList& inputs,
+                   const QStringList& options = {})
 {
     QByteArray out, err;
     const int status = program.run(QStringList{QStringLiteral("--convert"), QStringLiteral("--profile"), profile,
                                                QStringLiteral("--output"), program.path(QStringLiteral("out")),
                                                QStringLiteral("--jobs"), QStringLiteral("2")} +
-                                       inputs,
+                                       options + inputs,
                                    &out, &err);
-    ASSERT_EQ(status, 0) << out.toStdString() << err.toStdString();
+    EXPECT_EQ(status, 0) << out.toStdString() << err.toStdString();
+    return out;
 }
 
 QString OutputOf(const TerminalProgram& program, const QString& input, const QString& type)
@@ -305,6 +310,158 @@ TEST(DeviceFitOutputs, EveryAudioTrackTextSubtitlesChaptersAndTheRecordingsDateP
         tags.value(QStringLiteral("creation_time")).toString().startsWith(QStringLiteral("2026-07-14T10:00:00")));
     EXPECT_EQ(tags.value(QStringLiteral("location")).toString(), QStringLiteral("+48.8577+002.2950/"));
     EXPECT_EQ(tags.value(QStringLiteral("title")).toString(), QStringLiteral("Holiday"));
+}
+
+// ---- picture subtitles ----
+
+// The mean brightness of where a block shows on a 720x480 canvas, in the
+// output's frame at `seconds`, whatever the output's size.
+double BlockBrightness(const QString& path, const SubtitleBlock& block, double seconds)
+{
+    const QString graph = QStringLiteral("movie='%1',crop=w=iw*%2/720:h=ih*%3/480:x=iw*%4/720:y=ih*%5/480,signalstats")
+                              .arg(path)
+                              .arg(block.Width)
+                              .arg(block.Height)
+                              .arg(block.X)
+                              .arg(block.Y);
+    double brightness = -1;
+    for (const QString& line :
+         Probe({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), graph,
+                QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time:frame_tags=lavfi.signalstats.YAVG"),
+                QStringLiteral("-of"), QStringLiteral("csv=p=0")})
+             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char(','));
+        if (fields.size() == 2 && fields[0].toDouble() <= seconds + 0.001)
+            brightness = fields[1].toDouble();
+    }
+    return brightness;
+}
+
+QStringList StreamTypes(const QString& path)
+{
+    return Probe({QStringLiteral("-show_entries"), QStringLiteral("stream=codec_type"), QStringLiteral("-of"),
+                  QStringLiteral("csv=p=0"), path})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A DVD-like clip with one subtitle track (a block low on the picture), and
+// one whose second track (a block high on it) is marked forced: which track
+// is burned, if any, shows where the picture turns white while the subtitle
+// is on (0.2 s to 0.7 s), scaled with the picture and in place when trimmed.
+TEST(DeviceFitOutputs, PictureSubtitlesAreBurnedWhenForcedOrAskedAndOtherwiseSaidLeftOut)
+{
+    TerminalProgram program(kFfmpeg);
+    const SubtitleBlock low{200, 360, 320, 60, 0.2, 0.7};
+    const SubtitleBlock high{200, 60, 320, 60, 0.2, 0.7};
+    const QString plain = program.path(QStringLiteral("in/plain.mkv"));
+    const QString forced = program.path(QStringLiteral("in/forced.mkv"));
+    ASSERT_TRUE(MakeDvdClip(plain, {low}, -1));
+    ASSERT_TRUE(MakeDvdClip(forced, {low, high}, 1));
+    const QString phone = QStringLiteral("iPhone 3G and Phones - 480x320");
+    const QString burn = QStringLiteral("--burn-subtitles");
+    const struct {
+        const char* name;
+        QString input, profile, type;
+        QStringList options;
+        bool preferred;   // "Burn Picture Subtitles=1" in the preferences
+        int burned;       // the track that shows: 0 low, 1 high, -1 none
+        double on, off;   // output times while the subtitle is on, and after
+        const char* note;
+    } cases[] = {
+        {"not forced, not asked",
+         plain,
+         phone,
+         QStringLiteral("mp4"),
+         {},
+         false,
+         -1,
+         0.4,
+         0.9,
+         "Left out: 1 subtitle track (pictures, which mp4 can't hold as text)."},
+        {"asked in the terminal",
+         plain,
+         phone,
+         QStringLiteral("mp4"),
+         {burn},
+         false,
+         0,
+         0.4,
+         0.9,
+         "Burned into the picture: subtitle track 1."},
+        {"forced",
+         forced,
+         phone,
+         QStringLiteral("mp4"),
+         {},
+         false,
+         1,
+         0.4,
+         0.9,
+         "Burned into the picture: subtitle track 2 (forced). Left out: 1 subtitle track"},
+        {"forced, trimmed",
+         forced,
+         phone,
+         QStringLiteral("mp4"),
+         {QStringLiteral("--start"), QStringLiteral("00:00:00.5")},
+         false,
+         1,
+         0.1,
+         0.3,
+         "Burned into the picture: subtitle track 2 (forced)."},
+        {"asked, into AVI beside its sound",
+         plain,
+         QStringLiteral("Old Players - MPEG-4 AVI"),
+         QStringLiteral("avi"),
+         {burn},
+         false,
+         0,
+         0.4,
+         0.9,
+         "Burned into the picture: subtitle track 1."},
+        {"asked in the preferences",
+         plain,
+         phone,
+         QStringLiteral("mp4"),
+         {},
+         true,
+         0,
+         0.4,
+         0.9,
+         "Burned into the picture: subtitle track 1."},
+    };
+    for (const auto& c : cases) {
+        if (c.preferred) {
+            QFile preferences(program.path(QStringLiteral("Preferences.ini")));
+            ASSERT_TRUE(preferences.open(QIODevice::ReadWrite));
+            QByteArray text = preferences.readAll();
+            text.replace("[Main]\r\n", "[Main]\r\nBurn Picture Subtitles=1\r\n");
+            ASSERT_TRUE(preferences.seek(0) && preferences.write(text) == text.size());
+        }
+        const QByteArray out = Convert(program, c.profile, {c.input}, c.options);
+        EXPECT_TRUE(out.contains(c.note)) << c.name << ": " << out.toStdString();
+        const QString output = OutputOf(program, c.input, c.type);
+        EXPECT_EQ(StreamTypes(output), (QStringList{QStringLiteral("video"), QStringLiteral("audio")})) << c.name;
+        for (int track = 0; track < 2; ++track) {
+            const SubtitleBlock& block = track == 0 ? low : high;
+            const double shown = BlockBrightness(output, block, c.on);
+            if (track == c.burned)
+                EXPECT_GT(shown, 150) << c.name << ": track " << track + 1 << " while on";
+            else
+                EXPECT_LT(shown, 80) << c.name << ": track " << track + 1 << " while on";
+            EXPECT_LT(BlockBrightness(output, block, c.off), 80) << c.name << ": track " << track + 1 << " after";
+        }
+        QFile::remove(output);
+    }
+
+    // The dry run prints the command that runs: the graph, one argument.
+    QByteArray out;
+    ASSERT_EQ(program.run({QStringLiteral("--convert"), QStringLiteral("--dry-run"), QStringLiteral("--profile"), phone,
+                           forced},
+                          &out),
+              0);
+    EXPECT_TRUE(out.contains(" -filter_complex '[0:s:1]scale=720:480[sub];[0:V:0][sub]overlay=eof_action=pass,"))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(" -map '[v]' ")) << out.toStdString();
 }
 
 }   // namespace

@@ -286,7 +286,10 @@ TEST(KeepFitting, TagsCantPoseAsStreamFacts)
          "side_data_list": [{"side_data_type": "Display Matrix", "rotation": 90}]},
         {"codec_type": "audio", "codec_name": "aac", "profile": "LC", "sample_rate": "44100", "channels": 2,
          "bit_rate": "128000", "tags": {"handler_name": "Duration: 09:00:00.00"}},
-        {"codec_type": "video", "codec_name": "mjpeg", "disposition": {"attached_pic": 1}}],
+        {"codec_type": "video", "codec_name": "mjpeg", "disposition": {"attached_pic": 1}},
+        {"codec_type": "subtitle", "codec_name": "hdmv_pgs_subtitle", "disposition": {"forced": 0},
+         "tags": {"title": "Forced"}},
+        {"codec_type": "subtitle", "codec_name": "dvd_subtitle", "disposition": {"forced": 1}}],
       "format": {"format_name": "mov,mp4,m4a,3gp,3g2,mj2", "duration": "61.005", "bit_rate": "1100000",
                  "tags": {"rotate": "180", "title": "Duration: 09:00:00.00"}}})";
     const std::optional<ProbeResult> read = ReadProbeJson(QByteArray("[h264 @ 0x1] a warning first\n") + report);
@@ -299,6 +302,8 @@ TEST(KeepFitting, TagsCantPoseAsStreamFacts)
     EXPECT_EQ(read->Facts.FieldOrder, "progressive");
     EXPECT_EQ(read->Facts.AudioProfile, "LC");
     EXPECT_EQ(read->Facts.SampleRate, 44100);
+    EXPECT_EQ(read->Facts.SubtitleCodecs, (std::vector<std::string>{"hdmv_pgs_subtitle", "dvd_subtitle"}));
+    EXPECT_EQ(read->Facts.ForcedSubtitles, std::vector<std::size_t>{1}) << "forced by its disposition, not its title";
     EXPECT_FALSE(ReadProbeJson("Invalid data found when processing input\n"));
     EXPECT_FALSE(ReadProbeJson(R"({"streams": [], "format": {}})"));
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "session/Session.h"
 #include "ui/SettingForm.h"
 #include "support/ConversionTestKit.h"
 #include "support/EventWait.h"
@@ -208,4 +209,35 @@ TEST(RunSettings, DesktopNotificationOnlyWhenTicked)
         ASSERT_TRUE(WaitForRunEnd(main));
         EXPECT_EQ(program.Desktop.Notifications.size(), ticked ? 1 : 0);
     }
+}
+
+// Burning picture subtitles: off at first, a live choice of the session that
+// the tasks are fitted with, written once it differs from the default and
+// read at the next start.
+TEST(RunSettings, BurningPictureSubtitlesIsKeptInThePreferences)
+{
+    TestProgram program;
+    program.copyShippedProfiles();
+    TSettingForm& s = *program.start().windows().SettingForm;
+    program.show();
+    EXPECT_EQ(s.chkBurnSubtitles->text(), QStringLiteral("Burn picture subtitles into the video"));
+    EXPECT_EQ(s.chkBurnSubtitles->accessibleName(), QStringLiteral("Burn picture subtitles into the video"));
+    EXPECT_FALSE(s.chkBurnSubtitles->isChecked());
+    s.showGeneralPage();
+    s.btnOKClick();
+    EXPECT_FALSE(program.readFile(QStringLiteral("Preferences.ini")).contains("Burn Picture Subtitles"));
+
+    s.showGeneralPage();
+    s.chkBurnSubtitles->setChecked(true);
+    EXPECT_TRUE(program.session().profileArguments().BurnSubtitles) << "what every task is fitted with";
+    s.btnOKClick();
+    EXPECT_TRUE(FileLines(program.readFile(QStringLiteral("Preferences.ini")))
+                    .contains(QStringLiteral("Burn Picture Subtitles=1")));
+    program.close();
+
+    TestProgram again;
+    again.writeFile(QStringLiteral("Preferences.ini"), program.readFile(QStringLiteral("Preferences.ini")));
+    TSettingForm& restored = *again.start().windows().SettingForm;
+    EXPECT_TRUE(restored.chkBurnSubtitles->isChecked());
+    EXPECT_TRUE(again.session().settings().BurnSubtitles);
 }

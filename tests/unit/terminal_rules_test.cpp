@@ -116,6 +116,8 @@ TEST(TerminalCommand, ReadsEveryOption)
     EXPECT_FALSE(o.Force);
     EXPECT_TRUE(ParseTerminalCommand({"--convert", "--first-audio-only", "a"}).Options.FirstAudioOnly);
     EXPECT_FALSE(o.FirstAudioOnly);
+    EXPECT_TRUE(ParseTerminalCommand({"--convert", "--burn-subtitles", "a"}).Options.BurnSubtitles);
+    EXPECT_FALSE(o.BurnSubtitles);
 }
 
 TEST(TerminalCommand, RefusesWhatCantBeUsed)

@@ -123,6 +123,14 @@ void ReadAudio(const QJsonObject& stream, MediaFacts& facts)
     facts.AudioKbps = static_cast<int>(std::lround(Number(stream.value(QLatin1String("bit_rate"))) / 1000));
 }
 
+// Forced is the stream's disposition, never its title or a tag.
+void ReadSubtitle(const QJsonObject& stream, MediaFacts& facts)
+{
+    if (stream.value(QLatin1String("disposition")).toObject().value(QLatin1String("forced")).toInt() == 1)
+        facts.ForcedSubtitles.push_back(facts.SubtitleCodecs.size());
+    facts.SubtitleCodecs.push_back(Text(stream, "codec_name"));
+}
+
 // As the banner writes a duration: hours, minutes, seconds to hundredths.
 std::string LengthText(double seconds)
 {
@@ -190,7 +198,7 @@ std::optional<ProbeResult> ReadProbeJson(const QByteArray& text)
         else if (type == QLatin1String("audio"))
             ReadAudio(stream, facts);
         else if (type == QLatin1String("subtitle"))
-            facts.SubtitleCodecs.push_back(Text(stream, "codec_name"));
+            ReadSubtitle(stream, facts);
     }
     const QJsonObject format = document.object().value(QLatin1String("format")).toObject();
     facts.Container = Text(format, "format_name");

@@ -102,6 +102,7 @@ ProfileArguments Session::profileArguments() const
     ProfileArguments arguments =
         ProfileSwitches(profile, [this](int group, const std::string& name) { return profile_.value(group, name); });
     arguments.KeepFitting = settings_.KeepFitting;
+    arguments.BurnSubtitles = settings_.BurnSubtitles;
     return arguments;
 }
 

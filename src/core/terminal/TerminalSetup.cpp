@@ -161,6 +161,7 @@ TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& 
     run.Parameters.FirstAudioOnly = options.FirstAudioOnly;
     run.Rename = options.Rename.value_or(!preferences.Overwrite);
     run.Parameters.KeepFitting = options.KeepFitting.value_or(preferences.KeepFitting);
+    run.Parameters.BurnSubtitles = options.BurnSubtitles || preferences.BurnSubtitles;
     run.Jobs = options.Jobs;
     run.StallSeconds = options.StallSeconds.value_or(preferences.StallSeconds);
     run.End = EndChoices::None();   // a terminal run only reports

@@ -170,7 +170,8 @@ void TSettingForm::BuildGeneralPage()
 // How a batch runs: below the overwrite group, two spin boxes on one row, and
 // under them the notification box and which files the window takes side by
 // side, and whether fitting video is kept, closer together than the boxes
-// above so all of it fits the page.
+// above so all of it fits the page. Whether picture subtitles are burned takes
+// the free row above the overwrite group.
 void TSettingForm::BuildRunControls(QWidget* page)
 {
     labJobs = makeLabel(page, "labJobs", "Simultaneous conversions:", QPoint(16, 353));
@@ -206,11 +207,17 @@ void TSettingForm::BuildRunControls(QWidget* page)
     chkKeepFitting->setToolTip(QStringLiteral("A video stream the profile's device already plays is copied as it "
                                               "is: no quality lost, done in seconds. Changing a video value of the "
                                               "profile, or trimming a task, encodes it."));
+    chkBurnSubtitles =
+        makeCheckBox(page, "chkBurnSubtitles", "Burn picture subtitles into the video", QRect(24, 216, 345, 17));
+    chkBurnSubtitles->setAccessibleName(QStringLiteral("Burn picture subtitles into the video"));
+    chkBurnSubtitles->setToolTip(QStringLiteral("DVD and Blu-ray subtitles are pictures that phones don't show: "
+                                                "the forced track, else the first, is drawn into the video. A "
+                                                "track the input marks forced is burned even when this is off."));
 
     KeepClearOf(speJobs, labJobs);
     KeepClearOf(speStall, labStall);
     GrowToCaption(chkNotify, chkAllMedia->x() - 4);
-    for (QCheckBox* box : {chkAllMedia, chkKeepFitting})
+    for (QCheckBox* box : {chkAllMedia, chkKeepFitting, chkBurnSubtitles})
         GrowToCaption(box, PageRightEdge);
 }
 
@@ -295,6 +302,7 @@ PreferenceValues TSettingForm::preferenceValues() const
     values.DesktopNotify = chkNotify->isChecked();
     values.EveryMediaFile = chkAllMedia->isChecked();
     values.KeepFitting = chkKeepFitting->isChecked();
+    values.BurnSubtitles = chkBurnSubtitles->isChecked();
     return values;
 }
 
@@ -313,6 +321,7 @@ void TSettingForm::showPreferenceValues(const PreferenceValues& values)
     chkNotify->setChecked(values.DesktopNotify);
     chkAllMedia->setChecked(values.EveryMediaFile);
     chkKeepFitting->setChecked(values.KeepFitting);
+    chkBurnSubtitles->setChecked(values.BurnSubtitles);
 }
 
 void TSettingForm::LoadPreferencesIntoDialog()
@@ -329,7 +338,7 @@ void TSettingForm::connectRunChoices()
 {
     for (QCheckBox* box : chkEndActions)
         connect(box, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
-    for (QCheckBox* box : {chkNotify, chkKeepFitting})
+    for (QCheckBox* box : {chkNotify, chkKeepFitting, chkBurnSubtitles})
         connect(box, &QCheckBox::toggled, this, &TSettingForm::applyRunChoices);
     connect(rdbOverWrite, &QRadioButton::toggled, this, &TSettingForm::applyRunChoices);
     connect(cmbSyn, &QComboBox::currentIndexChanged, this, &TSettingForm::applyRunChoices);

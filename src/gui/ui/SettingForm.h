@@ -79,6 +79,7 @@ public:
     QCheckBox* chkNotify = nullptr;
     QCheckBox* chkAllMedia = nullptr;
     QCheckBox* chkKeepFitting = nullptr;
+    QCheckBox* chkBurnSubtitles = nullptr;
 
     QComboBox* cmbProfile = nullptr;
     QPushButton* btnSaveAs = nullptr;

@@ -37,6 +37,9 @@ struct ProfileArguments {
     bool FirstAudioOnly = false;   // one audio track even where the container holds more
     // Copy a stream that already plays on the device (StreamKeep.h).
     bool KeepFitting = false;
+    // Burn a picture subtitle track into the video even when the input
+    // marks none forced (SubtitleBurn.h).
+    bool BurnSubtitles = false;
     // The parameters the user changed from the profile's default, by the
     // stream their switch sets: such a stream is encoded.
     std::vector<std::string> ChangedVideo = {};

@@ -9,6 +9,7 @@
 #include "convert/CodecLevels.h"
 #include "convert/SpaceCheck.h"
 #include "convert/StreamKeep.h"
+#include "convert/SubtitleBurn.h"
 #include "profiles/DeviceLimits.h"
 
 namespace {
@@ -330,8 +331,10 @@ std::string Joined(const std::vector<std::string>& filters)
 }
 
 // The one filter chain (deinterlace, the profile's own filters, tone map,
-// scale, pixel format), the colour tags, the frame rate and the level.
-void AddVideo(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device, CommandPieces& out)
+// scale, pixel format), behind the burned subtitles when there are any; the
+// colour tags, the frame rate and the level.
+void AddVideo(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits& device,
+              const std::optional<SubtitleBurn>& burn, CommandPieces& out)
 {
     const bool known = facts.HasVideo() || facts.HasAudio();
     std::vector<std::string> chain;
@@ -358,7 +361,10 @@ void AddVideo(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits&
     chain.push_back("setsar=1");
     if (!wanted.PixelFormat.empty())
         chain.push_back("format=" + wanted.PixelFormat);
-    Add(out, "-vf", Joined(chain));
+    if (burn)
+        Add(out, "-filter_complex", BurnFilterGraph(*burn, facts, Joined(chain)));
+    else
+        Add(out, "-vf", Joined(chain));
     if (toneMap)
         for (const char* flag : {"-color_primaries", "-color_trc", "-colorspace"})
             Add(out, flag, "bt709");
@@ -397,9 +403,9 @@ void AddAudio(const Wanted& wanted, const MediaFacts& facts, const DeviceLimits&
 // text subtitle as MP4 text, each with its language; other containers keep
 // one of each. Chapters go along, and the recording's date, place and title
 // are copied as they are (the encoder drops the date unless told to copy).
-// What is left out is said.
+// A burned subtitle track is in the picture. What is left out is said.
 void AddTracks(const ProfileArguments& profile, const Wanted& wanted, const MediaFacts& facts, bool videoOut,
-               bool audioOut, FittedArguments& fitted)
+               bool audioOut, bool burned, FittedArguments& fitted)
 {
     const std::string& type = profile.Type;
     CommandPieces& out = fitted.Args;
@@ -415,7 +421,7 @@ void AddTracks(const ProfileArguments& profile, const Wanted& wanted, const Medi
     if (everyTrack) {
         // "?": an input that changed since it was probed loses a track, not the task.
         if (videoOut)
-            Add(out, "-map", "0:V:0?");   // the picture, never cover art
+            Add(out, "-map", burned ? BurnedPictureLabel : "0:V:0?");   // the picture, never cover art
         if (audioOut && profile.FirstAudioOnly) {
             Add(out, "-map", "0:a:0?");
         } else if (audioOut) {
@@ -429,6 +435,11 @@ void AddTracks(const ProfileArguments& profile, const Wanted& wanted, const Medi
         }
         for (int track = 0; track < keptAudio; ++track)
             Add(out, "-disposition:a:" + std::to_string(track), track == 0 ? "default" : "0");
+    } else if (burned) {
+        // A mapped picture turns the encoder's own choice of streams off: the sound is mapped too.
+        Add(out, "-map", BurnedPictureLabel);
+        if (audioOut)
+            Add(out, "-map", "0:a:0?");
     }
     if (known)
         Add(out, "-map_metadata", "0");
@@ -438,9 +449,10 @@ void AddTracks(const ProfileArguments& profile, const Wanted& wanted, const Medi
         out.Text += " -sn";
         out.Args.push_back("-sn");
     }
-    if (const auto left = facts.SubtitleCodecs.size() - keptSubtitles; left > 0)
+    const std::size_t inPicture = burned ? 1 : 0;
+    if (const auto left = facts.SubtitleCodecs.size() - keptSubtitles - inPicture; left > 0)
         fitted.Notes.push_back("Left out: " + Plural(static_cast<int>(left), "subtitle track", "subtitle tracks") +
-                               (textTracks.size() < facts.SubtitleCodecs.size() && IsMp4Family(type)
+                               (textTracks.size() + inPicture < facts.SubtitleCodecs.size() && IsMp4Family(type)
                                     ? " (pictures, which " + type + " can't hold as text)."
                                     : "."));
     if (audioOut && facts.AudioStreams > keptAudio)
@@ -549,11 +561,13 @@ FittedArguments FitToDevice(const ProfileArguments& asked, const MediaFacts& fac
     // No profile (its file is gone): nothing asked for, nothing fitted.
     if (asked.Switches.empty())
         return fitted;
-    // A stream that already plays on the device is copied; the rest is fitted as asked.
-    const KeepDecision video = DecideVideoKeep(asked, facts, trimmed);
+    // A stream that already plays on the device is copied, unless subtitles
+    // go into its picture; the rest is fitted as asked.
+    const std::optional<SubtitleBurn> burn = ChooseSubtitleBurn(asked, facts);
+    const KeepDecision video = DecideVideoKeep(asked, facts, trimmed, burn.has_value());
     const KeepDecision audio = DecideAudioKeep(asked, facts, trimmed);
     const ProfileArguments profile = WithKeptStreams(asked, video.Keep, audio.Keep);
-    for (const std::string& note : {video.Note, audio.Note})
+    for (const std::string& note : {video.Note, audio.Note, burn ? BurnNote(*burn) : std::string()})
         if (!note.empty())
             fitted.Notes.push_back(note);
     Wanted wanted;
@@ -562,7 +576,7 @@ FittedArguments FitToDevice(const ProfileArguments& asked, const MediaFacts& fac
     const bool known = facts.HasVideo() || facts.HasAudio();
     const bool videoOut = !wanted.NoVideo && (!known || facts.HasVideo());
     if (videoOut && wanted.VideoCodec != "copy")
-        AddVideo(wanted, facts, profile.Device, out);
+        AddVideo(wanted, facts, profile.Device, burn, out);
     else if (videoOut && !wanted.PixelFormat.empty())
         Add(out, "-pix_fmt", wanted.PixelFormat);
     const bool audioOut = !wanted.NoAudio && (!known || facts.HasAudio());
@@ -571,6 +585,6 @@ FittedArguments FitToDevice(const ProfileArguments& asked, const MediaFacts& fac
     fitted.ExpectsVideo = known && videoOut;
     fitted.ExpectsAudio = known && audioOut;
 
-    AddTracks(profile, wanted, facts, videoOut, audioOut, fitted);
+    AddTracks(profile, wanted, facts, videoOut, audioOut, burn.has_value(), fitted);
     return fitted;
 }

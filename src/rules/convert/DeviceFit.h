@@ -57,5 +57,6 @@ struct FittedArguments {
 };
 
 // A stream that already plays on the device is copied instead (StreamKeep.h);
+// a picture subtitle track may go into the picture (SubtitleBurn.h);
 // trimmed: the task's output is a part of its input.
 FittedArguments FitToDevice(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed = false);

@@ -21,24 +21,6 @@ bool OneOf(const std::string& text, std::initializer_list<const char*> names)
     return false;
 }
 
-// The value the profile gives a switch of one of these names; empty when none.
-std::string ValueOf(const ProfileArguments& profile, std::initializer_list<const char*> flags)
-{
-    std::string value;
-    for (const ProfileSwitch& piece : profile.Switches)
-        if (OneOf(piece.Switch, flags))
-            value = piece.Value;   // the encoder takes the last
-    return value;
-}
-
-bool Present(const ProfileArguments& profile, std::initializer_list<const char*> flags)
-{
-    for (const ProfileSwitch& piece : profile.Switches)
-        if (OneOf(piece.Switch, flags))
-            return true;
-    return false;
-}
-
 double Rate(const std::string& text)
 {
     double numerator = 0, denominator = 1;
@@ -108,7 +90,7 @@ std::string CodingProblem(const std::string& family, const ProfileArguments& pro
     if (facts.VideoCodec != family)
         return "the device gets " + family + " and the input is " + facts.VideoCodec;
     if (family == "h264") {
-        const std::string wished = ValueOf(profile, {"-profile:v", "-vprofile"});
+        const std::string wished = SwitchValueOf(profile, {"-profile:v", "-vprofile"});
         const int ceiling = wished.empty() ? H264Rank("High") : H264Rank(wished);
         const int rank = H264Rank(facts.VideoProfile);
         if (rank < 0 || rank > ceiling)
@@ -143,7 +125,7 @@ std::string PictureProblem(const ProfileArguments& profile, const MediaFacts& fa
     for (const ProfileSwitch& piece : profile.Switches)
         if (OneOf(piece.Switch, {"-vf", "-filter:v"}) && piece.Value != "auto")
             return "the profile filters the picture";
-    if (Present(profile, {"-aspect"}))
+    if (HasSwitch(profile, {"-aspect"}))
         return "the profile sets the picture's shape";
     // The picture as shown, against each box turned the same way.
     const bool turned = facts.Rotation == 90 || facts.Rotation == 270;
@@ -152,7 +134,7 @@ std::string PictureProblem(const ProfileArguments& profile, const MediaFacts& fa
     if (shownWidth <= 0 || shownHeight <= 0)
         return "the picture's size is not known";
     int boxWidth = 0, boxHeight = 0;
-    const std::string wanted = ValueOf(profile, {"-s", "-s:v"});
+    const std::string wanted = SwitchValueOf(profile, {"-s", "-s:v"});
     for (auto [width, height] :
          {std::pair{device.MaxWidth, device.MaxHeight},
           ParseBoxSize(wanted, boxWidth, boxHeight) ? std::pair{boxWidth, boxHeight} : std::pair{0, 0}}) {
@@ -169,7 +151,7 @@ std::string PictureProblem(const ProfileArguments& profile, const MediaFacts& fa
         return "the frame rate is not known";
     if (device.MaxFrameRate > 0 && rate > device.MaxFrameRate * 1.001)
         return Number(rate) + " fps is above the device's " + Number(device.MaxFrameRate);
-    if (const double asked = Rate(ValueOf(profile, {"-r", "-r:v"}));
+    if (const double asked = Rate(SwitchValueOf(profile, {"-r", "-r:v"}));
         asked > 0 && std::fabs(rate - asked) > asked * 0.001)
         return Number(rate) + " fps is not the profile's " + Number(asked);
     if (device.MaxVideoKbps > 0 && !(facts.VideoKbps > 0 && facts.VideoKbps <= device.MaxVideoKbps))
@@ -179,8 +161,10 @@ std::string PictureProblem(const ProfileArguments& profile, const MediaFacts& fa
     return {};
 }
 
-std::string VideoProblem(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed)
+std::string VideoProblem(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed, bool burning)
 {
+    if (burning)
+        return "subtitles are burned into the picture";
     if (!profile.ChangedVideo.empty())
         return profile.ChangedVideo.front() + " was changed from the profile's default";
     if (trimmed)
@@ -193,21 +177,21 @@ std::string VideoProblem(const ProfileArguments& profile, const MediaFacts& fact
     // usually sets the level too.
     if (std::string problem = PictureProblem(profile, facts); !problem.empty())
         return problem;
-    return CodingProblem(FamilyOf(ValueOf(profile, {"-c:v", "-vcodec", "-codec:v"})), profile, facts);
+    return CodingProblem(FamilyOf(SwitchValueOf(profile, {"-c:v", "-vcodec", "-codec:v"})), profile, facts);
 }
 
 std::string AudioProblem(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed)
 {
     const DeviceLimits& device = profile.Device;
     if (!profile.ChangedAudio.empty() || trimmed || !facts.Machine || !Mp4Output(profile.Type) ||
-        Present(profile, {"-af", "-filter:a"}))
+        HasSwitch(profile, {"-af", "-filter:a"}))
         return "encode";
     if (facts.AudioCodec != "aac" || facts.AudioProfile != "LC" ||
-        FamilyOf(ValueOf(profile, {"-c:a", "-acodec", "-codec:a"})) != "aac")
+        FamilyOf(SwitchValueOf(profile, {"-c:a", "-acodec", "-codec:a"})) != "aac")
         return "encode";
     const auto within = [](int value, int limit) { return limit <= 0 || (value > 0 && value <= limit); };
-    const int askedRate = std::atoi(ValueOf(profile, {"-ar"}).c_str());
-    const int askedChannels = std::atoi(ValueOf(profile, {"-ac"}).c_str());
+    const int askedRate = std::atoi(SwitchValueOf(profile, {"-ar"}).c_str());
+    const int askedChannels = std::atoi(SwitchValueOf(profile, {"-ac"}).c_str());
     if (!within(facts.SampleRate, device.MaxSampleRate) || !within(facts.SampleRate, askedRate) ||
         !within(facts.Channels, device.MaxChannels) || !within(facts.Channels, askedChannels) ||
         !within(facts.AudioKbps, device.MaxAudioKbps))
@@ -217,11 +201,28 @@ std::string AudioProblem(const ProfileArguments& profile, const MediaFacts& fact
 
 bool Asked(const ProfileArguments& profile, std::initializer_list<const char*> codecFlags, const char* noFlag)
 {
-    const std::string codec = ValueOf(profile, codecFlags);
-    return profile.KeepFitting && !codec.empty() && codec != "copy" && !Present(profile, {noFlag});
+    const std::string codec = SwitchValueOf(profile, codecFlags);
+    return profile.KeepFitting && !codec.empty() && codec != "copy" && !HasSwitch(profile, {noFlag});
 }
 
 }   // namespace
+
+std::string SwitchValueOf(const ProfileArguments& profile, std::initializer_list<const char*> flags)
+{
+    std::string value;
+    for (const ProfileSwitch& piece : profile.Switches)
+        if (OneOf(piece.Switch, flags))
+            value = piece.Value;   // the encoder takes the last
+    return value;
+}
+
+bool HasSwitch(const ProfileArguments& profile, std::initializer_list<const char*> flags)
+{
+    for (const ProfileSwitch& piece : profile.Switches)
+        if (OneOf(piece.Switch, flags))
+            return true;
+    return false;
+}
 
 SwitchStream StreamOfSwitch(const std::string& flag)
 {
@@ -238,11 +239,11 @@ SwitchStream StreamOfSwitch(const std::string& flag)
     return SwitchStream::Other;
 }
 
-KeepDecision DecideVideoKeep(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed)
+KeepDecision DecideVideoKeep(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed, bool burning)
 {
     if (!Asked(profile, {"-c:v", "-vcodec", "-codec:v"}, "-vn") || (facts.Machine && !facts.HasVideo()))
         return {};
-    const std::string problem = VideoProblem(profile, facts, trimmed);
+    const std::string problem = VideoProblem(profile, facts, trimmed, burning);
     if (problem.empty())
         return {true, VideoKeptNote};
     return {false, "video encoded: " + problem};

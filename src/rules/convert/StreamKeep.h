@@ -5,6 +5,7 @@
 // what the profile asks for. A value of the profile the user changed is a
 // wish to encode that stream; so is a trim, since a copy could only start at
 // the key frame before the chosen time.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@
 enum class SwitchStream { Video, Audio, Other };
 SwitchStream StreamOfSwitch(const std::string& flag);
 
+// The value the profile gives the last switch of these names; empty when none.
+std::string SwitchValueOf(const ProfileArguments& profile, std::initializer_list<const char*> flags);
+// Whether the profile gives a switch of one of these names.
+bool HasSwitch(const ProfileArguments& profile, std::initializer_list<const char*> flags);
+
 constexpr const char* VideoKeptNote = "video kept as it is (already plays on the device)";
 constexpr const char* AudioKeptNote = "audio kept as it is (already plays on the device)";
 
@@ -26,7 +32,9 @@ struct KeepDecision {
     std::string Note;
 };
 
-KeepDecision DecideVideoKeep(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed);
+// burning: a subtitle track goes into the picture, which a copy can't carry.
+KeepDecision DecideVideoKeep(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed,
+                             bool burning = false);
 KeepDecision DecideAudioKeep(const ProfileArguments& profile, const MediaFacts& facts, bool trimmed);
 
 // The profile's switches with a kept stream copied: its codec "copy" and the

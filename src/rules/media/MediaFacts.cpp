@@ -192,6 +192,14 @@ bool MediaFacts::Chroma420() const
     return false;
 }
 
+bool MediaFacts::SubtitleForced(std::size_t track) const
+{
+    for (const std::size_t forced : ForcedSubtitles)
+        if (forced == track)
+            return true;
+    return false;
+}
+
 bool MediaFacts::Interlaced() const
 {
     return FieldOrder.find(" first") != npos;
@@ -258,7 +266,9 @@ std::string MediaFactsText(const MediaFacts& f)
     out << ";vp=" << JournalValue(f.VideoProfile) << ";vl=" << f.VideoLevel << ";pix=" << JournalValue(f.PixelFormat)
         << ";vk=" << f.VideoKbps << ";ap=" << JournalValue(f.AudioProfile) << ";ak=" << f.AudioKbps
         << ";fmt=" << JournalValue(f.Container) << ";mr=" << (f.Machine ? 1 : 0);
-    out << ";peak=" << f.PeakFrameRate;
+    out << ";peak=" << f.PeakFrameRate << ";forced=";
+    for (std::size_t i = 0; i < f.ForcedSubtitles.size(); ++i)
+        out << (i ? "," : "") << f.ForcedSubtitles[i];
     return out.str();
 }
 
@@ -323,8 +333,19 @@ MediaFacts MediaFactsFromText(const std::string& text)
             std::istringstream codecs(value);
             for (std::string codec; std::getline(codecs, codec, ',');)
                 f.SubtitleCodecs.push_back(codec);
+        } else if (key == "forced") {
+            std::istringstream tracks(value);
+            for (std::string track; std::getline(tracks, track, ',');) {
+                std::size_t position = 0;
+                const char* end = track.data() + track.size();
+                if (const auto read = std::from_chars(track.data(), end, position);
+                    read.ec == std::errc() && read.ptr == end)
+                    f.ForcedSubtitles.push_back(position);
+            }
         }
     }
+    // A track the list does not hold is no track.
+    std::erase_if(f.ForcedSubtitles, [&](std::size_t track) { return track >= f.SubtitleCodecs.size(); });
     if (f.SarNum <= 0 || f.SarDen <= 0)
         f.SarNum = f.SarDen = 1;
     return f;
@@ -334,6 +355,14 @@ bool IsTextSubtitle(const std::string& codec)
 {
     for (const char* text : {"subrip", "srt", "ass", "ssa", "mov_text", "webvtt", "text", "microdvd", "subviewer"})
         if (codec == text)
+            return true;
+    return false;
+}
+
+bool IsPictureSubtitle(const std::string& codec)
+{
+    for (const char* picture : {"dvd_subtitle", "hdmv_pgs_subtitle", "dvb_subtitle", "xsub"})
+        if (codec == picture)
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the probe learns about an input beyond its length and size: the facts
 // that decide how the output must be made to play right on a device.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct MediaFacts {
     int Channels = 0;
 
     std::vector<std::string> SubtitleCodecs;   // one per subtitle stream
+    // Positions in SubtitleCodecs of the streams whose disposition says
+    // forced: lines meant to show always (a foreign language translated).
+    // Only the machine-readable probe tells; a title saying so does not count.
+    std::vector<std::size_t> ForcedSubtitles;
 
     std::string Container;   // e.g. "mov,mp4,m4a,3gp,3g2,mj2"
     // Read from the encoder's machine-readable probe, not its banner: only
@@ -47,6 +52,7 @@ struct MediaFacts {
     bool Hdr() const;   // HLG or PQ
     // 4:2:0 chroma, the only sampling the devices decode.
     bool Chroma420() const;
+    bool SubtitleForced(std::size_t track) const;
 };
 
 // Reads the stream lines the encoder prints for its input (after the echo of
@@ -64,3 +70,6 @@ MediaFacts MediaFactsFromText(const std::string& text);
 
 // Whether a subtitle codec is text (kept as MP4 text) rather than pictures.
 bool IsTextSubtitle(const std::string& codec);
+// Whether a subtitle codec is pictures (DVD, Blu-ray, DVB), which can be
+// burned into the video.
+bool IsPictureSubtitle(const std::string& codec);

@@ -16,6 +16,7 @@ const std::string NotifyKey = "Desktop Notifications";
 const std::string EveryMediaKey = "Accept Every Media File";
 const std::string ProfileNameKey = "Profile Name";
 const std::string KeepFittingKey = "Keep Fitting Video";
+const std::string BurnSubtitlesKey = "Burn Picture Subtitles";
 
 // One use of the file: open, read or write, write it all back. `use` returns
 // what it could not do (empty when all of it went); a failure of the file
@@ -59,6 +60,7 @@ PreferenceValues ReadSection(const std::string& programFolder, const std::string
         values.DesktopNotify = ini.ReadBool(section, NotifyKey, values.DesktopNotify);
         values.EveryMediaFile = ini.ReadBool(section, EveryMediaKey, values.EveryMediaFile);
         values.KeepFitting = ini.ReadBool(section, KeepFittingKey, values.KeepFitting);
+        values.BurnSubtitles = ini.ReadBool(section, BurnSubtitlesKey, values.BurnSubtitles);
         return std::string();
     });
     return values;
@@ -133,6 +135,7 @@ void WriteValues(MainWriter& writer, const PreferenceValues& values)
     writer.BoolUnlessDefault(NotifyKey, values.DesktopNotify, defaults.DesktopNotify);
     writer.BoolUnlessDefault(EveryMediaKey, values.EveryMediaFile, defaults.EveryMediaFile);
     writer.BoolUnlessDefault(KeepFittingKey, values.KeepFitting, defaults.KeepFitting);
+    writer.BoolUnlessDefault(BurnSubtitlesKey, values.BurnSubtitles, defaults.BurnSubtitles);
 }
 
 }   // namespace

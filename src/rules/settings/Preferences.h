@@ -28,6 +28,7 @@ struct PreferenceValues {
     bool DesktopNotify = true;     // a batch ending behind other windows tells the desktop
     bool EveryMediaFile = false;   // the window takes the media types phones, cameras and the web use
     bool KeepFitting = true;       // video that already plays on the device is copied, not encoded
+    bool BurnSubtitles = false;    // a picture subtitle track goes into the video even when none is forced
 };
 
 // Section "Main" with its fallbacks (the folder, 0, open the folder, no exit,

@@ -149,6 +149,9 @@ TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments)
         } else if (argument == "--first-audio-only") {
             if (!flag(options.FirstAudioOnly))
                 return command;
+        } else if (argument == "--burn-subtitles") {
+            if (!flag(options.BurnSubtitles))
+                return command;
         } else if (argument == "--rename" || argument == "--overwrite") {
             if (!flag(set))
                 return command;
@@ -284,6 +287,9 @@ std::string TerminalUsage()
            "                       that the outputs may not fit or can't be written\n"
            "  --first-audio-only   keep only the first audio track, for players that\n"
            "                       choke on several (the others are said left out)\n"
+           "  --burn-subtitles     burn a picture subtitle track (DVD, Blu-ray) into\n"
+           "                       the video: the forced one, else the first (a forced\n"
+           "                       track is burned even without this option)\n"
            "  --list-profiles      print the profiles and their parameters\n"
            "  --help               print this text\n"
            "  --version            print the version\n"

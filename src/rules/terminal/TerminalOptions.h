@@ -18,6 +18,7 @@ struct TerminalOptions {
     bool Recursive = false;        // a folder gives the media files of its whole tree; --watch its sub-folders too
     bool Force = false;            // start even when the outputs may not fit or be written
     bool FirstAudioOnly = false;   // one audio track, for players that choke on several
+    bool BurnSubtitles = false;    // a picture subtitle track into the video; else as the preferences say
     std::optional<std::string> Profile;   // display name; else the preferences'
     std::optional<std::string> OutputFolder;
     std::optional<bool> Rename;                                  // --rename / --overwrite; else the preferences'

@@ -6,8 +6,12 @@
 // rate, level), and the goals: no content both larger and further from the
 // source with Auto, and the slow pan at most half its old size.
 //
+// Then every shipped profile goes over every input shape of the fit tests and
+// the fit count is printed.
+//
 // quality_bench            the 720p and 1080p classes
 // quality_bench --all      every shipped video profile
+// quality_bench --fit-only only the sweep
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "convert/CodecLevels.h"
+#include "fit/DeviceJudge.h"
 #include "convert/CommandLine.h"
 #include "convert/DeviceFit.h"
 #include "media/MediaFacts.h"
@@ -91,35 +96,16 @@ double Ssim(const QString& output, const QString& source, int width, int height)
     return match.hasMatch() ? match.captured(1).toDouble() : 0;
 }
 
-// What the device would check: the picture in its box, the rate, the level.
-bool Fits(const QString& output, const Profile& profile, int& width, int& height)
+// The output picture's size, for the SSIM against the source.
+std::pair<int, int> OutputSize(const QString& output)
 {
     const QStringList fields =
-        Run(kFfprobe,
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-             QStringLiteral("-show_entries"), QStringLiteral("stream=width,height,avg_frame_rate,level,codec_name"),
-             QStringLiteral("-of"), QStringLiteral("csv=p=0"), output})
+        Run(kFfprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                       QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=width,height"),
+                       QStringLiteral("-of"), QStringLiteral("csv=p=0"), output})
             .trimmed()
             .split(QLatin1Char(','));
-    if (fields.size() < 5)
-        return false;
-    const QString codec = fields[0];
-    width = fields[1].toInt();
-    height = fields[2].toInt();
-    const QStringList rate = fields[3].split(QLatin1Char('/'));
-    const double fps = rate.size() == 2 && rate[1].toDouble() > 0 ? rate[0].toDouble() / rate[1].toDouble() : 0;
-    const int level = fields[4].toInt();
-    const DeviceLimits& device = profile.Device;
-    bool fits = width > 0 && height > 0;
-    if (device.MaxWidth > 0)
-        fits = fits && std::max(width, height) <= device.MaxWidth && std::min(width, height) <= device.MaxHeight;
-    if (device.MaxFrameRate > 0)
-        fits = fits && fps <= device.MaxFrameRate + 0.01;
-    if (codec == QStringLiteral("h264") && !device.H264Level.empty())
-        fits = fits && level <= std::lround(std::stod(device.H264Level) * 10);
-    if (codec == QStringLiteral("hevc") && !device.HevcLevel.empty())
-        fits = fits && level <= std::lround(std::stod(device.HevcLevel) * 30);
-    return fits;
+    return fields.size() == 2 ? std::pair{fields[0].toInt(), fields[1].toInt()} : std::pair{0, 0};
 }
 
 Result Convert(const Profile& profile, const QString& bitRate, const QString& source, const MediaFacts& facts,
@@ -142,10 +128,54 @@ Result Convert(const Profile& profile, const QString& bitRate, const QString& so
     Run(kFfmpeg, list);
     result.Seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     result.Bytes = QFileInfo(output).size();
-    int width = 0, height = 0;
-    result.Fits = Fits(output, profile, width, height);
+    const auto [width, height] = OutputSize(output);
+    result.Fits = DeviceMisfits(kFfmpeg, profile, DeviceInput{source, {}, {}, 1920, 1080, false}, output).empty();
     result.Ssim = Ssim(output, source, width, height);
     return result;
+}
+
+// Every shipped profile over every input shape of the fit tests, converted by
+// the program itself from the terminal, each output judged as its device
+// would. Prints what does not fit and returns {fitting, outputs}.
+std::pair<int, int> FitSweep(const QTemporaryDir& work)
+{
+    const QString inputs = work.filePath(QStringLiteral("shapes"));
+    QDir().mkpath(inputs);
+    const std::vector<DeviceInput> shapes = DeviceInputs();
+    QStringList paths;
+    for (const DeviceInput& shape : shapes) {
+        paths << inputs + QLatin1Char('/') + shape.Name;
+        MakeDeviceInput(kFfmpeg, shape, paths.back());
+    }
+    int outputs = 0, fitting = 0;
+    const QDir profiles(QStringLiteral(LUMORA_PROGRAM_DIR "/Profiles"));
+    for (const QString& file : profiles.entryList({QStringLiteral("*.apf")}, QDir::Files, QDir::Name)) {
+        const Profile profile = ReadProfile(profiles.filePath(file).toStdString());
+        const QString name = QFileInfo(file).completeBaseName();
+        const QString out = work.filePath(QStringLiteral("sweep/") + name);
+        QDir().mkpath(out);
+        Run(QStringLiteral(LUMORA_PROGRAM_DIR "/lumora"),
+            QStringList{QStringLiteral("--convert"), QStringLiteral("--profile"), name, QStringLiteral("--output"), out,
+                        QStringLiteral("--jobs"), QStringLiteral("2")} +
+                paths);
+        int fits = 0, tried = 0;
+        for (const DeviceInput& shape : shapes) {
+            const QString output = out + QStringLiteral("/%1.%2").arg(QFileInfo(shape.Name).completeBaseName(),
+                                                                      QString::fromStdString(profile.Type));
+            // A sound file is made only of inputs that have sound.
+            if (profile.Type == "m4a" && shape.Make.count(QStringLiteral("-i")) < 2)
+                continue;
+            ++tried;
+            const std::vector<std::string> misfits = DeviceMisfits(kFfmpeg, profile, shape, output);
+            fits += misfits.empty();
+            for (const std::string& misfit : misfits)
+                std::printf("  %s, %s: %s\n", qPrintable(name), qPrintable(shape.Name), misfit.c_str());
+        }
+        std::printf("%-32s %d of %d fit\n", qPrintable(name), fits, tried);
+        outputs += tried;
+        fitting += fits;
+    }
+    return {fitting, outputs};
 }
 
 }   // namespace
@@ -155,6 +185,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const bool all = app.arguments().contains(QStringLiteral("--all"));
     QTemporaryDir work;
+    if (app.arguments().contains(QStringLiteral("--fit-only"))) {
+        const auto [fitting, outputs] = FitSweep(work);
+        std::printf("fit sweep: %d of %d outputs within their device's limits\n", fitting, outputs);
+        return 0;
+    }
     std::printf("Auto (constant quality) against the old fixed default, 1080p30 sources of 2 s\n\n");
     std::vector<std::pair<QString, MediaFacts>> sources;
     for (const Content& content : Contents()) {
@@ -194,6 +229,10 @@ int main(int argc, char** argv)
         }
     }
     std::printf("\nfit: %d of %d outputs within their device's limits\n", fitting, outputs);
+    std::printf("\nEvery profile over every input shape of the fit tests (phone, camcorder, disc, download,\n"
+                "HDR, screen recording), converted from the terminal at the profile's defaults:\n");
+    const auto [sweepFitting, sweepOutputs] = FitSweep(work);
+    std::printf("fit sweep: %d of %d outputs within their device's limits\n", sweepFitting, sweepOutputs);
     std::printf("Auto both larger and further from the source: %d (goal 0)\n", largerAndWorse);
     std::printf("slow pan, Auto/fixed size at most: %.2fx (goal <= 0.50x)\n", worstPan);
     return 0;

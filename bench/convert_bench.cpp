@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     }
     std::vector<QStringList> direct;
     for (int row = 0; row < kClips; ++row) {
-        const ltvItemData& task = session.tasks().At(row);
+        const TaskRecord& task = session.tasks().At(row);
         const std::string output = OutputPathFor(task, (folder + QStringLiteral("direct/")).toStdString(),
                                                  session.outputExtension().toStdString(), false, row + 1);
         direct.push_back(EncoderRun::toArguments(

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not make %s\n", qPrintable(input));
             return 1;
         }
-        ltvItemData task;
+        TaskRecord task;
         task.InputFile = input.toStdString();
         const MediaFacts facts = ProbeMedia(encoder.toStdString(), task.InputFile).Facts;
         const std::string output = (folder + QStringLiteral("out%1.mp4").arg(clip)).toStdString();

@@ -111,9 +111,9 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
 
 namespace {
 
-ltvItemData TreeTask(const QString& input, const std::string& relativeFolder, const std::string& length)
+TaskRecord TreeTask(const QString& input, const std::string& relativeFolder, const std::string& length)
 {
-    ltvItemData task = NewTaskRecord(input.toStdString(), length, " 320x240", ".mp4");
+    TaskRecord task = NewTaskRecord(input.toStdString(), length, " 320x240", ".mp4");
     task.RelativeFolder = relativeFolder;
     return task;
 }
@@ -146,7 +146,7 @@ TEST_F(SessionTest, TheCheckBeforeStartNamesTheShortSpaceAndTheFoldersThatCantBe
     EXPECT_EQ(session_->checkBeforeStart(options),
               "The outputs need about 245 MB but the output folder has 100 MB free.");
     // A retry converts only what is not complete.
-    ltvItemData done;
+    TaskRecord done;
     done.Status = TaskState::Complete;
     session_->tasks().Write(1, PartStatus, done);
     options.SkipComplete = true;

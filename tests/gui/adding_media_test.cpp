@@ -291,7 +291,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         main.drop({c.path});
         WaitForIntake(main);
         ASSERT_EQ(main.taskList().topLevelItemCount(), row + 1);
-        const ltvItemData task = ReadTask(main, row++);
+        const TaskRecord task = ReadTask(main, row++);
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_TRUE(c.length ? task.Length == c.length : IsProbedLength(task.Length)) << task.Length;
@@ -336,7 +336,7 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedMarkedFailedWithTheEncoder
         main.drop({c.path});
         WaitForIntake(main);
         const int row = main.taskList().topLevelItemCount() - 1;
-        const ltvItemData task = ReadTask(main, row);
+        const TaskRecord task = ReadTask(main, row);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         // Marked when added, with the plain cause and the encoder's line, never its banner.
         EXPECT_EQ(task.Status, c.line ? TaskState::Failed : TaskState::Ok);
@@ -399,7 +399,7 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
         main.session().intake().setProbeTimeoutMs(300);   // the hung encoder is ended this soon
         main.drop({QStringLiteral("/nowhere/faulty %1.avi").arg(task++)});
         WaitForIntake(main);
-        const ltvItemData faulty = ReadTask(main, task - 1);
+        const TaskRecord faulty = ReadTask(main, task - 1);
         EXPECT_EQ(faulty.Length, "");
         EXPECT_EQ(faulty.Size, "");
         EXPECT_EQ(probe.Length, QString());
@@ -692,7 +692,7 @@ TEST_F(ScanInterrupted, ClearedListGetsTheRestWithWholeRecords)
     WaitForIntake(main);
     ASSERT_EQ(Lines(RowCaptions(main)), Lines(names.mid(rowsBefore)));
     for (int row = 0; row < main.taskList().topLevelItemCount(); ++row) {
-        const ltvItemData task = ReadTask(main, row);
+        const TaskRecord task = ReadTask(main, row);
         EXPECT_EQ(task.OutputName, QFileInfo(names[rowsBefore + row]).completeBaseName().toStdString());
         EXPECT_TRUE(IsProbedLength(task.Length)) << task.Length;
     }

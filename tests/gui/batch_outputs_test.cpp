@@ -170,7 +170,7 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     // An encoder that fails before it writes leaves the file that was there.
     WriteEncoderScript(program, {QStringLiteral("exit 1")});
     program.writeFile(QFileInfo(output).fileName(), "the user's");
-    ltvItemData task = ReadTask(main, 0);
+    TaskRecord task = ReadTask(main, 0);
     task.Status = TaskState::Ok;
     main.session().tasks().Write(0, PartStatus, task);
     ASSERT_TRUE(RunBatch(main));

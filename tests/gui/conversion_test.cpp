@@ -260,13 +260,13 @@ TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
     ASSERT_TRUE(main.failureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
 
     // Moving a task swaps the rows' data; the reason goes with its task.
-    const ltvItemData first = ReadTask(main, 0);
+    const TaskRecord first = ReadTask(main, 0);
     main.session().tasks().Write(0, PartWhole, ReadTask(main, 1));
     main.session().tasks().Write(1, PartWhole, first);
     EXPECT_TRUE(main.failureReason(1).endsWith(QStringLiteral("/videos/clip1.avi")));
     EXPECT_TRUE(main.failureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
     // A task that has not failed has none.
-    ltvItemData notFailed = ReadTask(main, 0);
+    TaskRecord notFailed = ReadTask(main, 0);
     notFailed.Status = TaskState::Ok;
     main.session().tasks().Write(0, PartStatus, notFailed);
     EXPECT_TRUE(main.failureReason(0).isEmpty());
@@ -291,7 +291,7 @@ TEST(ConversionRun, OptionsStoredDuringTheRunTakeEffectWhenTheirTaskStarts)
         program, {QStringLiteral("sleep 200"), QStringLiteral("echoargs"), QStringLiteral("exit 1")}, 2);
     main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&main] { return Statuses(main).value(0) == kConverting; }));
-    ltvItemData trimmed = ReadTask(main, 1);
+    TaskRecord trimmed = ReadTask(main, 1);
     trimmed.StartTime = "00:00:05";
     trimmed.Duration = "00:01:35";
     main.session().tasks().Write(1, PartStartTime, trimmed);

@@ -176,7 +176,7 @@ TEST(TerminalCommand, NoMoreEncodersThanCores)
 
 TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
 {
-    const ltvItemData fourSeconds = NewTaskRecord("/in/a.avi", "00:00:04.0", " 320x240", ".mp4");
+    const TaskRecord fourSeconds = NewTaskRecord("/in/a.avi", "00:00:04.0", " 320x240", ".mp4");
     using Time = std::optional<std::string>;
     const struct {
         Time start, end;
@@ -192,7 +192,7 @@ TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
         {std::nullopt, "00:00:00", "--end 00:00:00 is not after the start of a.avi (00:00:00).", "", ""},
     };
     for (const auto& c : cases) {
-        ltvItemData task = fourSeconds;
+        TaskRecord task = fourSeconds;
         EXPECT_EQ(TrimForRun(c.start, c.end, task), c.problem) << c.start.value_or("-") << " " << c.end.value_or("-");
         if (*c.problem != '\0')
             continue;
@@ -201,7 +201,7 @@ TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
         EXPECT_DOUBLE_EQ(task.DurationSec, task.EndSec - task.StartSec);
     }
     // A length the probe could not find can't be checked against.
-    ltvItemData unknown = NewTaskRecord("/in/b.avi", "", "", ".mp4");
+    TaskRecord unknown = NewTaskRecord("/in/b.avi", "", "", ".mp4");
     EXPECT_EQ(TrimForRun("00:00:05", std::nullopt, unknown), "");
 }
 

@@ -124,7 +124,7 @@ BatchCounts TerminalReport::end()
 
 TaskEvent TerminalReport::event(int row) const
 {
-    const ltvItemData& task = tasks_.At(row);
+    const TaskRecord& task = tasks_.At(row);
     TaskEvent event;
     event.Number = numbers_[static_cast<std::size_t>(row)];
     event.Count = static_cast<int>(inputs_.size());

@@ -112,7 +112,7 @@ void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
     for (TerminalInput& input : inputs) {
         if (!input.Refusal.empty())
             continue;
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (task.Facts.HasVideo() || task.Facts.HasAudio()) {
             kept.push_back(row);
         } else {
@@ -236,7 +236,7 @@ TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptio
     RefuseWhatIsNotMedia(tasks, inputs);
 
     for (int row = 0; row < tasks.Count(); ++row) {
-        ltvItemData task = tasks.At(row);
+        TaskRecord task = tasks.At(row);
         if (const std::string problem = TrimForRun(options.StartTime, options.EndTime, task); !problem.empty())
             listed.TimesRefused += (listed.TimesRefused.empty() ? "" : "\nlumora: ") + problem;
         else if (options.StartTime || options.EndTime)

@@ -155,7 +155,7 @@ void WatchRun::convertListed()
     TaskList& tasks = session_.tasks();
     std::vector<int> kept;
     for (int row = 0; row < tasks.Count(); ++row) {
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (task.Facts.HasVideo() || task.Facts.HasAudio())
             kept.push_back(row);
         else if (const auto file = batch_.find(task.InputFile); file != batch_.end())
@@ -188,7 +188,7 @@ void WatchRun::convertListed()
 
 void WatchRun::onTaskFinished(int row)
 {
-    const ltvItemData& task = session_.tasks().At(row);
+    const TaskRecord& task = session_.tasks().At(row);
     const auto file = batch_.find(task.InputFile);
     const TaskEvent event = eventOf(row);
     if (task.Status == TaskState::Stopped) {
@@ -240,7 +240,7 @@ void WatchRun::fail(const Waiting& file, const std::string& reason)
 
 TaskEvent WatchRun::eventOf(int row) const
 {
-    const ltvItemData& task = session_.tasks().At(row);
+    const TaskRecord& task = session_.tasks().At(row);
     TaskEvent event;
     event.Input = task.InputFile;
     event.Output = task.Outcome.Output;

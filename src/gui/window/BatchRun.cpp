@@ -185,7 +185,7 @@ void BatchRun::showSummary()
     summary.Counts = CountOutcomes(tasks);
     summary.OutputFolder = session_.outputFolder();
     for (int row = 0; row < tasks.Count(); ++row) {
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (task.Status != TaskState::Failed)
             continue;
         summary.FailedTasks.push_back(
@@ -220,7 +220,7 @@ void BatchRun::RetryFailed()
     if (engine().ConvertState() == BatchEngine::Idle)
         return;
     // The engine has taken the tasks but starts none before the next turn.
-    ltvItemData reset;
+    TaskRecord reset;
     reset.Status = TaskState::Ok;
     TaskList& tasks = session_.tasks();
     for (int row = 0; row < tasks.Count(); ++row)
@@ -322,14 +322,14 @@ void BatchRun::StopRunForClose()
 
 TaskOutcome BatchRun::outcomeOf(int row) const
 {
-    ltvItemData task;
+    TaskRecord task;
     session_.tasks().Read(row, PartOutcome, task);
     return task.Outcome;
 }
 
 QString BatchRun::FailureReason(int row) const
 {
-    ltvItemData task;
+    TaskRecord task;
     session_.tasks().Read(row, PartStatus, task);
     if (task.Status != TaskState::Failed)
         return {};

@@ -148,8 +148,8 @@ private:
     void bbtnSettingClick();
 
     // ---- task list ----
-    void GetItemData(int row, int part, ltvItemData& record) const;
-    void SetItemData(int row, int part, ltvItemData record);
+    void GetItemData(int row, int part, TaskRecord& record) const;
+    void SetItemData(int row, int part, TaskRecord record);
     void tbtnRemoveClick();
     void tbtnClearClick();
     // Ctrl+Z: puts back what the last Remove or Clear took, selected.

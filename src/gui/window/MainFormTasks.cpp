@@ -47,12 +47,12 @@ void TMainForm::EmptyOptionsGrid()
         SetGridValue(0, key, QString());
 }
 
-void TMainForm::GetItemData(int row, int part, ltvItemData& record) const
+void TMainForm::GetItemData(int row, int part, TaskRecord& record) const
 {
     tasks().Read(row, part, record);
 }
 
-void TMainForm::SetItemData(int row, int part, ltvItemData record)
+void TMainForm::SetItemData(int row, int part, TaskRecord record)
 {
     tasks().Write(row, part, record);
 }
@@ -179,7 +179,7 @@ void TMainForm::ShowTaskOptions()
         EmptyOptionsGrid();
         return;
     }
-    ltvItemData task;
+    TaskRecord task;
     GetItemData(row, PartWhole, task);
     // The extension shown is the profile's of now, not the one stored with the task.
     SetGridValue(0, NewFilenameKey, Text(task.OutputName) + outputExtension());
@@ -202,7 +202,7 @@ void TMainForm::StoreTaskOptions()
     const int row = SelectedTask();
     if (row < 0)
         return;
-    ltvItemData task;
+    TaskRecord task;
     GetItemData(row, PartWhole, task);
     const TypedTaskOptions typed{vleOutput->valueOf(NewFilenameKey).toStdString(),
                                  vleOutput->valueOf(StartTimeKey).toStdString(),

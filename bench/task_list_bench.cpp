@@ -96,7 +96,7 @@ struct ProgramWindow {
 void FillProgram(const ProgramWindow& main)
 {
     for (int number = 0; number < Rows; ++number) {
-        main.State.tasks().Append(TaskNumber(number));
+        main.State.appendTask(TaskNumber(number));
     }
 }
 

@@ -33,7 +33,7 @@ void SetStatus(const MainWindowKit& main, int row, TaskStatus status)
 {
     TaskRecord task;
     task.Status = status;
-    main.session().tasks().Write(row, PartStatus, task);
+    main.session().editTask(row, PartStatus, task);
 }
 
 std::vector<std::string> Statuses(const MainWindowKit& main)
@@ -57,7 +57,7 @@ void LeaveASessionBehind(TestProgram& program)
     options.StartTime = "00:00:10.0";
     options.EndTime = "00:00:20.0";
     options.Duration = "00:00:10.0";
-    main.session().tasks().Write(2, PartWhole, options);
+    main.session().editTask(2, PartWhole, options);
     SelectRows(main, {3});
     main.click("sbtnUp");   // d before c
     SetStatus(main, 0, TaskState::Complete);

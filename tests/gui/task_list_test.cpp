@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "session/Session.h"
+#include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"
@@ -135,8 +137,8 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
         EXPECT_EQ(read.EndSec, expected.EndSec) << part;
 
         // Writing: only the part's slot of the row changes.
-        main.session().tasks().Write(0, PartWhole, inRow);
-        main.session().tasks().Write(0, part, other);
+        main.session().editTask(0, PartWhole, inRow);
+        main.session().editTask(0, part, other);
         expected = inRow;
         if (part == PartWhole)
             expected = other;
@@ -147,7 +149,7 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
         else
             CopySubItem(other, expected, part);
         ExpectSameTask(ReadTask(main, 0), expected);
-        main.session().tasks().Write(0, PartWhole, inRow);
+        main.session().editTask(0, PartWhole, inRow);
     }
 }
 
@@ -431,15 +433,18 @@ TEST(TaskList, ColumnsShareEveryChangeOfTheListsWidth)
 TEST(TaskList, ClickShowsTheSelectedTaskWithTheCurrentExtension)
 {
     TestProgram program;
+    WriteProfile(program, QStringLiteral("Phone.apf"), "[Main]\nType=3gp\nPara=0\n");
     MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, {"A", "B", "C"});
     TaskRecord trimmed = ReadTask(main, 1);
     trimmed.StartTime = "00:00:10";
     trimmed.EndTime = "00:01:00";
-    main.session().tasks().Write(1, PartWhole, trimmed);
+    main.session().editTask(1, PartWhole, trimmed);
 
-    main.session().setOutputExtension(QStringLiteral(".3gp"));   // another profile than the tasks were added under
+    // Another profile than the tasks were added under.
+    PickProfile(&main.profileSelector(), main.profileSelector().findText(QStringLiteral("Phone")));
+    ASSERT_EQ(main.session().outputExtension(), QStringLiteral(".3gp"));
     ClickTaskRow(main, 1);
     EXPECT_EQ(SelectedRows(main), QList<int>({1}));
     EXPECT_EQ(GridValues(main), QStringList({"B.3gp", "00:00:10", "00:01:00"}));

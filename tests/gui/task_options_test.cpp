@@ -84,7 +84,7 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
         AddTestTasks(main, {"first", "second"});
         TaskRecord before = ReadTask(main, 1);
         before.Status = TaskState::Complete;   // a slot the grid never writes
-        main.session().tasks().Write(1, PartWhole, before);
+        main.session().editTask(1, PartWhole, before);
         SelectRows(main, {1});
 
         TypeOptions(main, c.name, c.start, c.end);

@@ -115,7 +115,7 @@ QString MainWindowKit::statusToolTip(int row) const
 
 int MainWindowKit::convertState() const
 {
-    return session().engine().ConvertState();
+    return session().runState();
 }
 
 void MainWindowKit::tickClock() const

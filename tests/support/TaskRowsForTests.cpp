@@ -11,7 +11,7 @@
 
 int AddTestTask(const MainWindowKit& main, const TaskRecord& task)
 {
-    return main.session().tasks().Append(task);
+    return main.session().appendTask(task);
 }
 
 TaskRecord TestTask(const std::string& name, const std::string& length)

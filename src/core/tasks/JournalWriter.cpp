@@ -30,7 +30,7 @@ TaskRecord WithAbsoluteInput(TaskRecord task)
 
 }   // namespace
 
-JournalWriter::JournalWriter(TaskList& tasks, const QString& path, QObject* parent)
+JournalWriter::JournalWriter(const TaskList& tasks, const QString& path, QObject* parent)
     : QObject(parent),
       tasks_(tasks),
       path_(path),

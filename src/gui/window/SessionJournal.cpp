@@ -121,5 +121,5 @@ void ResumeSessionJournal(Session& session, Platform& platform, QWidget* owner)
     if (!restore)
         return;
     for (const TaskRecord& task : last.Tasks)
-        session.tasks().Append(RestoredTask(task));
+        session.appendTask(RestoredTask(task));
 }

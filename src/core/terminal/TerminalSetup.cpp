@@ -3,7 +3,6 @@
 #include "app/UserVideos.h"
 #include "programfolder/InstalledDefaults.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QThread>
 

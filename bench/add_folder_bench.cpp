@@ -116,7 +116,7 @@ struct Add {
 // listed; a timer that should tick every TickMs records how late it came.
 Add Measure(Session& session, const std::function<void()>& add)
 {
-    session.tasks().Clear();
+    session.clearTasks();
     Add result;
     QElapsedTimer sinceTick;
     QTimer ticker;
@@ -127,14 +127,14 @@ Add Measure(Session& session, const std::function<void()>& add)
         sinceTick.restart();
     });
     QEventLoop loop;
-    QObject::connect(&session.intake(), &TaskIntake::drained, &loop, &QEventLoop::quit);
+    QObject::connect(&session, &Session::allListed, &loop, &QEventLoop::quit);
 
     QElapsedTimer total;
     total.start();
     sinceTick.start();
     ticker.start();
     add();
-    if (session.intake().busy())
+    if (session.isAdding())
         loop.exec();
     result.totalMs = total.nsecsElapsed() / 1e6;
     // The last stretch (listing the last tasks) ends before the next tick.

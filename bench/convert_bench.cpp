@@ -27,7 +27,6 @@
 #include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
 #include "session/Session.h"
-#include "terminal/ProfileSettings.h"
 #include "convert/DeviceFit.h"
 #include "convert/CommandLine.h"
 #include "encoder/EncoderRun.h"
@@ -128,27 +127,27 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not make %s\n", qPrintable(path));
             return 1;
         }
-        session.intake().enqueue(path.toStdString());
+        std::vector<SortedInput> input{{path.toStdString(), {}, {}, false}};
+        session.queue(input);
     }
-    if (session.intake().busy()) {   // the probes end in the event loop
+    if (session.isAdding()) {   // the probes end in the event loop
         QEventLoop listed;
-        QObject::connect(&session.intake(), &TaskIntake::drained, &listed, &QEventLoop::quit);
+        QObject::connect(&session, &Session::allListed, &listed, &QEventLoop::quit);
         listed.exec();
     }
 
     // The same argument vectors the program builds, with their own output folder.
-    // The profile as chosen, its grids untouched: what a run without grids gives.
-    const ProfileRunParameters chosen =
-        ParametersForRun(ReadProfile(ProfileFileOf(folder.toStdString(), windows.State->profiles(), kProfile)), {});
+    // The profile as chosen, its grids untouched.
+    const auto chosen = session.runOptions();
     const std::optional<ProfileArguments> parameters =
-        chosen.Error.empty() ? std::optional<ProfileArguments>(chosen.Parameters) : std::nullopt;
+        chosen.ok() ? std::optional<ProfileArguments>(chosen->Parameters) : std::nullopt;
     if (!parameters || session.tasks().Count() != kClips) {
         std::fprintf(stderr, "the program could not be prepared\n");
         return 1;
     }
     std::vector<QStringList> direct;
     for (int row = 0; row < kClips; ++row) {
-        const ltvItemData& task = session.tasks().At(row);
+        const TaskRecord& task = session.tasks().At(row);
         const std::string output = OutputPathFor(task, (folder + QStringLiteral("direct/")).toStdString(),
                                                  session.outputExtension().toStdString(), false, row + 1);
         direct.push_back(EncoderRun::toArguments(
@@ -166,7 +165,7 @@ int main(int argc, char** argv)
         program.push_back(Measure([&] {
             // The big Start button, which starts whenever the list has rows.
             main.findChild<QAbstractButton*>(QStringLiteral("imgStart"))->click();
-            while (session.engine().ConvertState() != BatchEngine::Idle)
+            while (session.isRunning())
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }));
     }

@@ -18,7 +18,7 @@
 #include "convert/DeviceFit.h"
 #include "encoder/EncoderRun.h"
 #include "encoder/Probe.h"
-#include "terminal/ProfileSettings.h"
+#include "profiles/EditedProfile.h"
 
 namespace {
 
@@ -79,9 +79,14 @@ int main(int argc, char** argv)
     const QString encoder = folder + QStringLiteral("durodu.dll");
     QFile::link(QStringLiteral(LUMORA_FFMPEG), encoder);
     const Profile profile = ReadProfile(std::string(LUMORA_PROGRAM_DIR "/Profiles/") + kProfile + ".apf");
-    ProfileRunParameters chosen = ParametersForRun(profile, {});
-    if (!chosen.Error.empty()) {
-        std::fprintf(stderr, "the profile can't be used: %s\n", chosen.Error.c_str());
+    // The profile as loaded, its values untouched.
+    ProfileArguments chosen;
+    try {
+        const EditedProfile edited(profile);
+        chosen = ProfileSwitches(profile,
+                                 [&edited](int group, const std::string& name) { return edited.value(group, name); });
+    } catch (const ProfileDefect& defect) {
+        std::fprintf(stderr, "the profile can't be used: %s\n", defect.what());
         return 1;
     }
 
@@ -94,14 +99,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not make %s\n", qPrintable(input));
             return 1;
         }
-        ltvItemData task;
+        TaskRecord task;
         task.InputFile = input.toStdString();
         const MediaFacts facts = ProbeMedia(encoder.toStdString(), task.InputFile).Facts;
         const std::string output = (folder + QStringLiteral("out%1.mp4").arg(clip)).toStdString();
         for (const bool keep : {true, false}) {
-            chosen.Parameters.KeepFitting = keep;
-            const CommandPieces args =
-                ConversionArgs(task.InputFile, FitToDevice(chosen.Parameters, facts).Args, {}, output);
+            chosen.KeepFitting = keep;
+            const CommandPieces args = ConversionArgs(task.InputFile, FitToDevice(chosen, facts).Args, {}, output);
             copies += std::count(args.Args.begin(), args.Args.end(), "copy") > 0 ? 1 : 0;
             (keep ? kept : encoded).push_back(EncoderRun::toArguments(args.Args));
         }

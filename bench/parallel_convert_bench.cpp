@@ -61,7 +61,7 @@ double Sequential(const TaskList& tasks, const RunOptions& options)
 double WithEngine(TaskList& tasks, const RunOptions& options)
 {
     for (int row = 0; row < tasks.Count(); ++row) {
-        ltvItemData task = tasks.At(row);
+        TaskRecord task = tasks.At(row);
         task.Status = TaskState::Ok;
         tasks.Write(row, PartStatus, task);
     }

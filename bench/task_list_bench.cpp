@@ -30,7 +30,7 @@ namespace {
 int Rows = 10000;
 constexpr int HiddenRoleBase = Qt::UserRole + 100;
 
-ltvItemData TaskNumber(int number)
+TaskRecord TaskNumber(int number)
 {
     return NewTaskRecord("/home/user/Videos/holiday/clip-" + std::to_string(number) + ".avi", "00:01:23.45", " 640x480",
                          ".mp4");
@@ -96,7 +96,7 @@ struct ProgramWindow {
 void FillProgram(const ProgramWindow& main)
 {
     for (int number = 0; number < Rows; ++number) {
-        main.State.tasks().Append(TaskNumber(number));
+        main.State.appendTask(TaskNumber(number));
     }
 }
 
@@ -104,7 +104,7 @@ void FillProgram(const ProgramWindow& main)
 
 QTreeWidgetItem* BareRow(int number)
 {
-    const ltvItemData task = TaskNumber(number);
+    const TaskRecord task = TaskNumber(number);
     auto* row = new QTreeWidgetItem;
     row->setText(0, QString::fromStdString(task.InputFile));
     for (int part = 0; part < SubItemCount; ++part) {

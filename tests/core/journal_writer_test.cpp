@@ -21,7 +21,7 @@ void Settle(JournalWriter& writer)
     QCoreApplication::processEvents();
 }
 
-ltvItemData Task(int number)
+TaskRecord Task(int number)
 {
     return NewTaskRecord("/videos/clip " + std::to_string(number) + ".avi", "00:01:00.0", "640x480", ".mp4");
 }
@@ -32,7 +32,7 @@ std::vector<std::string> JournalInputs(const QString& path)
     const TaskJournalContent content = ParseTaskJournal(ReadFileBytes(path.toStdString()));
     EXPECT_TRUE(content.Valid) << content.Problem;
     std::vector<std::string> inputs;
-    for (const ltvItemData& task : content.Tasks)
+    for (const TaskRecord& task : content.Tasks)
         inputs.push_back(task.InputFile + " | " + StatusText(task.Status) + " | " + task.OutputName);
     return inputs;
 }
@@ -55,7 +55,7 @@ TEST(JournalWriter, ManyChangesInOneTurnAreOneWriteOfTheWholeList)
 
     for (int i = 0; i < 1000; ++i)
         tasks.Append(Task(i));
-    ltvItemData edit = tasks.At(3);
+    TaskRecord edit = tasks.At(3);
     edit.Status = TaskStatus::ConvertingAt(12);
     edit.OutputName = "renamed\tname";
     tasks.Write(3, PartWhole, edit);

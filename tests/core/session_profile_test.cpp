@@ -71,9 +71,10 @@ protected:
 
 TEST_F(SessionProfileTest, AnEditReachesTheArgumentsUntilAProfileIsLoadedAgain)
 {
-    const ProfileLoadResult loaded = session_->selectProfile(position("Small"));
-    EXPECT_TRUE(loaded.Loaded);
-    EXPECT_EQ(loaded.Defect, "");
+    const Result<ProfileLoad> loaded = session_->selectProfile(position("Small"));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_TRUE(loaded->Found);
+    EXPECT_EQ(loaded->Defect, "");
     EXPECT_EQ(loads_, 1);
     EXPECT_EQ(session_->profileFile(), path("Small.apf").toStdString());
     EXPECT_EQ(session_->outputExtension(), QStringLiteral(".mkv"));
@@ -97,13 +98,13 @@ TEST_F(SessionProfileTest, AnEditReachesTheArgumentsUntilAProfileIsLoadedAgain)
               (std::vector<std::string>{"-s", "640x480", "-b:v", "500k", "-c:a", "aac", "-metadata", "my trip"}));
 
     // Another profile, and the same one picked again, start from the defaults.
-    session_->selectProfile(position("Other"));
+    ASSERT_TRUE(session_->selectProfile(position("Other")).ok());
     EXPECT_EQ(session_->outputExtension(), QStringLiteral(".ogv"));
     EXPECT_EQ(value(GroupAdvanced, "Title"), QStringLiteral("other"));
     session_->setProfileValue(GroupAdvanced, QStringLiteral("Title"), QStringLiteral("changed"));
-    session_->selectProfile(position("Other"));
+    ASSERT_TRUE(session_->selectProfile(position("Other")).ok());
     EXPECT_EQ(value(GroupAdvanced, "Title"), QStringLiteral("other"));
-    session_->selectProfile(position("Small"));
+    ASSERT_TRUE(session_->selectProfile(position("Small")).ok());
     EXPECT_EQ(value(GroupVideo, "Video Size"), QStringLiteral("Original Size"));
     EXPECT_EQ(loads_, 4);
 }
@@ -113,25 +114,25 @@ TEST_F(SessionProfileTest, AProfileThatCantBeLoadedChangesNothingButTheSelection
     ASSERT_EQ(mkfifo(path("Pipe.apf").toLocal8Bit().constData(), 0600), 0);
     const int pipe = position("Pipe");
     const int other = position("Other");
-    session_->selectProfile(position("Small"));
+    ASSERT_TRUE(session_->selectProfile(position("Small")).ok());
     session_->setProfileValue(GroupAdvanced, QStringLiteral("Title"), QStringLiteral("kept"));
     ASSERT_TRUE(QFile::remove(path("Other.apf")));
     loads_ = 0;
 
     // Deleted after it was listed: nothing to tell, and no arguments of its own.
-    ProfileLoadResult result = session_->selectProfile(other);
-    EXPECT_FALSE(result.Loaded);
-    EXPECT_EQ(result.Unreadable, "");
+    const Result<ProfileLoad> gone = session_->selectProfile(other);
+    ASSERT_TRUE(gone.ok());
+    EXPECT_FALSE(gone->Found);
     EXPECT_EQ(session_->profilePosition(), other);
     EXPECT_TRUE(session_->profileArguments().Switches.empty());
 
-    result = session_->selectProfile(pipe);
-    EXPECT_FALSE(result.Loaded);
-    EXPECT_EQ(result.Unreadable, "Can't read \"" + path("Pipe.apf").toStdString() + "\": not a regular file");
+    const Result<ProfileLoad> unreadable = session_->selectProfile(pipe);
+    ASSERT_FALSE(unreadable.ok());
+    EXPECT_EQ(unreadable.refusal().Reason, "Can't read \"" + path("Pipe.apf").toStdString() + "\": not a regular file");
     EXPECT_EQ(session_->profilePosition(), pipe);
 
     for (int outside : {-1, 99}) {
-        EXPECT_FALSE(session_->selectProfile(outside).Loaded);
+        EXPECT_FALSE(session_->selectProfile(outside)->Found);
         EXPECT_EQ(session_->profilePosition(), -1);
         EXPECT_EQ(session_->profileFile(), "");
     }
@@ -161,9 +162,10 @@ TEST_F(SessionProfileTest, AFaultyProfileSaysWhichParameterWhenLoadedAndWhenRun)
     };
     for (const auto& c : cases) {
         write("Faulty.apf", c.text);
-        const ProfileLoadResult result = session_->selectProfile(position("Faulty"));
-        EXPECT_TRUE(result.Loaded);
-        EXPECT_EQ(result.Defect, c.defect);
+        const Result<ProfileLoad> result = session_->selectProfile(position("Faulty"));
+        ASSERT_TRUE(result.ok());
+        EXPECT_TRUE(result->Found);
+        EXPECT_EQ(result->Defect, c.defect);
         EXPECT_EQ(value(GroupVideo, "Codec"), QStringLiteral("h264"));
         EXPECT_EQ(value(GroupAudio, "Rate"), QString());   // after the fault: not loaded
         EXPECT_EQ(arguments(), c.arguments);
@@ -171,7 +173,7 @@ TEST_F(SessionProfileTest, AFaultyProfileSaysWhichParameterWhenLoadedAndWhenRun)
 
     write("Faulty.apf", "[Main]\nPara=1\n0=Size\n[Size]\nSort=1\nList=1\ncmd=-s\nCaption=A,B,C,\nValue=a,b,c,\n"
                         "Index=2\n");
-    session_->selectProfile(position("Faulty"));
+    ASSERT_TRUE(session_->selectProfile(position("Faulty")).ok());
     // The file loses the encoder value of the shown choice after it was loaded.
     write("Faulty.apf", "[Main]\nPara=1\n0=Size\n[Size]\nSort=1\nList=1\ncmd=-s\nCaption=A,B,C,\nValue=a,b,\n");
     try {

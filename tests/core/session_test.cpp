@@ -62,7 +62,7 @@ TEST_F(SessionTest, RunChoicesMakeTheRunOptionsWithinRange)
         choices.End.set(EndAction::OpenFolder, false);
         choices.End.set(EndAction::Exit, true);
         session_->setRunChoices(choices);
-        const RunOptions options = session_->runOptions({});
+        const RunOptions options = session_->runOptions().value();
         EXPECT_EQ(options.Jobs, c.expectedJobs) << c.jobs;
         EXPECT_EQ(options.StallSeconds, c.expectedStall) << c.stall;
         EXPECT_EQ(options.Rename, !c.overwrite);
@@ -77,7 +77,7 @@ TEST_F(SessionTest, RunChoicesMakeTheRunOptionsWithinRange)
     session_->setOutputFolder(QStringLiteral("/videos/"));
     session_->setOutputFolder(QStringLiteral("/videos/"));
     EXPECT_EQ(folderChanges, 1);
-    EXPECT_EQ(session_->runOptions({}).OutputFolder, "/videos/");
+    EXPECT_EQ(session_->runOptions()->OutputFolder, "/videos/");
 }
 
 TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
@@ -85,15 +85,19 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
     script("when held hang\n"
            "when later print Input #0, avi, from '{input}':\\n  Duration: 00:00:05.00, start: 0.000000\\n"
            "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
-    session_->tasks().Append(NewTaskRecord(place("held.avi").toStdString(), "00:00:05.00", " 320x240", ".mp4"));
+    session_->appendTask(NewTaskRecord(place("held.avi").toStdString(), "00:00:05.00", " 320x240", ".mp4"));
     std::vector<bool> running;
     QObject::connect(session_.get(), &Session::runningChanged, session_.get(),
                      [&running](bool now) { running.push_back(now); });
-    ASSERT_TRUE(session_->start(session_->runOptions({})));
-    EXPECT_FALSE(session_->start(session_->runOptions({})));   // one run at a time
+    ASSERT_TRUE(session_->start().ok());
+    const auto second = session_->start();   // one run at a time
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.refusal().Why, StartRefusal::Kind::Running);
     ASSERT_TRUE(session_->isRunning());
 
-    ASSERT_TRUE(session_->intake().enqueue(place("later.avi").toStdString()));
+    std::vector<SortedInput> later{{place("later.avi").toStdString(), {}, {}, false}};
+    session_->queue(later);
+    ASSERT_TRUE(later[0].Queued);
     for (int turn = 0; turn < 30; ++turn) {   // a few hundred milliseconds of events
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
@@ -101,7 +105,7 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
     EXPECT_EQ(session_->tasks().Count(), 1);
 
     session_->stop();
-    ASSERT_TRUE(RunEventsUntil([this] { return !session_->isRunning() && !session_->intake().busy(); }));
+    ASSERT_TRUE(RunEventsUntil([this] { return !session_->isRunning() && !session_->isAdding(); }));
     ASSERT_EQ(session_->tasks().Count(), 2);
     EXPECT_EQ(session_->tasks().At(1).Length, "00:00:05.00");
     EXPECT_EQ(running, std::vector<bool>({true, false}));
@@ -111,14 +115,54 @@ TEST_F(SessionTest, NothingIsListedWhileABatchRuns)
 
 namespace {
 
-ltvItemData TreeTask(const QString& input, const std::string& relativeFolder, const std::string& length)
+TaskRecord TreeTask(const QString& input, const std::string& relativeFolder, const std::string& length)
 {
-    ltvItemData task = NewTaskRecord(input.toStdString(), length, " 320x240", ".mp4");
+    TaskRecord task = NewTaskRecord(input.toStdString(), length, " 320x240", ".mp4");
     task.RelativeFolder = relativeFolder;
     return task;
 }
 
 }   // namespace
+
+// A Start the session can't make says why, for the window and the terminal
+// to show: the output folder, inputs still being listed, no tasks, and what
+// the check before the start found.
+TEST_F(SessionTest, AStartThatCantBeMadeSaysWhy)
+{
+    using Kind = StartRefusal::Kind;
+    const auto refusal = [this] {
+        const Result<Done, StartRefusal> started = session_->start();
+        EXPECT_FALSE(started.ok());
+        return started.ok() ? std::optional<Kind>() : started.refusal().Why;
+    };
+    EXPECT_EQ(refusal(), Kind::NoTasks);
+
+    session_->setOutputFolder(folder_.filePath(QStringLiteral("gone")));
+    session_->appendTask(TreeTask(place("one.avi"), "", "00:00:01.0"));
+    EXPECT_EQ(refusal(), Kind::NoOutputFolder);
+
+    // A task whose sub-folder's parent is a file: the check before the start says so.
+    const QString out = folder_.filePath(QStringLiteral("out/"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QFile blocker(out + QStringLiteral("trip"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    session_->setOutputFolder(out);
+    session_->appendTask(TreeTask(place("two.avi"), "trip/day", "00:00:01.0"));
+    const Result<Done, StartRefusal> checked = session_->start();
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.refusal().Why, Kind::CheckFailed);
+    EXPECT_EQ(checked.refusal().Reason, "\"" + out.toStdString() + "trip\" is not a folder.");
+
+    // An input still on its way holds the start back.
+    script("when slow hang\n");
+    std::vector<SortedInput> slow{{place("slow.avi").toStdString(), {}, {}, false}};
+    session_->queue(slow);
+    ASSERT_TRUE(session_->isAdding());
+    EXPECT_EQ(refusal(), Kind::Adding);
+    session_->cancelAdding();
+    EXPECT_FALSE(session_->isRunning());
+}
 
 // The check before Start, as the window and the terminal ask it: the free
 // space it reads against the outputs' estimate from the profile's rates and
@@ -128,29 +172,30 @@ TEST_F(SessionTest, TheCheckBeforeStartNamesTheShortSpaceAndTheFoldersThatCantBe
 {
     const QString out = folder_.filePath(QStringLiteral("out/"));
     ASSERT_TRUE(QDir().mkpath(out));
-    session_->tasks().Append(TreeTask(place("one.avi"), "", "00:10:00.0"));
-    session_->tasks().Append(TreeTask(place("two.avi"), "trip/day", "00:10:00.0"));
-    RunOptions options = session_->runOptions({});
+    TaskList tasks;
+    tasks.Append(TreeTask(place("one.avi"), "", "00:10:00.0"));
+    tasks.Append(TreeTask(place("two.avi"), "trip/day", "00:10:00.0"));
+    RunOptions options = session_->runOptions().value();
     options.OutputFolder = out.toStdString();
     options.Parameters.Switches = {{"-b:v", "1000k"}, {"-b:a", "600k"}};   // 200 kB/s: 2 x 600 s are 240 MB
     std::vector<std::string> asked;
     unsigned long long freeBytes = 1'000'000'000;
-    session_->setFreeSpaceSource([&asked, &freeBytes](const std::string& folder) {
+    const FreeSpaceSource freeSpace = [&asked, &freeBytes](const std::string& folder) {
         asked.push_back(folder);
         return std::optional<unsigned long long>(freeBytes);
-    });
-    EXPECT_EQ(session_->checkBeforeStart(options), "");
+    };
+    EXPECT_EQ(CheckBeforeStart(tasks, options, freeSpace), "");
     EXPECT_EQ(asked, std::vector<std::string>{out.toStdString()});
 
     freeBytes = 100'000'000;
-    EXPECT_EQ(session_->checkBeforeStart(options),
+    EXPECT_EQ(CheckBeforeStart(tasks, options, freeSpace),
               "The outputs need about 245 MB but the output folder has 100 MB free.");
     // A retry converts only what is not complete.
-    ltvItemData done;
+    TaskRecord done;
     done.Status = TaskState::Complete;
-    session_->tasks().Write(1, PartStatus, done);
+    tasks.Write(1, PartStatus, done);
     options.SkipComplete = true;
-    EXPECT_EQ(session_->checkBeforeStart(options),
+    EXPECT_EQ(CheckBeforeStart(tasks, options, freeSpace),
               "The outputs need about 122 MB but the output folder has 100 MB free.");
     options.SkipComplete = false;
 
@@ -158,7 +203,7 @@ TEST_F(SessionTest, TheCheckBeforeStartNamesTheShortSpaceAndTheFoldersThatCantBe
     QFile blocker(out + QStringLiteral("trip"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    session_->tasks().Append(TreeTask(place("three.avi"), "trip/night", "00:00:01.0"));
+    tasks.Append(TreeTask(place("three.avi"), "trip/night", "00:00:01.0"));
     freeBytes = 1'000'000'000'000ULL;
-    EXPECT_EQ(session_->checkBeforeStart(options), "\"" + out.toStdString() + "trip\" is not a folder.");
+    EXPECT_EQ(CheckBeforeStart(tasks, options, freeSpace), "\"" + out.toStdString() + "trip\" is not a folder.");
 }

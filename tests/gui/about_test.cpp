@@ -12,6 +12,7 @@
 
 #include "app/ProgramInfo.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 #include "ui/AboutForm.h"
 
 namespace {
@@ -42,28 +43,29 @@ TEST(AboutBox, TextsAreFixedAtCreation)
 
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(about.size(), QSize(476, 330));
-    EXPECT_EQ(about.labProgramName->text(), identity.ProgramName);
-    EXPECT_EQ(about.labProgramName->geometry().right() + 1, 460);
-    EXPECT_TRUE(about.labProgramName->font().bold());
-    EXPECT_TRUE(about.labProgramName->font().italic());
-    EXPECT_EQ(about.labProgramName->font().pixelSize(), 17);
-    EXPECT_EQ(about.labVersion->text(), QStringLiteral("Version 3.5"));
-    EXPECT_EQ(about.labVisitWebsite->text(), QStringLiteral("Visit our website"));
-    EXPECT_EQ(about.labWebsite->text(), identity.HomePage);
-    EXPECT_TRUE(about.labWebsite->font().underline());
-    EXPECT_EQ(about.Label7->text(), QStringLiteral("More video converting softwares"));
-    EXPECT_EQ(about.labMore->text(), QStringLiteral("(More)"));
-    const QLabel* products[] = {about.Label8, about.Label9, about.Label10};
+    EXPECT_EQ(Child<QLabel>(about, "labProgramName")->text(), identity.ProgramName);
+    EXPECT_EQ(Child<QLabel>(about, "labProgramName")->geometry().right() + 1, 460);
+    EXPECT_TRUE(Child<QLabel>(about, "labProgramName")->font().bold());
+    EXPECT_TRUE(Child<QLabel>(about, "labProgramName")->font().italic());
+    EXPECT_EQ(Child<QLabel>(about, "labProgramName")->font().pixelSize(), 17);
+    EXPECT_EQ(Child<QLabel>(about, "labVersion")->text(), QStringLiteral("Version 3.5"));
+    EXPECT_EQ(Child<QLabel>(about, "labVisitWebsite")->text(), QStringLiteral("Visit our website"));
+    EXPECT_EQ(Child<QLabel>(about, "labWebsite")->text(), identity.HomePage);
+    EXPECT_TRUE(Child<QLabel>(about, "labWebsite")->font().underline());
+    EXPECT_EQ(Child<QLabel>(about, "Label7")->text(), QStringLiteral("More video converting softwares"));
+    EXPECT_EQ(Child<QLabel>(about, "labMore")->text(), QStringLiteral("(More)"));
+    const QLabel* products[] = {Child<QLabel>(about, "Label8"), Child<QLabel>(about, "Label9"),
+                                Child<QLabel>(about, "Label10")};
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(products[i]->text(), identity.OtherProducts[i].Name);
-    EXPECT_EQ(about.btnOK->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(Child<QPushButton>(about, "btnOK")->text(), QStringLiteral("&OK"));
     // No link runs into the text before it, whatever the font.
-    EXPECT_LT(about.labVisitWebsite->geometry().right(), about.labWebsite->x());
-    EXPECT_LT(about.Label7->geometry().right(), about.labMore->x());
+    EXPECT_LT(Child<QLabel>(about, "labVisitWebsite")->geometry().right(), Child<QLabel>(about, "labWebsite")->x());
+    EXPECT_LT(Child<QLabel>(about, "Label7")->geometry().right(), Child<QLabel>(about, "labMore")->x());
 
     about.close();
     main.trigger("tbtnAbout");
-    EXPECT_EQ(about.labVersion->text(), QStringLiteral("Version 3.5"));
+    EXPECT_EQ(Child<QLabel>(about, "labVersion")->text(), QStringLiteral("Version 3.5"));
     about.close();
 }
 
@@ -81,9 +83,11 @@ TEST(AboutBox, EachLinkOpensItsAddressWithTheAboutBoxAsOwner)
         QLabel* label;
         QString address;
     } links[] = {
-        {about.labWebsite, about.labWebsite->text()},   // exactly the text it shows
-        {about.labMore, identity.MoreSoftwareLink},        {about.Label8, identity.OtherProducts[0].Address},
-        {about.Label9, identity.OtherProducts[1].Address}, {about.Label10, identity.OtherProducts[2].Address},
+        {Child<QLabel>(about, "labWebsite"), Child<QLabel>(about, "labWebsite")->text()},   // exactly the text it shows
+        {Child<QLabel>(about, "labMore"), identity.MoreSoftwareLink},
+        {Child<QLabel>(about, "Label8"), identity.OtherProducts[0].Address},
+        {Child<QLabel>(about, "Label9"), identity.OtherProducts[1].Address},
+        {Child<QLabel>(about, "Label10"), identity.OtherProducts[2].Address},
     };
     for (const auto& link : links) {
         program.Desktop.Opened.clear();
@@ -93,7 +97,8 @@ TEST(AboutBox, EachLinkOpensItsAddressWithTheAboutBoxAsOwner)
     }
     // Clicking the plain texts opens nothing.
     program.Desktop.Opened.clear();
-    for (QLabel* plain : {about.labVisitWebsite, about.Label7, about.labVersion, about.labProgramName})
+    for (QLabel* plain : {Child<QLabel>(about, "labVisitWebsite"), Child<QLabel>(about, "Label7"),
+                          Child<QLabel>(about, "labVersion"), Child<QLabel>(about, "labProgramName")})
         ClickLabel(plain);
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
@@ -111,7 +116,7 @@ TEST(AboutBox, DisablesTheMainWindowUntilClosedEitherWay)
         const char* how;
         std::function<void()> close;
     } closings[] = {
-        {"OK", [&] { about.btnOK->click(); }},
+        {"OK", [&] { Child<QPushButton>(about, "btnOK")->click(); }},
         {"the window's close button", [&] { about.windowHandle()->close(); }},
         {"Escape",
          [&] {
@@ -145,8 +150,8 @@ TEST(AboutBox, OkIsTheDefaultAndHasTheFirstFocusSoEnterClosesTheBox)
     for (int showing = 0; showing < 2; ++showing) {
         main.trigger("tbtnAbout");
         QCoreApplication::processEvents();
-        EXPECT_TRUE(about.btnOK->isDefault());
-        ASSERT_EQ(about.focusWidget(), about.btnOK) << showing;
+        EXPECT_TRUE(Child<QPushButton>(about, "btnOK")->isDefault());
+        ASSERT_EQ(about.focusWidget(), Child<QPushButton>(about, "btnOK")) << showing;
         // Enter where the focus is: the box closes and no address opens.
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(about.focusWidget(), &enter);
@@ -155,6 +160,6 @@ TEST(AboutBox, OkIsTheDefaultAndHasTheFirstFocusSoEnterClosesTheBox)
         EXPECT_TRUE(program.Desktop.Opened.isEmpty()) << program.Desktop.Opened.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(main.widget().isEnabled());
         // A link that took the focus last time does not keep it for the next showing.
-        about.labWebsite->setFocus();
+        Child<QLabel>(about, "labWebsite")->setFocus();
     }
 }

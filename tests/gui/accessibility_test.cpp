@@ -28,6 +28,7 @@
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
 #include "ui/Skin.h"
@@ -301,8 +302,8 @@ TEST(Accessibility, KeyboardFocusIsDrawnOnThePositionBarScrollBoxAndLinks)
     } targets[] = {
         {&main.control<QSlider>("TrackBar"), [] {}},
         {&main.control<QScrollArea>("ScrollBox1"), [] {}},
-        {about.labWebsite, [&] { main.trigger("tbtnAbout"); }},
-        {about.labMore, [&] { main.trigger("tbtnAbout"); }},
+        {Child<QLabel>(about, "labWebsite"), [&] { main.trigger("tbtnAbout"); }},
+        {Child<QLabel>(about, "labMore"), [&] { main.trigger("tbtnAbout"); }},
     };
     for (const auto& target : targets) {
         const std::string name = target.widget->objectName().toStdString();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -39,9 +40,11 @@
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 #include "session/Session.h"
 #include "tasks/TaskList.h"
 #include "ui/SettingForm.h"
+#include "window/MainForm.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -88,11 +91,10 @@ struct LastProbe {
 
     explicit LastProbe(const MainWindowKit& main)
     {
-        QObject::connect(&main.session().intake(), &TaskIntake::listed, &listening,
-                         [this](int, const ProbeResult& probe) {
-                             Length = QString::fromStdString(probe.Length);
-                             Size = QString::fromStdString(probe.Size);
-                         });
+        QObject::connect(&main.session(), &Session::taskListed, &listening, [this](int, const ProbeResult& probe) {
+            Length = QString::fromStdString(probe.Length);
+            Size = QString::fromStdString(probe.Size);
+        });
     }
 };
 
@@ -104,7 +106,7 @@ bool IsProbedLength(const std::string& length)
 
 void RunEventsUntilRows(const MainWindowKit& main, int rows)
 {
-    RunEventsUntil([&] { return main.taskList().topLevelItemCount() >= rows || !main.session().intake().busy(); });
+    RunEventsUntil([&] { return main.taskList().topLevelItemCount() >= rows || !main.session().isAdding(); });
 }
 
 // A name as the program gets it from the desktop or the command line: the
@@ -188,11 +190,7 @@ protected:
         if (main.session().tasks().Count() == 0)
             AddTestTask(main, TestTask("held"));
         main.outputFolder().setText(program.folder());
-        // Start waits for a scan under way; the session starts at once.
-        if (main.session().intake().busy())
-            main.session().start(main.session().runOptions({}));
-        else
-            main.clickStart();
+        main.clickStart();
         ASSERT_TRUE(main.session().isRunning());
     }
     void EndTheHeldBatch(const MainWindowKit& main)
@@ -291,7 +289,7 @@ TEST_F(AddingMedia, ProbesEachContainerAndKeepsTheWholePath)
         main.drop({c.path});
         WaitForIntake(main);
         ASSERT_EQ(main.taskList().topLevelItemCount(), row + 1);
-        const ltvItemData task = ReadTask(main, row++);
+        const TaskRecord task = ReadTask(main, row++);
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         EXPECT_TRUE(c.length ? task.Length == c.length : IsProbedLength(task.Length)) << task.Length;
@@ -336,7 +334,7 @@ TEST_F(AddingMedia, InputsTheEncoderCannotReadAreAddedMarkedFailedWithTheEncoder
         main.drop({c.path});
         WaitForIntake(main);
         const int row = main.taskList().topLevelItemCount() - 1;
-        const ltvItemData task = ReadTask(main, row);
+        const TaskRecord task = ReadTask(main, row);
         EXPECT_EQ(task.InputFile, c.path.toStdString());
         // Marked when added, with the plain cause and the encoder's line, never its banner.
         EXPECT_EQ(task.Status, c.line ? TaskState::Failed : TaskState::Ok);
@@ -385,7 +383,7 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
         SCOPED_TRACE(c.fault);
         // Text that arrives one byte at a time reads as if it came whole.
         // The byte-by-byte reply gets the full timeout, so a busy machine can't cut it short.
-        main.session().intake().setProbeTimeoutMs(ProbeTimeoutMs);
+        main.session().setProbeTimeoutMs(ProbeTimeoutMs);
         UseFakeEncoder(goodProbe);
         main.drop({QStringLiteral("/nowhere/good %1.avi").arg(task++)});
         WaitForIntake(main);
@@ -396,10 +394,10 @@ TEST_F(AddingMedia, EncoderFaultsGiveEmptyResultsNotTheLastProbes)
             program.installEncoder(Encoder::None);
         else
             UseFakeEncoder(c.script);
-        main.session().intake().setProbeTimeoutMs(300);   // the hung encoder is ended this soon
+        main.session().setProbeTimeoutMs(300);   // the hung encoder is ended this soon
         main.drop({QStringLiteral("/nowhere/faulty %1.avi").arg(task++)});
         WaitForIntake(main);
-        const ltvItemData faulty = ReadTask(main, task - 1);
+        const TaskRecord faulty = ReadTask(main, task - 1);
         EXPECT_EQ(faulty.Length, "");
         EXPECT_EQ(faulty.Size, "");
         EXPECT_EQ(probe.Length, QString());
@@ -450,7 +448,7 @@ TEST_F(AddingMedia, WindowAnswersWhileAddFileProbesEvenWhenAProbeHangs)
                    "    Stream #0:0: Video: mpeg4, yuv420p, 320x240, 10 fps\\n\n");
     MainWindowKit main = program.start();
     const LastProbe probe(main);
-    main.session().intake().setProbeTimeoutMs(3000);
+    main.session().setProbeTimeoutMs(3000);
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
@@ -578,7 +576,7 @@ TEST_F(AddingMedia, DropTakesFoldersAndSupportedFilesOnly)
     EXPECT_EQ(main.taskList().topLevelItemCount(), 1);
     EXPECT_TRUE(NoneEnabled(ListCommands(main)));
     EndTheHeldBatch(main);
-    main.session().tasks().Clear();
+    main.session().clearTasks();
 
     QWidget* focusBefore = main.widget().focusWidget();
     main.drop(dropped);
@@ -635,8 +633,8 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
     // Ticked and applied with OK: the same drop and scan take them.
     TSettingForm& settings = *main.windows().SettingForm;
     settings.showGeneralPage();
-    settings.chkAllMedia->setChecked(true);
-    settings.btnOKClick();
+    Child<QCheckBox>(settings, "chkAllMedia")->setChecked(true);
+    Child<QPushButton>(settings, "btnOK")->click();
     EXPECT_TRUE(FileLines(program.readFile(QStringLiteral("Preferences.ini")))
                     .contains(QStringLiteral("Accept Every Media File=1")));
     main.trigger("tbtnAddFile");
@@ -658,7 +656,7 @@ TEST_F(AddingMedia, AcceptEveryMediaFileWidensTheDialogDropsScansAndCommandLineA
     MainWindowKit next = again.start({phone, sound});
     WaitForIntake(next);
     EXPECT_EQ(Lines(RowCaptions(next)), Lines({phone, sound}));
-    EXPECT_TRUE(next.windows().SettingForm->chkAllMedia->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(*next.windows().SettingForm, "chkAllMedia")->isChecked());
 }
 
 class ScanInterrupted : public AddingMedia {
@@ -691,33 +689,20 @@ TEST_F(ScanInterrupted, DropDuringAScanIsAddedAfterIt)
 
 TEST_F(ScanInterrupted, ClearedListGetsTheRestWithWholeRecords)
 {
-    main.session().tasks().Clear();
+    main.session().clearTasks();
     WaitForIntake(main);
     ASSERT_EQ(Lines(RowCaptions(main)), Lines(names.mid(rowsBefore)));
     for (int row = 0; row < main.taskList().topLevelItemCount(); ++row) {
-        const ltvItemData task = ReadTask(main, row);
+        const TaskRecord task = ReadTask(main, row);
         EXPECT_EQ(task.OutputName, QFileInfo(names[rowsBefore + row]).completeBaseName().toStdString());
         EXPECT_TRUE(IsProbedLength(task.Length)) << task.Length;
     }
 }
 
-TEST_F(ScanInterrupted, ScanWaitsWhileABatchRuns)
-{
-    HoldABatchRunning(main);
-    for (int turn = 0; turn < 30; ++turn) {   // a few hundred milliseconds of events
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    EXPECT_EQ(main.taskList().topLevelItemCount(), rowsBefore);
-    EndTheHeldBatch(main);
-    WaitForIntake(main);
-    EXPECT_EQ(Lines(RowCaptions(main)), Lines(names));
-}
-
 TEST_F(ScanInterrupted, ClosingTheWindowEndsTheScan)
 {
     program.close();
-    EXPECT_FALSE(main.session().intake().busy());
+    EXPECT_FALSE(main.session().isAdding());
     QCoreApplication::processEvents();
     EXPECT_EQ(main.taskList().topLevelItemCount(), rowsBefore);
 }
@@ -728,6 +713,27 @@ TEST_F(ScanInterrupted, DestroyingTheWindowDuringAScanIsSafe)
     for (int turn = 0; turn < 5; ++turn)
         QCoreApplication::processEvents();
     SUCCEED();
+}
+
+// Inputs handed over while a batch runs (a later start of the program names
+// them) are probed and listed once it has ended: the batch walks the rows.
+TEST_F(AddingMedia, InputsHandedOverDuringABatchWaitForItsEnd)
+{
+    QStringList names;
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4"})
+        names << Place(QStringLiteral("later/") + QLatin1String(name));
+    MainWindowKit main = program.start();
+    HoldABatchRunning(main);
+    const QStringList before = RowCaptions(main);
+    main.windows().MainForm->AddCommandLineInputs({media.filePath(QStringLiteral("later"))});
+    for (int turn = 0; turn < 30; ++turn) {   // a few hundred milliseconds of events
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(RowCaptions(main), before);
+    EndTheHeldBatch(main);
+    WaitForIntake(main);
+    EXPECT_EQ(Lines(RowCaptions(main)), Lines(before + names));
 }
 
 TEST_F(AddingMedia, CommandLineTakesSupportedFilesAndFoldersInOrder)

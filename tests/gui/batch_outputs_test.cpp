@@ -22,6 +22,7 @@
 #include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(BatchOutputs, NoInputOrOtherOutputIsOverwrittenWhateverTheChoice)
     WaitForIntake(main);
     const QByteArray listedMp4 = Contents(inputs[1]);
     // Overwrite is chosen (the default).
-    ASSERT_FALSE(program.windows().SettingForm->rdbRename->isChecked());
+    ASSERT_FALSE(Child<QRadioButton>(*program.windows().SettingForm, "rdbRename")->isChecked());
 
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kComplete, kComplete}));
@@ -129,7 +130,7 @@ TEST(BatchOutputs, AnOutputClearlyShorterThanItsTaskFails)
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
     ASSERT_NE(main.summaryForm(), nullptr);
     EXPECT_TRUE(main.summaryForm()->isVisible());
-    EXPECT_EQ(main.summaryForm()->labCounts->text(),
+    EXPECT_EQ(Child<QLabel>(*main.summaryForm(), "labCounts")->text(),
               QStringLiteral("0 completed, 1 failed, 0 stopped. The outputs are in ") + main.outputFolder().text());
 }
 
@@ -170,9 +171,9 @@ TEST(BatchOutputs, AStoppedTasksPartialOutputIsSetAsideAndAnUntouchedFileKept)
     // An encoder that fails before it writes leaves the file that was there.
     WriteEncoderScript(program, {QStringLiteral("exit 1")});
     program.writeFile(QFileInfo(output).fileName(), "the user's");
-    ltvItemData task = ReadTask(main, 0);
+    TaskRecord task = ReadTask(main, 0);
     task.Status = TaskState::Ok;
-    main.session().tasks().Write(0, PartStatus, task);
+    main.session().editTask(0, PartStatus, task);
     ASSERT_TRUE(RunBatch(main));
     EXPECT_EQ(Statuses(main), QStringList{kFailed});
     EXPECT_EQ(Contents(output), QByteArray("the user's"));
@@ -185,7 +186,7 @@ TEST(BatchOutputs, WithRenameAFileMadeWhileATaskRunsIsKeptAndTheToolTipSaysWhere
     // another program or a second run into the folder could.
     const MainWindowKit& main =
         StartWithFakeEncoder(program, {QStringLiteral("touch ") + program.path(QStringLiteral("clip1"))}, 1);
-    program.windows().SettingForm->rdbRename->setChecked(true);
+    Child<QRadioButton>(*program.windows().SettingForm, "rdbRename")->setChecked(true);
     ASSERT_TRUE(RunBatch(main));
 
     EXPECT_EQ(Statuses(main), QStringList{kComplete});

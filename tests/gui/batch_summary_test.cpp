@@ -18,6 +18,7 @@
 #include "support/EventWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -86,25 +87,26 @@ TEST(BatchSummary, FailuresAreSummedUpInsteadOfTheCompleteMessage)
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->objectName(), QStringLiteral("TBatchSummaryForm"));
     EXPECT_FALSE(main.widget().isEnabled()) << "the summary acts modally";
-    EXPECT_EQ(summary->labCounts->text(),
+    EXPECT_EQ(Child<QLabel>(*summary, "labCounts")->text(),
               QStringLiteral("2 completed, 1 failed, 0 stopped. The outputs are in ") + main.outputFolder().text());
-    ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
-    const QTreeWidgetItem* failed = summary->ltvFailed->topLevelItem(0);
+    ASSERT_EQ(Child<QTreeWidget>(*summary, "ltvFailed")->topLevelItemCount(), 1);
+    const QTreeWidgetItem* failed = Child<QTreeWidget>(*summary, "ltvFailed")->topLevelItem(0);
     EXPECT_EQ(failed->text(0), QStringLiteral("/videos/clip2.avi"));
     EXPECT_EQ(failed->toolTip(1), main.failureReason(1));
     EXPECT_TRUE(failed->text(1).contains(QStringLiteral("Invalid data found"))) << failed->text(1).toStdString();
     EXPECT_EQ(failed->text(2), main.outputPath(1));
     EXPECT_TRUE(failed->text(2).startsWith(program.path(QStringLiteral("clip2"))));
-    for (QPushButton* button : {summary->btnRetry, summary->btnOpenFolder, summary->btnClose})
+    for (QPushButton* button : {Child<QPushButton>(*summary, "btnRetry"), Child<QPushButton>(*summary, "btnOpenFolder"),
+                                Child<QPushButton>(*summary, "btnClose")})
         EXPECT_FALSE(button->accessibleName().isEmpty());
-    EXPECT_EQ(summary->btnRetry->text(), QStringLiteral("&Retry Failed"));
+    EXPECT_EQ(Child<QPushButton>(*summary, "btnRetry")->text(), QStringLiteral("&Retry Failed"));
 
     // Open Output Folder leaves the summary open; Close then follows the
     // user's choice to see the folder, as the message did.
-    summary->btnOpenFolder->click();
+    Child<QPushButton>(*summary, "btnOpenFolder")->click();
     EXPECT_EQ(program.Desktop.Opened, QStringList{program.folder()});
     EXPECT_TRUE(summary->isVisible());
-    summary->btnClose->click();
+    Child<QPushButton>(*summary, "btnClose")->click();
     ASSERT_TRUE(RunEventsUntil([&] { return program.Desktop.Opened.size() == 2; }));
     EXPECT_TRUE(main.widget().isEnabled());
     EXPECT_EQ(Statuses(main), (QStringList{kComplete, kFailed, kComplete}));
@@ -124,8 +126,8 @@ TEST(BatchSummary, RetryConvertsTheFailedTasksOnly)
     WriteScript(program, false);
     int ends = 0;
     const QObject counting;   // the window outlives this count
-    QObject::connect(&main.session().engine(), &BatchEngine::ended, &counting, [&ends] { ++ends; });
-    ShownSummary(main)->btnRetry->click();
+    QObject::connect(&main.session(), &Session::runEnded, &counting, [&ends] { ++ends; });
+    Child<QPushButton>(*ShownSummary(main), "btnRetry")->click();
     // A run of one short task may begin and end between two looks at the
     // window: its end is what can't be missed.
     ASSERT_TRUE(RunEventsUntil([&] { return ends == 1; }));
@@ -158,7 +160,7 @@ TEST(BatchSummary, ARetryThatCannotStartKeepsTheFailures)
 
     // The output folder went away meanwhile: Retry says so and starts nothing.
     ASSERT_TRUE(QDir(output).removeRecursively());
-    ShownSummary(main)->btnRetry->click();
+    Child<QPushButton>(*ShownSummary(main), "btnRetry")->click();
     ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Messages.isEmpty(); }));
     EXPECT_EQ(program.Desktop.Messages[0].Caption, QStringLiteral("Output path does not exist"));
     EXPECT_EQ(main.convertState(), 0);

@@ -21,6 +21,7 @@
 #include "support/IntakeWait.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(ConversionEndToEnd, RenameRuleKeepsAnExistingOutput)
 {
     TestProgram program;
     MainWindowKit main = StartWithFfmpeg(program, kQuickCopy);
-    program.windows().SettingForm->rdbRename->setChecked(true);
+    Child<QRadioButton>(*program.windows().SettingForm, "rdbRename")->setChecked(true);
     // Two inputs whose outputs would both be clip.mp4, and a clip.mp4 already there.
     AddClip(program, QStringLiteral("in/a/clip.mp4"), 1);
     AddClip(program, QStringLiteral("in/b/clip.mov"), 1);
@@ -123,7 +124,7 @@ TEST(ConversionEndToEnd, OverwritingNeverTakesTheInput)
 {
     TestProgram program;
     MainWindowKit main = StartWithFfmpeg(program, kQuickCopy);
-    program.windows().SettingForm->rdbOverWrite->setChecked(true);
+    Child<QRadioButton>(*program.windows().SettingForm, "rdbOverWrite")->setChecked(true);
     AddClip(program, QStringLiteral("in/clip.mp4"), 1);
     const QByteArray input = Contents(program.path(QStringLiteral("in/clip.mp4")));
     ASSERT_TRUE(QFile::link(program.path(QStringLiteral("in")), program.path(QStringLiteral("link"))));
@@ -162,10 +163,10 @@ TEST(ConversionEndToEnd, AnUnreadableInputFailsAndTheBatchGoesOn)
     EXPECT_TRUE(program.Desktop.Messages.isEmpty());
     TBatchSummaryForm* summary = main.summaryForm();
     ASSERT_NE(summary, nullptr);
-    EXPECT_EQ(summary->labCounts->text(),
+    EXPECT_EQ(Child<QLabel>(*summary, "labCounts")->text(),
               QStringLiteral("2 completed, 1 failed, 0 stopped. The outputs are in ") + main.outputFolder().text());
     EXPECT_TRUE(program.Desktop.Opened.isEmpty());
-    summary->btnClose->click();
+    Child<QPushButton>(*summary, "btnClose")->click();
     ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Opened.isEmpty(); }));
     EXPECT_EQ(program.Desktop.Opened, QStringList{main.outputFolder().text()});
 }

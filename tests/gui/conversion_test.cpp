@@ -114,12 +114,12 @@ TEST(ConversionRun, StartWhileAStoppedRunIsStillEndingIsIgnored)
 
     main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() == 10; }));
-    const qint64 pid = main.session().engine().EncoderProcessId();
+    const qint64 pid = main.session().encoderProcessId();
     main.click("imgStop");
     EXPECT_FALSE(main.control<ImageButton>("imgStart").isHidden());
     main.clickStart();   // the Start image is back before the run has ended
     EXPECT_EQ(main.convertState(), 2);
-    EXPECT_EQ(main.session().engine().EncoderProcessId(), pid);
+    EXPECT_EQ(main.session().encoderProcessId(), pid);
     ASSERT_TRUE(WaitForRunEnd(main));
 
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Stop"), QStringLiteral("OK")}));
@@ -145,7 +145,7 @@ TEST(ConversionRun, ClosingTheWindowDuringARunEndsTheEncoderFirst)
 
     main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbCurrent").value() == 10; }));
-    const qint64 pid = main.session().engine().EncoderProcessId();
+    const qint64 pid = main.session().encoderProcessId();
     program.close();
 
     EXPECT_TRUE(ProcessIsGone(pid));
@@ -242,10 +242,10 @@ TEST(ConversionRun, FailedEncoderRunsAreMarkedKeptAndCounted)
         EXPECT_TRUE(program.Desktop.Messages.isEmpty());
         TBatchSummaryForm* summary = main.summaryForm();
         ASSERT_NE(summary, nullptr);
-        ASSERT_EQ(summary->ltvFailed->topLevelItemCount(), 1);
-        EXPECT_EQ(summary->ltvFailed->topLevelItem(0)->toolTip(1), c.reason);
+        ASSERT_EQ(Child<QTreeWidget>(*summary, "ltvFailed")->topLevelItemCount(), 1);
+        EXPECT_EQ(Child<QTreeWidget>(*summary, "ltvFailed")->topLevelItem(0)->toolTip(1), c.reason);
         // The end-of-batch actions still follow the user's choice once it is closed.
-        summary->btnClose->click();
+        Child<QPushButton>(*summary, "btnClose")->click();
         ASSERT_TRUE(RunEventsUntil([&] { return !program.Desktop.Opened.isEmpty(); }));
         EXPECT_EQ(program.Desktop.Opened, QStringList{program.folder()});
     }
@@ -261,15 +261,15 @@ TEST(ConversionRun, FailureReasonTravelsWithItsTaskAndShowsOnTheStatus)
     ASSERT_TRUE(main.failureReason(0).endsWith(QStringLiteral("cannot read /videos/clip1.avi")));
 
     // Moving a task swaps the rows' data; the reason goes with its task.
-    const ltvItemData first = ReadTask(main, 0);
-    main.session().tasks().Write(0, PartWhole, ReadTask(main, 1));
-    main.session().tasks().Write(1, PartWhole, first);
+    const TaskRecord first = ReadTask(main, 0);
+    main.session().editTask(0, PartWhole, ReadTask(main, 1));
+    main.session().editTask(1, PartWhole, first);
     EXPECT_TRUE(main.failureReason(1).endsWith(QStringLiteral("/videos/clip1.avi")));
     EXPECT_TRUE(main.failureReason(0).endsWith(QStringLiteral("/videos/clip2.avi")));
     // A task that has not failed has none.
-    ltvItemData notFailed = ReadTask(main, 0);
+    TaskRecord notFailed = ReadTask(main, 0);
     notFailed.Status = TaskState::Ok;
-    main.session().tasks().Write(0, PartStatus, notFailed);
+    main.session().editTask(0, PartStatus, notFailed);
     EXPECT_TRUE(main.failureReason(0).isEmpty());
 
     // Hovering over the status cell shows it, with the output the task was given.
@@ -292,11 +292,11 @@ TEST(ConversionRun, OptionsStoredDuringTheRunTakeEffectWhenTheirTaskStarts)
         program, {QStringLiteral("sleep 200"), QStringLiteral("echoargs"), QStringLiteral("exit 1")}, 2);
     main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&main] { return Statuses(main).value(0) == kConverting; }));
-    ltvItemData trimmed = ReadTask(main, 1);
+    TaskRecord trimmed = ReadTask(main, 1);
     trimmed.StartTime = "00:00:05";
     trimmed.Duration = "00:01:35";
-    main.session().tasks().Write(1, PartStartTime, trimmed);
-    main.session().tasks().Write(1, PartDuration, trimmed);
+    main.session().editTask(1, PartStartTime, trimmed);
+    main.session().editTask(1, PartDuration, trimmed);
     ASSERT_TRUE(WaitForRunEnd(main));
 
     EXPECT_FALSE(main.failureReason(0).contains(QStringLiteral("-ss")));
@@ -461,26 +461,30 @@ TEST(ConversionRun, AProfileWithAbsurdDeviceLimitsConvertsNothing)
     EXPECT_TRUE(program.Desktop.Messages[0].Text.contains(QStringLiteral("No task was converted.")));
 }
 
+// The clock counts the run's seconds; the remaining time is estimated from
+// how far the run has come, as the session tells it.
 TEST(ConversionTimer, ElapsedAndRemainingTimes)
 {
     TestProgram program;
-    MainWindowKit main = program.start();
-    // While the total bar is at 0 there is no estimate.
+    // One task of 100 seconds, a quarter of it done.
+    MainWindowKit main =
+        StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:00:25.00")}) << QStringLiteral("hang"), 1);
+    main.clickStart();
+    main.control<QTimer>("timerTime").stop();   // the test gives the clock's ticks
+    // No turn of the event loop yet, so nothing from the encoder: no estimate.
     for (int tick = 0; tick < 3; ++tick)
         main.tickClock();
     EXPECT_EQ(main.control<QLabel>("labElapsed").text(), QStringLiteral("00:00:03"));
     EXPECT_EQ(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:00:00"));
+    ASSERT_TRUE(RunEventsUntil([&main] { return main.control<QProgressBar>("pgbTotal").value() > 0; }));
+    ASSERT_EQ(main.control<QProgressBar>("pgbTotal").value(), 25);
     // 25% after 30 seconds leaves 90 seconds.
-    main.control<QProgressBar>("pgbTotal").setValue(25);
     for (int tick = 3; tick < 30; ++tick)
         main.tickClock();
     EXPECT_EQ(main.control<QLabel>("labElapsed").text(), QStringLiteral("00:00:30"));
     EXPECT_EQ(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:01:30"));
-    // Back at 0, the last estimate stays.
-    main.control<QProgressBar>("pgbTotal").setValue(0);
-    main.tickClock();
-    EXPECT_EQ(main.control<QLabel>("labElapsed").text(), QStringLiteral("00:00:31"));
-    EXPECT_EQ(main.control<QLabel>("labRemaining").text(), QStringLiteral("00:01:30"));
+    main.click("imgStop");
+    ASSERT_TRUE(WaitForRunEnd(main));
 }
 
 TEST(ConversionRun, ProgressIsReadOnlyFromTheEncodersStatistics)

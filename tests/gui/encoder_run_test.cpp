@@ -276,7 +276,7 @@ TEST_F(RealEncoderTest, ProbesAnAwkwardlyNamedClip)
     EXPECT_EQ(probe.Length, "00:00:01.00");
     EXPECT_EQ(probe.Size.rfind(" 160x120", 0), 0u) << probe.Size;
 
-    const ltvItemData task = NewTaskRecord(clip, probe.Length, probe.Size, ".mp4");
+    const TaskRecord task = NewTaskRecord(clip, probe.Length, probe.Size, ".mp4");
     EXPECT_DOUBLE_EQ(task.LengthSec, 1.0);
 }
 
@@ -288,7 +288,7 @@ TEST_F(RealEncoderTest, UnreadableAndAudioOnlyInputs)
     EXPECT_EQ(garbage.Length, "");
     EXPECT_EQ(garbage.Size, "");
     // Still a task, with a length that does not read.
-    const ltvItemData task = NewTaskRecord(text, garbage.Length, garbage.Size, ".mp4");
+    const TaskRecord task = NewTaskRecord(text, garbage.Length, garbage.Size, ".mp4");
     EXPECT_EQ(task.InputFile, text);
     EXPECT_EQ(task.LengthSec, -1);
 

@@ -55,7 +55,7 @@ TEST(FolderTree, AddFolderTreeListsTheTreeAndTheRunMirrorsItAfterTheCheckBeforeS
         ASSERT_TRUE(MakeClip(tree + QLatin1String(clip))) << clip;
 
     bool listed = false;
-    QObject::connect(&program.session().intake(), &TaskIntake::drained, &window, [&listed] { listed = true; });
+    QObject::connect(&program.session(), &Session::allListed, &window, [&listed] { listed = true; });
     program.Desktop.NextFolders.push_back(tree);
     ASSERT_TRUE(TriggerCommand(window, "tbtnAddTree"));
     ASSERT_TRUE(RunEventsUntil([&listed] { return listed; }));

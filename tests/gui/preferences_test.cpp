@@ -60,13 +60,13 @@ TEST(Preferences, MomentsOfOneRun)
         MainWindowKit main = program.start();
         TSettingForm& settings = *main.windows().SettingForm;
 
-        EXPECT_EQ(settings.edtOutputDir->text(), QString::fromUtf8(c.outputPath).arg(folder));
-        EXPECT_EQ(settings.cmbSyn->currentIndex(), c.syn);
+        EXPECT_EQ(Child<QLineEdit>(settings, "edtOutputDir")->text(), QString::fromUtf8(c.outputPath).arg(folder));
+        EXPECT_EQ(Child<QComboBox>(settings, "cmbSyn")->currentIndex(), c.syn);
         EXPECT_EQ(FindControl<QCheckBox>(settings, "chkOpenDir").isChecked(), c.openDir);
         EXPECT_EQ(FindControl<QCheckBox>(settings, "chkExit").isChecked(), c.exit);
         EXPECT_EQ(FindControl<QCheckBox>(settings, "chkTurnoff").isChecked(), c.turnOff);
-        EXPECT_EQ(settings.rdbOverWrite->isChecked(), c.overwrite);
-        EXPECT_EQ(settings.rdbRename->isChecked(), !c.overwrite);
+        EXPECT_EQ(Child<QRadioButton>(settings, "rdbOverWrite")->isChecked(), c.overwrite);
+        EXPECT_EQ(Child<QRadioButton>(settings, "rdbRename")->isChecked(), !c.overwrite);
 
         program.show();
         EXPECT_EQ(main.outputFolder().text(), QString::fromUtf8(c.outputPath).arg(folder));
@@ -91,10 +91,10 @@ TEST(Preferences, CloseStoresTheMainWindowsFolderAndTheDialogsLiveControls)
     program.show();
     TSettingForm& settings = *main.windows().SettingForm;
     main.outputFolder().setText(QStringLiteral("/srv/main/"));
-    settings.edtOutputDir->setText(QStringLiteral("/srv/dialog/"));
+    Child<QLineEdit>(settings, "edtOutputDir")->setText(QStringLiteral("/srv/dialog/"));
     FindControl<QCheckBox>(settings, "chkTurnoff").setChecked(true);
-    settings.rdbRename->setChecked(true);
-    settings.cmbSyn->setCurrentIndex(2);
+    Child<QRadioButton>(settings, "rdbRename")->setChecked(true);
+    Child<QComboBox>(settings, "cmbSyn")->setCurrentIndex(2);
 
     program.close();
     const QStringList lines = FileLines(program.readFile(QStringLiteral("Preferences.ini")));
@@ -124,13 +124,13 @@ TEST(Preferences, AwkwardOutputFolderAndEveryOtherKeySurviveRestarts)
             if (run == 0) {
                 main.outputFolder().setText(QString::fromStdString(expected));
                 PickProfile(&main.profileSelector(), 2);
-                settings.cmbSyn->setCurrentIndex(2);
+                Child<QComboBox>(settings, "cmbSyn")->setCurrentIndex(2);
                 FindControl<QCheckBox>(settings, "chkExit").setChecked(true);
             } else {
                 EXPECT_EQ(main.outputFolder().text().toStdString(), expected) << run;
-                EXPECT_EQ(settings.edtOutputDir->text().toStdString(), expected) << run;
+                EXPECT_EQ(Child<QLineEdit>(settings, "edtOutputDir")->text().toStdString(), expected) << run;
                 EXPECT_EQ(main.profileSelector().currentIndex(), 2) << run;
-                EXPECT_EQ(settings.cmbSyn->currentIndex(), 2) << run;
+                EXPECT_EQ(Child<QComboBox>(settings, "cmbSyn")->currentIndex(), 2) << run;
                 EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked()) << run;
                 EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkOpenDir").isChecked()) << run;
             }
@@ -152,7 +152,7 @@ TEST(Preferences, ALineBreakLosesOnlyItsOwnKeyAndIsReported)
     program.show();
     main.outputFolder().setText(QStringLiteral("/srv/a\nb/"));
     FindControl<QCheckBox>(*main.windows().SettingForm, "chkExit").setChecked(true);
-    main.windows().SettingForm->cmbSyn->setCurrentIndex(1);
+    Child<QComboBox>(*main.windows().SettingForm, "cmbSyn")->setCurrentIndex(1);
 
     program.close();
     EXPECT_EQ(program.readFile(QStringLiteral("Preferences.ini")).toStdString(),
@@ -257,11 +257,11 @@ TEST(Preferences, AnInstalledCopyStartsWithTheUsersVideosFolderAndACurrentIPhone
             // Load Default sends the outputs there too.
             TSettingForm& settings = *main.windows().SettingForm;
             settings.showGeneralPage();
-            settings.edtOutputDir->setText(QStringLiteral("/srv/elsewhere/"));
+            Child<QLineEdit>(settings, "edtOutputDir")->setText(QStringLiteral("/srv/elsewhere/"));
             program.Desktop.NextAnswers.push_back(MessageAnswer::Yes);
-            settings.btnDefault->click();
-            EXPECT_EQ(settings.edtOutputDir->text(), folder);
-            settings.btnCancel->click();
+            Child<QPushButton>(settings, "btnDefault")->click();
+            EXPECT_EQ(Child<QLineEdit>(settings, "edtOutputDir")->text(), folder);
+            Child<QPushButton>(settings, "btnCancel")->click();
         }
         program.close();
         // Once stored, the choices are the user's: the next start keeps them.

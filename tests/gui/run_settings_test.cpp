@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QThread>
+#include <QPushButton>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -19,6 +21,7 @@
 #include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 
 namespace {
 
@@ -35,28 +38,29 @@ TEST(RunSettings, ControlsNamedAndClearOfEachOther)
 {
     TestProgram program;
     TSettingForm& s = *program.start().windows().SettingForm;
-    EXPECT_EQ(s.speJobs->objectName(), QStringLiteral("speJobs"));
-    EXPECT_EQ(s.speStall->objectName(), QStringLiteral("speStall"));
-    EXPECT_EQ(s.chkNotify->objectName(), QStringLiteral("chkNotify"));
-    EXPECT_EQ(s.speJobs->accessibleName(), QStringLiteral("Simultaneous conversions"));
-    EXPECT_EQ(s.speStall->accessibleName(), QStringLiteral("Stall time"));
-    EXPECT_EQ(s.chkNotify->text(), QStringLiteral("Desktop notifications"));
-    EXPECT_EQ(s.chkAllMedia->objectName(), QStringLiteral("chkAllMedia"));
-    EXPECT_EQ(s.chkAllMedia->text(), QStringLiteral("Accept every media file"));
-    EXPECT_EQ(s.chkAllMedia->accessibleName(), QStringLiteral("Accept every media file"));
-    EXPECT_EQ(s.speJobs->minimum(), 1);
-    EXPECT_EQ(s.speJobs->maximum(), Cores());
-    EXPECT_EQ(s.speStall->minimum(), 0);
+    EXPECT_EQ(Child<QSpinBox>(s, "speJobs")->objectName(), QStringLiteral("speJobs"));
+    EXPECT_EQ(Child<QSpinBox>(s, "speStall")->objectName(), QStringLiteral("speStall"));
+    EXPECT_EQ(Child<QCheckBox>(s, "chkNotify")->objectName(), QStringLiteral("chkNotify"));
+    EXPECT_EQ(Child<QSpinBox>(s, "speJobs")->accessibleName(), QStringLiteral("Simultaneous conversions"));
+    EXPECT_EQ(Child<QSpinBox>(s, "speStall")->accessibleName(), QStringLiteral("Stall time"));
+    EXPECT_EQ(Child<QCheckBox>(s, "chkNotify")->text(), QStringLiteral("Desktop notifications"));
+    EXPECT_EQ(Child<QCheckBox>(s, "chkAllMedia")->objectName(), QStringLiteral("chkAllMedia"));
+    EXPECT_EQ(Child<QCheckBox>(s, "chkAllMedia")->text(), QStringLiteral("Accept every media file"));
+    EXPECT_EQ(Child<QCheckBox>(s, "chkAllMedia")->accessibleName(), QStringLiteral("Accept every media file"));
+    EXPECT_EQ(Child<QSpinBox>(s, "speJobs")->minimum(), 1);
+    EXPECT_EQ(Child<QSpinBox>(s, "speJobs")->maximum(), Cores());
+    EXPECT_EQ(Child<QSpinBox>(s, "speStall")->minimum(), 0);
 
     // Every General-page control keeps to the page, as big as it is shown, and to its own place.
     s.showGeneralPage();
     QApplication::processEvents();
     QList<QWidget*> controls;
-    for (QWidget* child : s.tabGeneral->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : Child<QWidget>(s, "tabGeneral")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isHidden())
             controls << child;
     for (QWidget* control : controls) {
-        EXPECT_TRUE(s.tabGeneral->rect().contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_TRUE(Child<QWidget>(s, "tabGeneral")->rect().contains(control->geometry()))
+            << control->objectName().toStdString();
         for (QWidget* other : controls) {
             if (other != control) {
                 EXPECT_FALSE(control->geometry().intersects(other->geometry()))
@@ -130,15 +134,15 @@ TEST(RunSettings, SavedWhenTheyDifferFromTheDefaultsAndReadBackAtStart)
             program.writeFile(QStringLiteral("Preferences.ini"), Crlf(c.stored.constData()));
         TSettingForm& s = *program.start().windows().SettingForm;
         program.show();
-        EXPECT_EQ(s.speJobs->value(), c.jobs);
-        EXPECT_EQ(s.speStall->value(), c.stall);
-        EXPECT_EQ(s.chkNotify->isChecked(), c.notify);
+        EXPECT_EQ(Child<QSpinBox>(s, "speJobs")->value(), c.jobs);
+        EXPECT_EQ(Child<QSpinBox>(s, "speStall")->value(), c.stall);
+        EXPECT_EQ(Child<QCheckBox>(s, "chkNotify")->isChecked(), c.notify);
 
         s.showGeneralPage();
-        s.speJobs->setValue(c.setJobs);
-        s.speStall->setValue(c.setStall);
-        s.chkNotify->setChecked(c.setNotify);
-        s.btnOKClick();
+        Child<QSpinBox>(s, "speJobs")->setValue(c.setJobs);
+        Child<QSpinBox>(s, "speStall")->setValue(c.setStall);
+        Child<QCheckBox>(s, "chkNotify")->setChecked(c.setNotify);
+        Child<QPushButton>(s, "btnOK")->click();
         const QStringList lines = FileLines(program.readFile(QStringLiteral("Preferences.ini")));
         for (const QString& line : c.lines)
             EXPECT_TRUE(lines.contains(line)) << line.toStdString();
@@ -150,9 +154,9 @@ TEST(RunSettings, SavedWhenTheyDifferFromTheDefaultsAndReadBackAtStart)
         TestProgram again;
         again.writeFile(QStringLiteral("Preferences.ini"), program.readFile(QStringLiteral("Preferences.ini")));
         TSettingForm& restored = *again.start().windows().SettingForm;
-        EXPECT_EQ(restored.speJobs->value(), c.setJobs);
-        EXPECT_EQ(restored.speStall->value(), c.setStall);
-        EXPECT_EQ(restored.chkNotify->isChecked(), c.setNotify);
+        EXPECT_EQ(Child<QSpinBox>(restored, "speJobs")->value(), c.setJobs);
+        EXPECT_EQ(Child<QSpinBox>(restored, "speStall")->value(), c.setStall);
+        EXPECT_EQ(Child<QCheckBox>(restored, "chkNotify")->isChecked(), c.setNotify);
     }
 }
 
@@ -163,7 +167,7 @@ TEST(RunSettings, TwoSimultaneousConversionsRunTwoTasksAtOnce)
     TestProgram program;
     MainWindowKit main = StartWithFakeEncoder(
         program, ProgressScript({QStringLiteral("00:00:50.00"), QStringLiteral("00:01:40.00")}, 300), 3);
-    main.windows().SettingForm->speJobs->setValue(2);
+    Child<QSpinBox>(*main.windows().SettingForm, "speJobs")->setValue(2);
     int mostAtOnce = 0;
     main.clickStart();
     ASSERT_TRUE(RunEventsUntil([&] {
@@ -186,7 +190,7 @@ TEST(RunSettings, StallTimeEndsASilentEncoder)
                                               {QStringLiteral("end-probe"), QStringLiteral("when clip1 hang"),
                                                QStringLiteral("print frame=1 size=1kB time=00:01:40.00 bitrate=1\\r")},
                                               2);
-    main.windows().SettingForm->speStall->setValue(1);
+    Child<QSpinBox>(*main.windows().SettingForm, "speStall")->setValue(1);
     main.clickStart();
     ASSERT_TRUE(WaitForRunEnd(main));
     EXPECT_EQ(Statuses(main), (QStringList{QStringLiteral("Failed"), kComplete}));
@@ -199,7 +203,7 @@ TEST(RunSettings, DesktopNotificationOnlyWhenTicked)
         SCOPED_TRACE(ticked);
         TestProgram program;
         MainWindowKit main = StartWithFakeEncoder(program, ProgressScript({QStringLiteral("00:01:40.00")}), 1);
-        main.windows().SettingForm->chkNotify->setChecked(ticked);
+        Child<QCheckBox>(*main.windows().SettingForm, "chkNotify")->setChecked(ticked);
         // Another window in front: the batch ends behind it.
         QWidget other;
         other.show();
@@ -220,17 +224,18 @@ TEST(RunSettings, BurningPictureSubtitlesIsKeptInThePreferences)
     program.copyShippedProfiles();
     TSettingForm& s = *program.start().windows().SettingForm;
     program.show();
-    EXPECT_EQ(s.chkBurnSubtitles->text(), QStringLiteral("Burn picture subtitles into the video"));
-    EXPECT_EQ(s.chkBurnSubtitles->accessibleName(), QStringLiteral("Burn picture subtitles into the video"));
-    EXPECT_FALSE(s.chkBurnSubtitles->isChecked());
+    EXPECT_EQ(Child<QCheckBox>(s, "chkBurnSubtitles")->text(), QStringLiteral("Burn picture subtitles into the video"));
+    EXPECT_EQ(Child<QCheckBox>(s, "chkBurnSubtitles")->accessibleName(),
+              QStringLiteral("Burn picture subtitles into the video"));
+    EXPECT_FALSE(Child<QCheckBox>(s, "chkBurnSubtitles")->isChecked());
     s.showGeneralPage();
-    s.btnOKClick();
+    Child<QPushButton>(s, "btnOK")->click();
     EXPECT_FALSE(program.readFile(QStringLiteral("Preferences.ini")).contains("Burn Picture Subtitles"));
 
     s.showGeneralPage();
-    s.chkBurnSubtitles->setChecked(true);
+    Child<QCheckBox>(s, "chkBurnSubtitles")->setChecked(true);
     EXPECT_TRUE(program.session().profileArguments().BurnSubtitles) << "what every task is fitted with";
-    s.btnOKClick();
+    Child<QPushButton>(s, "btnOK")->click();
     EXPECT_TRUE(FileLines(program.readFile(QStringLiteral("Preferences.ini")))
                     .contains(QStringLiteral("Burn Picture Subtitles=1")));
     program.close();
@@ -238,6 +243,6 @@ TEST(RunSettings, BurningPictureSubtitlesIsKeptInThePreferences)
     TestProgram again;
     again.writeFile(QStringLiteral("Preferences.ini"), program.readFile(QStringLiteral("Preferences.ini")));
     TSettingForm& restored = *again.start().windows().SettingForm;
-    EXPECT_TRUE(restored.chkBurnSubtitles->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(restored, "chkBurnSubtitles")->isChecked());
     EXPECT_TRUE(again.session().settings().BurnSubtitles);
 }

@@ -31,9 +31,9 @@ void Settle(const MainWindowKit& main)
 
 void SetStatus(const MainWindowKit& main, int row, TaskStatus status)
 {
-    ltvItemData task;
+    TaskRecord task;
     task.Status = status;
-    main.session().tasks().Write(row, PartStatus, task);
+    main.session().editTask(row, PartStatus, task);
 }
 
 std::vector<std::string> Statuses(const MainWindowKit& main)
@@ -52,12 +52,12 @@ void LeaveASessionBehind(TestProgram& program)
                         QStringLiteral("gone")});
     SelectRows(main, {4});
     main.click("sbtnDelete");
-    ltvItemData options = ReadTask(main, 2);
+    TaskRecord options = ReadTask(main, 2);
     options.OutputName = "new\tname";
     options.StartTime = "00:00:10.0";
     options.EndTime = "00:00:20.0";
     options.Duration = "00:00:10.0";
-    main.session().tasks().Write(2, PartWhole, options);
+    main.session().editTask(2, PartWhole, options);
     SelectRows(main, {3});
     main.click("sbtnUp");   // d before c
     SetStatus(main, 0, TaskState::Complete);
@@ -93,7 +93,7 @@ TEST(SessionJournal, YesListsTheLastSessionAgainBeforeTheCommandLineInputs)
     EXPECT_EQ(RowCaptions(main), (QStringList{QStringLiteral("/videos/a.avi"), QStringLiteral("/videos/b.avi"),
                                               QStringLiteral("/videos/d.avi"), QStringLiteral("/videos/c.avi"), clip}));
     EXPECT_EQ(Statuses(main), (std::vector<std::string>{"Complete", "OK", "OK", "Stop", "OK"}));
-    const ltvItemData edited = ReadTask(main, 3);
+    const TaskRecord edited = ReadTask(main, 3);
     EXPECT_EQ(edited.OutputName, "new\tname");
     EXPECT_EQ(edited.StartTime, "00:00:10.0");
     EXPECT_DOUBLE_EQ(edited.EndSec, 20);

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWidget>
 
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
@@ -114,9 +115,9 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
     s.ensureBuilt();   // the Profiles page's grids are made for the first showing
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(s.size(), QSize(391, 498));
-    EXPECT_EQ(s.pgcSetting->geometry(), QRect(0, 5, 391, 442));
-    EXPECT_EQ(s.pgcSetting->tabText(0), QStringLiteral("     General     "));
-    EXPECT_EQ(s.pgcSetting->tabText(1), QStringLiteral("     Profiles     "));
+    EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->geometry(), QRect(0, 5, 391, 442));
+    EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->tabText(0), QStringLiteral("     General     "));
+    EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->tabText(1), QStringLiteral("     Profiles     "));
 
     // Fitted controls keep their place but give way where the desktop's font
     // needs more room than the form was laid out for: check boxes grow to the
@@ -171,27 +172,29 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
     EXPECT_EQ(labOutputDir->text(), QStringLiteral("Default Output Path:"));
     EXPECT_EQ(labSyn->text(), QStringLiteral("Synchronization Mode:"));
     EXPECT_EQ(labSyn->pos(), QPoint(11, 59));
-    EXPECT_LT(labOutputDir->x() + labOutputDir->sizeHint().width(), s.edtOutputDir->x());
-    EXPECT_LT(labSyn->x() + labSyn->sizeHint().width(), s.cmbSyn->x());
-    EXPECT_EQ(s.gpbOverWrite->title(), QStringLiteral("Output File Overwrite"));
-    ASSERT_EQ(s.cmbSyn->count(), 3);
-    EXPECT_EQ(s.cmbSyn->itemText(0), QStringLiteral("Auto"));
-    EXPECT_EQ(s.cmbSyn->itemText(1), QStringLiteral("Force Mode"));
-    EXPECT_EQ(s.cmbSyn->itemText(2), QStringLiteral("Progressive Mode"));
+    EXPECT_LT(labOutputDir->x() + labOutputDir->sizeHint().width(), Child<QLineEdit>(s, "edtOutputDir")->x());
+    EXPECT_LT(labSyn->x() + labSyn->sizeHint().width(), Child<QComboBox>(s, "cmbSyn")->x());
+    EXPECT_EQ(Child<QGroupBox>(s, "gpbOverWrite")->title(), QStringLiteral("Output File Overwrite"));
+    ASSERT_EQ(Child<QComboBox>(s, "cmbSyn")->count(), 3);
+    EXPECT_EQ(Child<QComboBox>(s, "cmbSyn")->itemText(0), QStringLiteral("Auto"));
+    EXPECT_EQ(Child<QComboBox>(s, "cmbSyn")->itemText(1), QStringLiteral("Force Mode"));
+    EXPECT_EQ(Child<QComboBox>(s, "cmbSyn")->itemText(2), QStringLiteral("Progressive Mode"));
     // The dialog lists the main window's profiles in the same order.
-    ASSERT_EQ(s.cmbProfile->count(), 2);
-    EXPECT_EQ(s.cmbProfile->itemText(0), QStringLiteral("Other"));
-    EXPECT_EQ(s.cmbProfile->itemText(1), QStringLiteral("Small"));
+    ASSERT_EQ(Child<QComboBox>(s, "cmbProfile")->count(), 2);
+    EXPECT_EQ(Child<QComboBox>(s, "cmbProfile")->itemText(0), QStringLiteral("Other"));
+    EXPECT_EQ(Child<QComboBox>(s, "cmbProfile")->itemText(1), QStringLiteral("Small"));
 
-    for (CollapsibleSection* section : {s.secVideo, s.secAudio, s.secAdvanced}) {
+    for (CollapsibleSection* section :
+         {Child<CollapsibleSection>(s, "secVideo"), Child<CollapsibleSection>(s, "secAudio"),
+          Child<CollapsibleSection>(s, "secAdvanced")}) {
         EXPECT_EQ(section->grid()->columnWidth(0), 160);
         EXPECT_EQ(section->titlePanel()->height(), 18);
         EXPECT_EQ(section->titlePanel()->palette().color(QPalette::Window), section->palette().color(QPalette::Dark));
         EXPECT_EQ(section->button()->geometry(), QRect(5, 3, 12, 12));
         EXPECT_EQ(section->button()->text(), QStringLiteral("-"));
     }
-    EXPECT_EQ(s.secVideo->titlePanel()->text(), QStringLiteral("      Video"));
-    EXPECT_EQ(s.secAdvanced->button()->objectName(), QStringLiteral("btnAdvanced"));
+    EXPECT_EQ(Child<CollapsibleSection>(s, "secVideo")->titlePanel()->text(), QStringLiteral("      Video"));
+    EXPECT_EQ(Child<CollapsibleSection>(s, "secAdvanced")->button()->objectName(), QStringLiteral("btnAdvanced"));
 }
 
 TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainWindow)
@@ -204,12 +207,12 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
     p.main.control<QAction>("tbtnSetting").trigger();
     EXPECT_TRUE(s.isVisible());
     EXPECT_FALSE(p.main.widget().isEnabled());
-    EXPECT_EQ(s.pgcSetting->currentWidget(), s.tabGeneral);
-    EXPECT_EQ(s.edtOutputDir->text(), QStringLiteral("/srv/now/"));
-    EXPECT_EQ(s.cmbProfile->currentIndex(), -1);   // "Settings" leaves the Profiles page as it was
+    EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->currentWidget(), Child<QWidget>(s, "tabGeneral"));
+    EXPECT_EQ(Child<QLineEdit>(s, "edtOutputDir")->text(), QStringLiteral("/srv/now/"));
+    EXPECT_EQ(Child<QComboBox>(s, "cmbProfile")->currentIndex(), -1);   // "Settings" leaves the Profiles page as it was
 
     FindControl<QCheckBox>(s, "chkOpenDir").setChecked(false);
-    s.btnCancel->click();
+    Child<QPushButton>(s, "btnCancel")->click();
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(p.main.widget().isEnabled());
     EXPECT_EQ(p.file(QStringLiteral("Preferences.ini")), stored);
@@ -218,14 +221,15 @@ TEST(SettingForm, OpensWithTheMainWindowsFolderOnTheAskedPageAndDisablesTheMainW
     p.main.control<QPushButton>("bbtnSetting").click();
     EXPECT_TRUE(s.isVisible());
     EXPECT_FALSE(p.main.widget().isEnabled());
-    EXPECT_EQ(s.pgcSetting->currentWidget(), s.tabProfiles);
-    EXPECT_EQ(s.cmbProfile->currentText(), QStringLiteral("Small"));
-    EXPECT_EQ(GridRows(s.vleVideo), (QStringList{"Video Size=Original Size", "Bit Rate=High"}));
-    EXPECT_EQ(GridRows(s.vleAudio), QStringList{"Audio Codec=AAC"});
-    EXPECT_EQ(s.vleVideo->height(), 2 * 18);
+    EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->currentWidget(), Child<QWidget>(s, "tabProfiles"));
+    EXPECT_EQ(Child<QComboBox>(s, "cmbProfile")->currentText(), QStringLiteral("Small"));
+    EXPECT_EQ(GridRows(Child<ValueListGrid>(s, "vleVideo")),
+              (QStringList{"Video Size=Original Size", "Bit Rate=High"}));
+    EXPECT_EQ(GridRows(Child<ValueListGrid>(s, "vleAudio")), QStringList{"Audio Codec=AAC"});
+    EXPECT_EQ(Child<ValueListGrid>(s, "vleVideo")->height(), 2 * 18);
 
     // The dialog's load leaves the main window's output extension alone.
-    PickProfile(s.cmbProfile, 0);
+    PickProfile(Child<QComboBox>(s, "cmbProfile"), 0);
     EXPECT_EQ(p.main.session().outputExtension(), QStringLiteral(".mkv"));
     s.close();
     EXPECT_TRUE(p.main.widget().isEnabled());
@@ -241,13 +245,13 @@ TEST(SettingForm, OkStoresPreferencesAndTheProfilesNewDefaultsAndReloadsTheMainW
     TSettingForm& s = *p.settings;
     setShown(&p.main.grid("vleVideo"), "Video Size", "640x480");   // an unsaved change on the main window
     p.main.click("bbtnSetting");
-    s.edtOutputDir->setText(QStringLiteral("/srv/out/"));
+    Child<QLineEdit>(s, "edtOutputDir")->setText(QStringLiteral("/srv/out/"));
     FindControl<QCheckBox>(s, "chkExit").setChecked(true);
-    setShown(s.vleVideo, "Video Size", "640X480");   // letter case does not matter
-    setShown(s.vleVideo, "Bit Rate", "Low");         // read-only: never written
-    setShown(s.vleAdvanced, "Title", "typed text");
+    setShown(Child<ValueListGrid>(s, "vleVideo"), "Video Size", "640X480");   // letter case does not matter
+    setShown(Child<ValueListGrid>(s, "vleVideo"), "Bit Rate", "Low");         // read-only: never written
+    setShown(Child<ValueListGrid>(s, "vleAdvanced"), "Title", "typed text");
 
-    s.btnOK->click();
+    Child<QPushButton>(s, "btnOK")->click();
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(p.main.widget().isEnabled());
     EXPECT_EQ(p.main.outputFolder().text(), QStringLiteral("/srv/out/"));
@@ -276,7 +280,7 @@ TEST(SettingForm, EnterPressesOkEvenOnLoadDefault)
         TSettingForm& s = *p.settings;
         p.main.trigger("tbtnSetting");
         ASSERT_TRUE(s.isVisible());
-        s.edtOutputDir->setText(QStringLiteral("/srv/entered/"));
+        Child<QLineEdit>(s, "edtOutputDir")->setText(QStringLiteral("/srv/entered/"));
         QWidget& target = FindControl<QWidget>(s, focused);
         target.setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -296,9 +300,9 @@ TEST(SettingForm, NewDefaultCustomSizeAsksForTheSizeWithTheMainWindowStillDisabl
     SettingsProgram p;
     TSettingForm& s = *p.settings;
     p.main.click("bbtnSetting");
-    setShown(s.vleVideo, "Video Size", "Custom Size");
+    setShown(Child<ValueListGrid>(s, "vleVideo"), "Video Size", "Custom Size");
     // The reload makes "Video Size", the first row, current when its value is set.
-    s.btnOK->click();
+    Child<QPushButton>(s, "btnOK")->click();
     EXPECT_FALSE(s.isVisible());
     ASSERT_TRUE(p.main.windows().SizeForm->isVisible());
     EXPECT_FALSE(p.main.widget().isEnabled());
@@ -314,10 +318,10 @@ TEST(SettingForm, OkWithAnotherProfileWritesThatProfileOnly)
     setShown(&p.main.grid("vleVideo"), "Video Size", "640x480");
     const QByteArray small = p.profile("Small");
     p.main.click("bbtnSetting");
-    PickProfile(s.cmbProfile, 0);
-    setShown(s.vleAdvanced, "Title", "other title");
+    PickProfile(Child<QComboBox>(s, "cmbProfile"), 0);
+    setShown(Child<ValueListGrid>(s, "vleAdvanced"), "Title", "other title");
 
-    s.btnOK->click();
+    Child<QPushButton>(s, "btnOK")->click();
     EXPECT_TRUE(p.profile("Other").contains("Caption=other title\r\nValue=other title\r\n"));
     EXPECT_EQ(p.profile("Small"), small);
     EXPECT_EQ(p.main.profileSelector().currentText(), QStringLiteral("Small"));
@@ -330,16 +334,16 @@ TEST(SettingForm, OkRefusesAValueTheProfileCantKeepAndStaysOpen)
     TSettingForm& s = *p.settings;
     const QByteArray small = p.profile("Small");
     p.main.click("bbtnSetting");
-    setShown(s.vleAdvanced, "Title", "a [b] c");
+    setShown(Child<ValueListGrid>(s, "vleAdvanced"), "Title", "a [b] c");
 
-    s.btnOK->click();
+    Child<QPushButton>(s, "btnOK")->click();
     EXPECT_EQ(p.profile("Small"), small);
     ASSERT_EQ(p.program.Desktop.Messages.size(), 1);
     EXPECT_EQ(p.program.Desktop.Messages[0].Caption, QStringLiteral("Profile"));
     EXPECT_TRUE(p.program.Desktop.Messages[0].Text.contains(QStringLiteral("a [b] c")));
     EXPECT_TRUE(s.isVisible());
     EXPECT_FALSE(p.main.widget().isEnabled());
-    s.btnCancel->click();
+    Child<QPushButton>(s, "btnCancel")->click();
 }
 
 // The default output folder is one that exists: the stored one, else the
@@ -376,11 +380,11 @@ TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
         SettingsProgram p(c.preferences);
         TSettingForm& s = *p.settings;
         p.main.trigger("tbtnSetting");
-        s.edtOutputDir->setText(QStringLiteral("/srv/typed/"));
+        Child<QLineEdit>(s, "edtOutputDir")->setText(QStringLiteral("/srv/typed/"));
         const QByteArray stored = p.file(QStringLiteral("Preferences.ini"));
         p.program.Desktop.NextAnswers.push_back(c.answer);
 
-        s.btnDefault->click();
+        Child<QPushButton>(s, "btnDefault")->click();
         ASSERT_EQ(p.program.Desktop.Messages.size(), 1);
         const RecordedMessage& question = p.program.Desktop.Messages[0];
         EXPECT_EQ(question.Caption, QStringLiteral("Load Default"));
@@ -391,15 +395,15 @@ TEST(SettingForm, LoadDefaultAsksFirstAndReadsSectionDefault)
         const QString expected = QString::fromUtf8(c.outputPath)
                                      .replace(QStringLiteral("%1"), p.program.folder())
                                      .replace(QStringLiteral("%2"), home.videos());
-        EXPECT_EQ(s.edtOutputDir->text().toStdString(), expected.toStdString());
-        EXPECT_EQ(s.cmbSyn->currentIndex(), c.syn);
+        EXPECT_EQ(Child<QLineEdit>(s, "edtOutputDir")->text().toStdString(), expected.toStdString());
+        EXPECT_EQ(Child<QComboBox>(s, "cmbSyn")->currentIndex(), c.syn);
         EXPECT_EQ(FindControl<QCheckBox>(s, "chkOpenDir").isChecked(), c.openDir);
         EXPECT_EQ(FindControl<QCheckBox>(s, "chkExit").isChecked(), c.exit);
         EXPECT_EQ(FindControl<QCheckBox>(s, "chkTurnoff").isChecked(), c.turnOff);
-        EXPECT_EQ(s.rdbOverWrite->isChecked(), c.overwrite);
-        EXPECT_EQ(s.rdbRename->isChecked(), !c.overwrite);
+        EXPECT_EQ(Child<QRadioButton>(s, "rdbOverWrite")->isChecked(), c.overwrite);
+        EXPECT_EQ(Child<QRadioButton>(s, "rdbRename")->isChecked(), !c.overwrite);
         // Nothing is written until OK or the close of the main window.
-        s.btnCancel->click();
+        Child<QPushButton>(s, "btnCancel")->click();
         EXPECT_EQ(p.file(QStringLiteral("Preferences.ini")), stored);
     }
 }
@@ -415,11 +419,11 @@ TEST(SettingForm, BrowsePutsTheChosenFolderWithItsSeparator)
     p.main.trigger("tbtnSetting");
     for (const auto& c : cases) {
         p.program.Desktop.NextFolders.push_back(QString::fromUtf8(c.chosen));
-        s.sbtnBrowse->click();
-        EXPECT_EQ(s.edtOutputDir->text(), QString::fromUtf8(c.shown)) << c.chosen;
+        Child<QToolButton>(s, "sbtnBrowse")->click();
+        EXPECT_EQ(Child<QLineEdit>(s, "edtOutputDir")->text(), QString::fromUtf8(c.shown)) << c.chosen;
     }
     EXPECT_EQ(p.program.Desktop.FolderTitles.first(), QStringLiteral("Select the output directory."));
-    s.btnCancel->click();
+    Child<QPushButton>(s, "btnCancel")->click();
 }
 
 TEST(SettingForm, SaveAsCopiesTheProfileWithTheShownValues)
@@ -428,14 +432,14 @@ TEST(SettingForm, SaveAsCopiesTheProfileWithTheShownValues)
     TSettingForm& s = *p.settings;
     const QByteArray small = p.profile("Small");
     p.main.click("bbtnSetting");
-    setShown(s.vleAdvanced, "Title", "copy title");
-    setShown(s.vleVideo, "Video Size", "640x480");
+    setShown(Child<ValueListGrid>(s, "vleAdvanced"), "Title", "copy title");
+    setShown(Child<ValueListGrid>(s, "vleVideo"), "Video Size", "640x480");
 
     // Onto a new file, then over an existing one without a question.
     for (const QString& target :
          {p.program.path(QStringLiteral("Profiles/Copy.apf")), p.program.path(QStringLiteral("Profiles/Other.apf"))}) {
         p.program.Desktop.NextSaveFiles.push_back(target);
-        s.btnSaveAs->click();
+        Child<QPushButton>(s, "btnSaveAs")->click();
         QByteArray expected = small;
         expected.replace("Value=,640x480,,\r\nIndex=0", "Value=,640x480,,\r\nIndex=1");
         expected.replace("Caption=hello\r\nValue=hello", "Caption=copy title\r\nValue=copy title");
@@ -445,11 +449,11 @@ TEST(SettingForm, SaveAsCopiesTheProfileWithTheShownValues)
     EXPECT_EQ(p.profile("Small"), small);
     EXPECT_TRUE(p.program.Desktop.Messages.isEmpty());
     // Neither selector learns of the new file.
-    EXPECT_EQ(s.cmbProfile->count(), 2);
+    EXPECT_EQ(Child<QComboBox>(s, "cmbProfile")->count(), 2);
 
-    s.btnSaveAs->click();   // cancelled: nothing happens
+    Child<QPushButton>(s, "btnSaveAs")->click();   // cancelled: nothing happens
     EXPECT_EQ(p.program.Desktop.Messages.size(), 0);
-    s.btnCancel->click();
+    Child<QPushButton>(s, "btnCancel")->click();
 }
 
 TEST(SettingForm, SaveAsWhoseCopyFailsWritesNothingAndSaysSo)
@@ -458,7 +462,7 @@ TEST(SettingForm, SaveAsWhoseCopyFailsWritesNothingAndSaysSo)
     TSettingForm& s = *p.settings;
     const QByteArray small = p.profile("Small");
     p.main.click("bbtnSetting");
-    setShown(s.vleAdvanced, "Title", "lost?");
+    setShown(Child<ValueListGrid>(s, "vleAdvanced"), "Title", "lost?");
 
     // A missing folder, and a "folder" that is a regular file.
     const QString targets[] = {p.program.path(QStringLiteral("missing/Copy.apf")),
@@ -466,14 +470,14 @@ TEST(SettingForm, SaveAsWhoseCopyFailsWritesNothingAndSaysSo)
     for (const QString& target : targets) {
         p.program.Desktop.Messages.clear();
         p.program.Desktop.NextSaveFiles.push_back(target);
-        s.btnSaveAs->click();
+        Child<QPushButton>(s, "btnSaveAs")->click();
         ASSERT_EQ(p.program.Desktop.Messages.size(), 1) << target.toStdString();
         EXPECT_EQ(p.program.Desktop.Messages[0].Caption, QStringLiteral("Profile"));
         EXPECT_TRUE(p.program.Desktop.Messages[0].Text.contains(target));
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(p.profile("Small"), small);
     }
-    s.btnCancel->click();
+    Child<QPushButton>(s, "btnCancel")->click();
 }
 
 TEST(SettingForm, SectionButtonsCollapseAndExpandButTheHeadersIgnoreDoubleClicks)
@@ -481,21 +485,21 @@ TEST(SettingForm, SectionButtonsCollapseAndExpandButTheHeadersIgnoreDoubleClicks
     SettingsProgram p;
     TSettingForm& s = *p.settings;
     p.main.click("bbtnSetting");
-    ASSERT_EQ(s.vleAudio->rowCount(), 1);
+    ASSERT_EQ(Child<ValueListGrid>(s, "vleAudio")->rowCount(), 1);
 
-    s.secVideo->button()->click();
-    EXPECT_EQ(s.vleVideo->height(), 1);
-    EXPECT_EQ(s.secVideo->button()->text(), QStringLiteral("+"));
-    s.secVideo->button()->click();
-    EXPECT_EQ(s.vleVideo->height(), 2 * 17 + 2 + 1);
-    EXPECT_EQ(s.secVideo->button()->text(), QStringLiteral("-"));
+    Child<CollapsibleSection>(s, "secVideo")->button()->click();
+    EXPECT_EQ(Child<ValueListGrid>(s, "vleVideo")->height(), 1);
+    EXPECT_EQ(Child<CollapsibleSection>(s, "secVideo")->button()->text(), QStringLiteral("+"));
+    Child<CollapsibleSection>(s, "secVideo")->button()->click();
+    EXPECT_EQ(Child<ValueListGrid>(s, "vleVideo")->height(), 2 * 17 + 2 + 1);
+    EXPECT_EQ(Child<CollapsibleSection>(s, "secVideo")->button()->text(), QStringLiteral("-"));
 
-    QLabel* header = s.secAudio->titlePanel();
+    QLabel* header = Child<CollapsibleSection>(s, "secAudio")->titlePanel();
     const QPoint at(40, 9);
     QMouseEvent press(QEvent::MouseButtonDblClick, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(header, &press);
-    EXPECT_EQ(s.vleAudio->height(), 18);
-    EXPECT_EQ(s.secAudio->button()->text(), QStringLiteral("-"));
-    s.btnCancel->click();
+    EXPECT_EQ(Child<ValueListGrid>(s, "vleAudio")->height(), 18);
+    EXPECT_EQ(Child<CollapsibleSection>(s, "secAudio")->button()->text(), QStringLiteral("-"));
+    Child<QPushButton>(s, "btnCancel")->click();
 }

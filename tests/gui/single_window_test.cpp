@@ -77,7 +77,7 @@ public:
                 return false;
             const TaskJournalContent journal = ParseTaskJournal(ReadFileBytes(path.toStdString()));
             inputs.clear();
-            for (const ltvItemData& task : journal.Tasks)
+            for (const TaskRecord& task : journal.Tasks)
                 inputs.push_back(task.InputFile);
             return journal.Valid && inputs.size() == count;
         });

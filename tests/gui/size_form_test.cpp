@@ -9,6 +9,7 @@
 #include "ui/SizeForm.h"
 #include "support/ProfileTestKit.h"
 #include "support/TestProgram.h"
+#include "support/WindowControls.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -47,9 +48,9 @@ struct SizeProgram {
 
     void answer(const QString& width, const QString& height)
     {
-        size->edtWidth->setText(width);
-        size->edtHeight->setText(height);
-        size->btnOK->click();
+        Child<QLineEdit>(*size, "edtWidth")->setText(width);
+        Child<QLineEdit>(*size, "edtHeight")->setText(height);
+        Child<QPushButton>(*size, "btnOK")->click();
         QCoreApplication::processEvents();
     }
 
@@ -79,7 +80,7 @@ TEST(SizeForm, CancelAndCloseLeaveOriginalSize)
 {
     SizeProgram p;
     p.pickCustomSize();
-    p.size->btnCancel->click();
+    Child<QPushButton>(*p.size, "btnCancel")->click();
     EXPECT_FALSE(p.size->isVisible());
     EXPECT_EQ(p.videoSize(), QStringLiteral("Original Size"));
     EXPECT_TRUE(p.main.widget().isEnabled());
@@ -138,10 +139,11 @@ TEST(SizeForm, RefusesTextThatIsNoWholeNumberAndStaysOpen)
         EXPECT_EQ(p.program.Desktop.Messages[0].Text, QString::fromUtf8(c.text));
         EXPECT_EQ(p.program.Desktop.Messages[0].Icon, MessageIcon::Information);
         EXPECT_TRUE(p.size->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), c.widthFocused ? p.size->edtWidth : p.size->edtHeight);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.widthFocused ? Child<QLineEdit>(*p.size, "edtWidth") : Child<QLineEdit>(*p.size, "edtHeight"));
         EXPECT_EQ(p.videoSize(), QStringLiteral("Custom Size"));
     }
-    p.size->btnCancel->click();
+    Child<QPushButton>(*p.size, "btnCancel")->click();
     EXPECT_EQ(p.videoSize(), QStringLiteral("Original Size"));
 }
 
@@ -152,6 +154,6 @@ TEST(SizeForm, KeepsTheTypedTextsForTheNextOpening)
     p.answer(QStringLiteral("720"), QStringLiteral("576"));
     p.pickCustomSize();
     ASSERT_TRUE(p.size->isVisible());
-    EXPECT_EQ(p.size->edtWidth->text(), QStringLiteral("720"));
-    EXPECT_EQ(p.size->edtHeight->text(), QStringLiteral("576"));
+    EXPECT_EQ(Child<QLineEdit>(*p.size, "edtWidth")->text(), QStringLiteral("720"));
+    EXPECT_EQ(Child<QLineEdit>(*p.size, "edtHeight")->text(), QStringLiteral("576"));
 }

@@ -132,29 +132,29 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstFrame)
 
     TSettingForm& settings = *main.windows().SettingForm;
     EXPECT_TRUE(FindControl<QCheckBox>(settings, "chkExit").isChecked());
-    EXPECT_TRUE(settings.rdbRename->isChecked());
-    EXPECT_EQ(settings.cmbProfile->count(), main.profileSelector().count());
+    EXPECT_TRUE(Child<QRadioButton>(settings, "rdbRename")->isChecked());
+    EXPECT_EQ(Child<QComboBox>(settings, "cmbProfile")->count(), main.profileSelector().count());
     const std::array<OwnedDialog*, 3> contentful{main.windows().AboutForm, main.windows().SettingForm,
                                                  main.windows().SizeForm};
     for (const OwnedDialog* dialog : contentful)
         EXPECT_FALSE(dialog->isBuilt()) << dialog->objectName().toStdString();
-    EXPECT_EQ(settings.vleVideo, nullptr);
-    EXPECT_EQ(main.windows().AboutForm->labVersion, nullptr);
-    EXPECT_EQ(main.windows().SizeForm->edtWidth, nullptr);
+    EXPECT_EQ(Child<ValueListGrid>(settings, "vleVideo"), nullptr);
+    EXPECT_EQ(Child<QLabel>(*main.windows().AboutForm, "labVersion"), nullptr);
+    EXPECT_EQ(Child<QLineEdit>(*main.windows().SizeForm, "edtWidth"), nullptr);
 
     // Any way of showing builds them once.
     main.trigger("tbtnSetting");
-    ValueListGrid* const grid = settings.vleVideo;
+    ValueListGrid* const grid = Child<ValueListGrid>(settings, "vleVideo");
     ASSERT_NE(grid, nullptr);
     settings.close();
     main.trigger("tbtnSetting");
-    EXPECT_EQ(settings.vleVideo, grid);
+    EXPECT_EQ(Child<ValueListGrid>(settings, "vleVideo"), grid);
     settings.close();
     main.windows().SizeForm->show();
-    EXPECT_NE(main.windows().SizeForm->edtWidth, nullptr);
+    EXPECT_NE(Child<QLineEdit>(*main.windows().SizeForm, "edtWidth"), nullptr);
     main.windows().SizeForm->close();
     main.trigger("tbtnAbout");
-    EXPECT_EQ(main.windows().AboutForm->labVersion->text(), QStringLiteral("Version 3.0"));
+    EXPECT_EQ(Child<QLabel>(*main.windows().AboutForm, "labVersion")->text(), QStringLiteral("Version 3.0"));
     main.windows().AboutForm->close();
     EXPECT_TRUE(main.widget().isEnabled());
 
@@ -166,7 +166,7 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstFrame)
     const AppWindows& made = shown.windows();
     EXPECT_TRUE(RunEventsUntil(
         [&made] { return made.SettingForm->isBuilt() && made.SizeForm->isBuilt() && made.AboutForm->isBuilt(); }));
-    EXPECT_NE(made.SettingForm->vleVideo, nullptr);
+    EXPECT_NE(Child<ValueListGrid>(*made.SettingForm, "vleVideo"), nullptr);
     EXPECT_FALSE(made.SettingForm->isVisible());
     EXPECT_EQ(other.widget().findChild<PreviewPlayer*>(), nullptr);
     EXPECT_EQ(other.widget().findChild<QMediaPlayer*>(), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "session/Session.h"
+#include "support/ProfileTestKit.h"
 #include "support/TaskRowsForTests.h"
 #include "support/TestProgram.h"
 #include "ui/ValueListGrid.h"
@@ -58,9 +60,9 @@ const QList<bool> AllEnabled = {true, true, true, true, true};
 const QList<bool> AllDisabled = {false, false, false, false, false};
 
 // A record whose every text is its own, so a copy that mixes fields shows.
-ltvItemData Distinct(const std::string& tag)
+TaskRecord Distinct(const std::string& tag)
 {
-    ltvItemData task;
+    TaskRecord task;
     task.InputFile = "/in/" + tag + ".avi";
     for (int part = 0; part < SubItemCount; ++part)
         if (std::string* field = SubItemField(task, part))
@@ -78,7 +80,7 @@ ltvItemData Distinct(const std::string& tag)
     return task;
 }
 
-void ExpectSameTask(const ltvItemData& actual, const ltvItemData& expected)
+void ExpectSameTask(const TaskRecord& actual, const TaskRecord& expected)
 {
     EXPECT_EQ(actual.InputFile, expected.InputFile);
     for (int part = 0; part < SubItemCount; ++part)
@@ -90,7 +92,7 @@ TEST(TaskList, RowShowsCaptionAndThreeSubItemsAndHidesTheOtherSeven)
 {
     TestProgram program;
     MainWindowKit main = program.start();
-    const ltvItemData task = Distinct("1");
+    const TaskRecord task = Distinct("1");
     AddTestTask(main, task);
 
     const QTreeWidgetItem* row = main.taskList().topLevelItem(0);
@@ -108,15 +110,15 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
 {
     TestProgram program;
     MainWindowKit main = program.start();
-    const ltvItemData inRow = Distinct("1");
-    const ltvItemData other = Distinct("2");
+    const TaskRecord inRow = Distinct("1");
+    const TaskRecord other = Distinct("2");
     AddTestTask(main, inRow);
 
     for (int part = -3; part <= SubItemCount; ++part) {
         // Reading: the record keeps what it held except the part's field and seconds.
-        ltvItemData read = other;
+        TaskRecord read = other;
         main.session().tasks().Read(0, part, read);
-        ltvItemData expected = other;
+        TaskRecord expected = other;
         if (part == PartWhole) {
             expected = inRow;
         } else if (part == PartInputFile) {
@@ -135,8 +137,8 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
         EXPECT_EQ(read.EndSec, expected.EndSec) << part;
 
         // Writing: only the part's slot of the row changes.
-        main.session().tasks().Write(0, PartWhole, inRow);
-        main.session().tasks().Write(0, part, other);
+        main.session().editTask(0, PartWhole, inRow);
+        main.session().editTask(0, part, other);
         expected = inRow;
         if (part == PartWhole)
             expected = other;
@@ -147,7 +149,7 @@ TEST(TaskList, EachPartNumberCopiesItsOwnFieldOnly)
         else
             CopySubItem(other, expected, part);
         ExpectSameTask(ReadTask(main, 0), expected);
-        main.session().tasks().Write(0, PartWhole, inRow);
+        main.session().editTask(0, PartWhole, inRow);
     }
 }
 
@@ -190,7 +192,7 @@ TEST(TaskList, MovedRowsTakeAllTheirValuesAlong)
     TestProgram program;
     MainWindowKit main = program.start();
     program.show();
-    std::vector<ltvItemData> tasks;
+    std::vector<TaskRecord> tasks;
     for (const char* tag : {"1", "2", "3", "4"}) {
         tasks.push_back(Distinct(tag));
         AddTestTask(main, tasks.back());
@@ -329,7 +331,7 @@ TEST(TaskList, UndoBringsBackWhatDeleteAndBackspaceTook)
     TestProgram program;
     MainWindowKit main = program.start();
     program.show();
-    std::vector<ltvItemData> tasks;
+    std::vector<TaskRecord> tasks;
     for (const char* tag : {"1", "2", "3", "4", "5"}) {
         tasks.push_back(Distinct(tag));
         tasks.back().Status = TaskState::Ok;
@@ -431,15 +433,18 @@ TEST(TaskList, ColumnsShareEveryChangeOfTheListsWidth)
 TEST(TaskList, ClickShowsTheSelectedTaskWithTheCurrentExtension)
 {
     TestProgram program;
+    WriteProfile(program, QStringLiteral("Phone.apf"), "[Main]\nType=3gp\nPara=0\n");
     MainWindowKit main = program.start();
     program.show();
     AddTestTasks(main, {"A", "B", "C"});
-    ltvItemData trimmed = ReadTask(main, 1);
+    TaskRecord trimmed = ReadTask(main, 1);
     trimmed.StartTime = "00:00:10";
     trimmed.EndTime = "00:01:00";
-    main.session().tasks().Write(1, PartWhole, trimmed);
+    main.session().editTask(1, PartWhole, trimmed);
 
-    main.session().setOutputExtension(QStringLiteral(".3gp"));   // another profile than the tasks were added under
+    // Another profile than the tasks were added under.
+    PickProfile(&main.profileSelector(), main.profileSelector().findText(QStringLiteral("Phone")));
+    ASSERT_EQ(main.session().outputExtension(), QStringLiteral(".3gp"));
     ClickTaskRow(main, 1);
     EXPECT_EQ(SelectedRows(main), QList<int>({1}));
     EXPECT_EQ(GridValues(main), QStringList({"B.3gp", "00:00:10", "00:01:00"}));

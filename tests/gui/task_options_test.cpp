@@ -82,20 +82,20 @@ TEST(TaskOptions, TypedValuesAreStoredIntoTheirFiveSlotsOnly)
         TestProgram program;
         MainWindowKit main = program.start();
         AddTestTasks(main, {"first", "second"});
-        ltvItemData before = ReadTask(main, 1);
+        TaskRecord before = ReadTask(main, 1);
         before.Status = TaskState::Complete;   // a slot the grid never writes
-        main.session().tasks().Write(1, PartWhole, before);
+        main.session().editTask(1, PartWhole, before);
         SelectRows(main, {1});
 
         TypeOptions(main, c.name, c.start, c.end);
 
-        ltvItemData expected = before;
+        TaskRecord expected = before;
         expected.OutputName = c.outputName;
         expected.OutputExt = c.outputExt;
         expected.StartTime = c.startTime;
         expected.EndTime = c.endTime;
         expected.Duration = c.duration;
-        const ltvItemData stored = ReadTask(main, 1);
+        const TaskRecord stored = ReadTask(main, 1);
         for (int part = 0; part < SubItemCount; ++part)
             EXPECT_EQ(SubItemText(stored, part), SubItemText(expected, part)) << c.name << " part " << part;
         EXPECT_EQ(stored.InputFile, expected.InputFile);
@@ -120,7 +120,7 @@ TEST(TaskOptions, AnEditIsStoredWhenTheUserLeavesTheCell)
     TypeIntoCell(main.grid("vleOutput"), 0, QStringLiteral("trip.mov"));
     main.grid("vleOutput").setCurrentGridRow(1);
 
-    const ltvItemData stored = ReadTask(main, 1);
+    const TaskRecord stored = ReadTask(main, 1);
     EXPECT_EQ(stored.OutputName, "trip");
     EXPECT_EQ(stored.OutputExt, ".mov");
     EXPECT_EQ(stored.StartTime, "00:00:30");
@@ -153,9 +153,9 @@ TEST(TaskOptions, NothingIsStoredWithoutASelectedTask)
     TestProgram program;
     MainWindowKit main = program.start();
     AddTestTasks(main, {"A"});
-    const ltvItemData before = ReadTask(main, 0);
+    const TaskRecord before = ReadTask(main, 0);
     TypeOptions(main, QStringLiteral("new.mp4"), QStringLiteral("0:0:10"), QStringLiteral("0:0:20"));
-    const ltvItemData after = ReadTask(main, 0);
+    const TaskRecord after = ReadTask(main, 0);
     for (int part = 0; part < SubItemCount; ++part)
         EXPECT_EQ(SubItemText(after, part), SubItemText(before, part)) << part;
 }

@@ -69,7 +69,7 @@ TEST(Termination, ASignalClosesTheWindowStopsTheEncoderAndSavesThePreferences)
     TestProgram program;
     MainWindowKit main = StartWithFakeEncoder(program, HangingAtTenPercent(), 2);
     ASSERT_TRUE(StartAndWaitForTenPercent(main));
-    const qint64 pid = main.session().engine().EncoderProcessId();
+    const qint64 pid = main.session().encoderProcessId();
     ASSERT_GT(pid, 0);
 
     ASSERT_TRUE(CloseBySignal(main, SIGTERM));

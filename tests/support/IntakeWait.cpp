@@ -6,6 +6,6 @@
 
 void WaitForIntake(const MainWindowKit& main)
 {
-    const TaskIntake& intake = main.session().intake();
-    RunEventsUntil([&intake] { return !intake.busy(); });
+    const Session& session = main.session();
+    RunEventsUntil([&session] { return !session.isAdding(); });
 }

@@ -78,16 +78,16 @@ int MainWindowKit::selectedRow() const
     return -1;
 }
 
-ltvItemData MainWindowKit::task(int row) const
+TaskRecord MainWindowKit::task(int row) const
 {
-    ltvItemData record;
+    TaskRecord record;
     session().tasks().Read(row, PartWhole, record);
     return record;
 }
 
 QString MainWindowKit::failureReason(int row) const
 {
-    const ltvItemData record = task(row);
+    const TaskRecord record = task(row);
     if (record.Status != TaskState::Failed)
         return {};
     return QString::fromStdString(record.Outcome.FailureReason);
@@ -115,7 +115,7 @@ QString MainWindowKit::statusToolTip(int row) const
 
 int MainWindowKit::convertState() const
 {
-    return session().engine().ConvertState();
+    return session().runState();
 }
 
 void MainWindowKit::tickClock() const

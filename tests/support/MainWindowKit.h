@@ -56,7 +56,7 @@ public:
     // The first selected row, -1 when none.
     int selectedRow() const;
     // The task of a row as the session holds it, whole.
-    ltvItemData task(int row) const;
+    TaskRecord task(int row) const;
     // What the last run left with the task of a row: why it failed ("" unless
     // its status is failed), the output it was given.
     QString failureReason(int row) const;

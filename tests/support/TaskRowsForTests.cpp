@@ -9,12 +9,12 @@
 #include "support/IntakeWait.h"
 #include "support/MainWindowKit.h"
 
-int AddTestTask(const MainWindowKit& main, const ltvItemData& task)
+int AddTestTask(const MainWindowKit& main, const TaskRecord& task)
 {
-    return main.session().tasks().Append(task);
+    return main.session().appendTask(task);
 }
 
-ltvItemData TestTask(const std::string& name, const std::string& length)
+TaskRecord TestTask(const std::string& name, const std::string& length)
 {
     return NewTaskRecord("/videos/" + name + ".avi", length, " 320x240", ".mp4");
 }
@@ -34,7 +34,7 @@ void ListTasks(const MainWindowKit& main, const QStringList& names)
     WaitForIntake(main);
 }
 
-ltvItemData ReadTask(const MainWindowKit& main, int row)
+TaskRecord ReadTask(const MainWindowKit& main, int row)
 {
     return main.task(row);
 }

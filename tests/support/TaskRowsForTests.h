@@ -9,10 +9,10 @@
 class MainWindowKit;
 
 // Appends a row holding `task`; returns its index.
-int AddTestTask(const MainWindowKit& main, const ltvItemData& task);
+int AddTestTask(const MainWindowKit& main, const TaskRecord& task);
 // A task as a probe of "/videos/<name>.avi" would give it, with its own
 // length; the output extension is ".mp4".
-ltvItemData TestTask(const std::string& name, const std::string& length = "00:01:40");
+TaskRecord TestTask(const std::string& name, const std::string& length = "00:01:40");
 // Appends one TestTask per name.
 void AddTestTasks(const MainWindowKit& main, const QStringList& names);
 // Lists tasks named "/nowhere/<name>.avi" as a drop on the window does,
@@ -20,7 +20,7 @@ void AddTestTasks(const MainWindowKit& main, const QStringList& names);
 // and waits until they are listed.
 void ListTasks(const MainWindowKit& main, const QStringList& names);
 // A row read whole.
-ltvItemData ReadTask(const MainWindowKit& main, int row);
+TaskRecord ReadTask(const MainWindowKit& main, int row);
 // The captions of all rows, in row order.
 QStringList RowCaptions(const MainWindowKit& main);
 // Selects exactly the given rows (the focused row does not move).

@@ -16,6 +16,14 @@ Control& FindControl(const QObject& window, const char* name)
     return *control;
 }
 
+// The child of that objectName and type, or nullptr when there is none (yet):
+// a dialog makes some of its controls only for its first showing.
+template <class Control>
+Control* Child(const QObject& window, const char* name)
+{
+    return window.findChild<Control*>(QLatin1String(name));
+}
+
 // Runs a command as its button, menu entry or key would; false when the command is disabled.
 inline bool TriggerCommand(const QObject& window, const char* name)
 {

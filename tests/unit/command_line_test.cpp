@@ -105,9 +105,9 @@ TEST(ParameterArgs, ChoiceWithoutEncoderValueIsADefect)
     EXPECT_TRUE(ParameterArgs(Profile{}, Grids({})).Args.empty());
 }
 
-ltvItemData Task(double startSec, double sourceStartSec, double durationSec, double lengthSec)
+TaskRecord Task(double startSec, double sourceStartSec, double durationSec, double lengthSec)
 {
-    ltvItemData task;
+    TaskRecord task;
     task.StartTime = "00:00:10.5";
     task.StartSec = startSec;
     task.SourceStartSec = sourceStartSec;
@@ -120,7 +120,7 @@ TEST(TaskOptionArgs, AddsStartAndDurationOnlyWhenChanged)
 {
     const struct {
         const char* name;
-        ltvItemData task;
+        TaskRecord task;
         std::string text;
         Strings args;
     } cases[] = {
@@ -183,9 +183,9 @@ protected:
 
     static void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
-    ltvItemData TaskFor(const std::string& outputName, const std::string& outputExt) const
+    TaskRecord TaskFor(const std::string& outputName, const std::string& outputExt) const
     {
-        ltvItemData task;
+        TaskRecord task;
         task.InputFile = input;
         task.OutputName = outputName;
         task.OutputExt = outputExt;
@@ -198,7 +198,7 @@ protected:
 
 TEST_F(OutputPathTest, JoinsFolderNameAndExtension)
 {
-    const ltvItemData task = TaskFor("clip", ".mp4");
+    const TaskRecord task = TaskFor("clip", ".mp4");
     EXPECT_EQ(OutputPathFor(task, "/elsewhere", ".avi", true, 1), "/elsewhere/clip.avi");
     EXPECT_EQ(OutputPathFor(task, "/elsewhere/", ".avi", true, 1), "/elsewhere/clip.avi");
 }
@@ -248,7 +248,7 @@ TEST_F(OutputPathTest, RenamedFormThatIsTheInputGrowsItsSuffix)
     // The input is clip_1.mp4; the task was renamed "clip", and clip.mp4 exists.
     const std::string renamedInput = dir + "/clip_1.mp4";
     Touch(renamedInput);
-    ltvItemData task = TaskFor("clip", ".mp4");
+    TaskRecord task = TaskFor("clip", ".mp4");
     task.InputFile = renamedInput;
     EXPECT_EQ(OutputPathFor(task, dir, ".mp4", true, 1), dir + "/clip_1_1.mp4");
 }

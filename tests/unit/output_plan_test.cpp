@@ -38,22 +38,22 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    static ltvItemData Task(const std::string& input, const std::string& outputName,
-                            const std::string& outputExt = ".mp4")
+    static TaskRecord Task(const std::string& input, const std::string& outputName,
+                           const std::string& outputExt = ".mp4")
     {
-        ltvItemData task;
+        TaskRecord task;
         task.InputFile = input;
         task.OutputName = outputName;
         task.OutputExt = outputExt;
         return task;
     }
     // Every task's output, in list order, as the batch decides them.
-    std::vector<std::string> Plan(const std::vector<ltvItemData>& tasks, bool rename,
+    std::vector<std::string> Plan(const std::vector<TaskRecord>& tasks, bool rename,
                                   const std::string& outputExtension = ".mp4",
                                   const std::vector<std::string>& kept = {}) const
     {
         std::vector<std::string> inputs;
-        for (const ltvItemData& task : tasks)
+        for (const TaskRecord& task : tasks)
             inputs.push_back(task.InputFile);
         OutputPlanner planner(inputs, dir + "out", outputExtension, rename);
         for (const std::string& path : kept)
@@ -94,11 +94,11 @@ TEST_F(OutputPlanTest, NoTaskWritesOverAnInputOrAnotherTasksOutput)
 // a sub-folder is; a New Filename keeps the sub-folder.
 TEST_F(OutputPlanTest, TasksOfATreeArePlannedInTheirSubFolders)
 {
-    const auto inTree = [](ltvItemData task, const std::string& folder) {
+    const auto inTree = [](TaskRecord task, const std::string& folder) {
         task.RelativeFolder = folder;
         return task;
     };
-    const std::vector<ltvItemData> tasks = {
+    const std::vector<TaskRecord> tasks = {
         inTree(Task(Write("in/clip.mp4"), "clip"), ""),        inTree(Task(Write("in/a/clip.mp4"), "clip"), "a"),
         inTree(Task(Write("in/a/b/clip.mp4"), "clip"), "a/b"), inTree(Task(Write("in/a/b/clip.avi"), "clip"), "a/b"),
         inTree(Task(Write("in/a/named.mp4"), "holiday"), "a"), inTree(Task(Write("in/c/x.mp4"), "x"), "../escape"),

@@ -7,14 +7,14 @@
 
 namespace {
 
-ltvItemData Task(const std::string& input, TaskStatus status)
+TaskRecord Task(const std::string& input, TaskStatus status)
 {
-    ltvItemData task = NewTaskRecord(input, "00:01:00.0", "640x480", ".mp4");
+    TaskRecord task = NewTaskRecord(input, "00:01:00.0", "640x480", ".mp4");
     task.Status = status;
     return task;
 }
 
-void ExpectSameTexts(const ltvItemData& a, const ltvItemData& b)
+void ExpectSameTexts(const TaskRecord& a, const TaskRecord& b)
 {
     EXPECT_EQ(a.InputFile, b.InputFile);
     for (int part = 0; part < SubItemCount; ++part)
@@ -26,15 +26,15 @@ TEST(TaskJournal, RoundTripsAwkwardTexts)
     std::string everyByte;
     for (int c = 1; c < 256; ++c)
         everyByte += static_cast<char>(c);
-    ltvItemData edited = Task("/v/clip.avi", TaskStatus::ConvertingAt(42));
+    TaskRecord edited = Task("/v/clip.avi", TaskStatus::ConvertingAt(42));
     edited.OutputName = "new\\name\\t";
     edited.StartTime = "00:00:05.0";
     edited.EndTime = "00:00:30.5";
     edited.Duration = "00:00:25.5";
-    ltvItemData empty;   // every text empty
-    ltvItemData endLike = Task(" /v/ lead and trail ", TaskState::Stopped);
+    TaskRecord empty;   // every text empty
+    TaskRecord endLike = Task(" /v/ lead and trail ", TaskState::Stopped);
     endLike.OutputName = "end\t0";
-    const std::vector<std::vector<ltvItemData>> lists = {
+    const std::vector<std::vector<TaskRecord>> lists = {
         {},
         {Task("/v/plain.mp4", TaskState::Ok)},
         {Task("/v/line\nbreak.mp4", TaskState::Complete), Task("/v/cr\rret.avi", TaskState::Stopped)},
@@ -127,7 +127,7 @@ namespace {
 // before it was kept still reads.
 TEST(TaskJournal, KeepsWhatTheProbeLearnt)
 {
-    ltvItemData task = Task("/v/phone.mov", TaskState::Ok);
+    TaskRecord task = Task("/v/phone.mov", TaskState::Ok);
     task.Facts.VideoStreams = 1;
     task.Facts.Width = 1920;
     task.Facts.Height = 1080;
@@ -154,11 +154,11 @@ TEST(TaskJournal, KeepsWhatTheProbeLearnt)
 // a reader without it sees it), and a journal without it gives none.
 TEST(TaskJournal, KeepsTheSubFolderOfATree)
 {
-    ltvItemData deep = Task("/v/trip/day 1/a;b%3B/clip.mp4", TaskState::Ok);
+    TaskRecord deep = Task("/v/trip/day 1/a;b%3B/clip.mp4", TaskState::Ok);
     deep.RelativeFolder = "day 1/a;b%3B";
     deep.Facts.VideoStreams = 1;
     deep.Facts.SubtitleCodecs = {"subrip"};
-    ltvItemData top = Task("/v/trip/clip.mp4", TaskState::Complete);
+    TaskRecord top = Task("/v/trip/clip.mp4", TaskState::Complete);
     const std::string text = FormatTaskJournal({deep, top});
     const TaskJournalContent back = ParseTaskJournal(text);
     ASSERT_TRUE(back.Valid) << back.Problem;

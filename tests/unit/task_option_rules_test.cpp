@@ -7,12 +7,12 @@
 namespace {
 
 // A task of 100 seconds as adding it leaves it.
-ltvItemData HundredSeconds()
+TaskRecord HundredSeconds()
 {
     return NewTaskRecord("/videos/clip.avi", "00:01:40", "320x240", ".mp4");
 }
 
-ltvItemData WithTimes(ltvItemData task, const std::string& start, const std::string& end)
+TaskRecord WithTimes(TaskRecord task, const std::string& start, const std::string& end)
 {
     task.StartTime = start;
     task.EndTime = end;
@@ -28,7 +28,7 @@ struct TimeCase {
     const char* duration;
 };
 
-void ExpectTimes(const ltvItemData& task, const TimeCase& c)
+void ExpectTimes(const TaskRecord& task, const TimeCase& c)
 {
     const StoredTaskOptions stored = TaskOptionsToStore(task, {"clip.mp4", c.typedStart, c.typedEnd});
     EXPECT_EQ(stored.StartTime, c.start) << "start '" << c.typedStart << "' end '" << c.typedEnd << "'";
@@ -69,7 +69,7 @@ TEST(TaskOptionRules, TypedTimesAreCheckedAgainstTheTasksBounds)
 // The checks compare with the task's current times, not with its first ones.
 TEST(TaskOptionRules, RefusedTimesFallBackToTheCurrentOnes)
 {
-    const ltvItemData trimmed = WithTimes(HundredSeconds(), "00:01:00", "00:01:30");
+    const TaskRecord trimmed = WithTimes(HundredSeconds(), "00:01:00", "00:01:30");
     const TimeCase cases[] = {
         // Start equal to the end keeps the start of 60, and the end of 50 then falls before it.
         {"0:0:50", "0:0:50", "00:01:00", "00:01:30", "00:00:30"},
@@ -85,7 +85,7 @@ TEST(TaskOptionRules, RefusedTimesFallBackToTheCurrentOnes)
 // rather than written as a zero time, until a readable end is typed.
 TEST(TaskOptionRules, UnknownLengthIsNotTurnedIntoZero)
 {
-    const ltvItemData unknown = NewTaskRecord("/videos/clip.avi", "", "", ".mp4");
+    const TaskRecord unknown = NewTaskRecord("/videos/clip.avi", "", "", ".mp4");
     const TimeCase cases[] = {
         {"00:00:00.0", "", "00:00:00", "", ""},
         {"0:0:10", "", "00:00:00", "", ""},   // no start can be checked against the input's end

@@ -8,7 +8,7 @@ namespace {
 
 TEST(TaskRecord, NewRecordFromProbe)
 {
-    const ltvItemData record = NewTaskRecord("/videos/My.Holiday.AVI", "00:01:23.45", "640x480", ".mp4");
+    const TaskRecord record = NewTaskRecord("/videos/My.Holiday.AVI", "00:01:23.45", "640x480", ".mp4");
     EXPECT_EQ(record.InputFile, "/videos/My.Holiday.AVI");
     EXPECT_EQ(record.Length, "00:01:23.45");
     EXPECT_EQ(record.Size, "640x480");
@@ -31,7 +31,7 @@ TEST(TaskRecord, NewRecordFromProbe)
 // A probe that read nothing leaves empty texts, whose seconds are -1.
 TEST(TaskRecord, EmptyProbeGivesUnreadableSeconds)
 {
-    const ltvItemData record = NewTaskRecord("noext", "", "", ".mp4");
+    const TaskRecord record = NewTaskRecord("noext", "", "", ".mp4");
     EXPECT_EQ(record.OutputName, "noext");
     EXPECT_EQ(record.LengthSec, -1);
     EXPECT_EQ(record.EndSec, -1);
@@ -40,12 +40,12 @@ TEST(TaskRecord, EmptyProbeGivesUnreadableSeconds)
 
 TEST(TaskRecord, SubItemPartsAddressTheNineTexts)
 {
-    ltvItemData record;
+    TaskRecord record;
     std::string* const expected[SubItemCount] = {
         &record.Length,      &record.Size,      nullptr,          &record.OutputName, &record.OutputExt,
         &record.SourceStart, &record.SourceEnd, &record.Duration, &record.StartTime,  &record.EndTime,
     };
-    const ltvItemData& constant = record;
+    const TaskRecord& constant = record;
     for (int part = 0; part < SubItemCount; ++part) {
         EXPECT_EQ(SubItemField(record, part), expected[part]) << part;
         EXPECT_EQ(SubItemField(constant, part), expected[part]) << part;
@@ -60,7 +60,7 @@ TEST(TaskRecord, SubItemPartsAddressTheNineTexts)
     EXPECT_EQ(SubItemText(record, PartStatus), "Failed");
     EXPECT_EQ(SubItemText(record, PartSize), "640x480");
     EXPECT_EQ(SubItemText(record, PartOutcome), "");
-    ltvItemData copy;
+    TaskRecord copy;
     CopySubItem(record, copy, PartStatus);
     EXPECT_EQ(copy.Status, TaskState::Failed);
     EXPECT_EQ(copy.Size, "");
@@ -68,12 +68,12 @@ TEST(TaskRecord, SubItemPartsAddressTheNineTexts)
 
 TEST(TaskRecord, RecomputesOnlyTheSecondsOfItsPart)
 {
-    ltvItemData record;
+    TaskRecord record;
     for (int part = 0; part < SubItemCount; ++part)
         if (part != PartStatus)
             *SubItemField(record, part) = "0:0:" + std::to_string(part + 1);
     for (int part = PartWhole; part <= SubItemCount; ++part) {
-        ltvItemData changed = record;
+        TaskRecord changed = record;
         RecomputeSeconds(changed, part);
         const double seconds[] = {changed.LengthSec,   changed.SourceStartSec, changed.SourceEndSec,
                                   changed.DurationSec, changed.StartSec,       changed.EndSec};

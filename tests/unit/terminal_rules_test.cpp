@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "convert/CommandLine.h"
+#include "profiles/EditedProfile.h"
 #include "tasks/TaskRecord.h"
 #include "terminal/DisplayCheck.h"
 #include "terminal/ProfileSettings.h"
@@ -14,6 +17,13 @@
 namespace {
 
 using Args = std::vector<std::string>;
+
+// Why the command line is refused; "" when it is not.
+std::string Problem(const Args& args)
+{
+    const Result<TerminalOptions> parsed = ParseTerminalCommand(args);
+    return parsed ? std::string() : parsed.refusal().Reason;
+}
 
 TEST(TerminalCommand, TellsTheTerminalFromTheWindow)
 {
@@ -46,8 +56,8 @@ TEST(TerminalCommand, OptionsWithoutARunAreAUsageError)
         {{"--convert", "a.mp4"}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseTerminalCommand(c.args).Error, c.error) << c.args.front();
-    EXPECT_TRUE(ParseTerminalCommand({"-h"}).Options.Help);
+        EXPECT_EQ(Problem(c.args), c.error) << c.args.front();
+    EXPECT_TRUE(ParseTerminalCommand({"-h"}).value().Help);
     EXPECT_EQ(TerminalSynopsis().rfind("Usage: lumora --convert", 0), 0u);
     EXPECT_EQ(TerminalSynopsis().find("Options:"), std::string::npos);
 }
@@ -70,29 +80,29 @@ TEST(DisplayCheck, TheWindowNeedsADisplayOrADrawingPlatform)
 
 TEST(TerminalCommand, ReadsEveryOption)
 {
-    const TerminalCommand command = ParseTerminalCommand({"--convert",
-                                                          "--profile",
-                                                          "iPhone HD - 1280x720",
-                                                          "--output=/out",
-                                                          "--rename",
-                                                          "--set",
-                                                          "Video Size=480x320",
-                                                          "--set",
-                                                          "Bit Rate=1 Mbps=x",
-                                                          "--start",
-                                                          "00:00:01",
-                                                          "--end",
-                                                          "00:00:05.5",
-                                                          "--jobs",
-                                                          "2",
-                                                          "--stall=30",
-                                                          "--json",
-                                                          "a.mp4",
-                                                          "--",
-                                                          "-dash.mp4",
-                                                          "--help"});
-    ASSERT_EQ(command.Error, "");
-    const TerminalOptions& o = command.Options;
+    const Result<TerminalOptions> command = ParseTerminalCommand({"--convert",
+                                                                  "--profile",
+                                                                  "iPhone HD - 1280x720",
+                                                                  "--output=/out",
+                                                                  "--rename",
+                                                                  "--set",
+                                                                  "Video Size=480x320",
+                                                                  "--set",
+                                                                  "Bit Rate=1 Mbps=x",
+                                                                  "--start",
+                                                                  "00:00:01",
+                                                                  "--end",
+                                                                  "00:00:05.5",
+                                                                  "--jobs",
+                                                                  "2",
+                                                                  "--stall=30",
+                                                                  "--json",
+                                                                  "a.mp4",
+                                                                  "--",
+                                                                  "-dash.mp4",
+                                                                  "--help"});
+    ASSERT_TRUE(command.ok()) << command.refusal().Reason;
+    const TerminalOptions& o = command.value();
     EXPECT_EQ(o.Profile, "iPhone HD - 1280x720");
     EXPECT_EQ(o.OutputFolder, "/out");
     EXPECT_EQ(o.Rename, true);
@@ -102,21 +112,21 @@ TEST(TerminalCommand, ReadsEveryOption)
     EXPECT_EQ(o.EndTime, "00:00:05.5");
     EXPECT_EQ(o.Jobs, 2);
     EXPECT_EQ(o.StallSeconds, 30);
-    EXPECT_EQ(ParseTerminalCommand({"--convert", "--stall", "0", "a"}).Options.StallSeconds, 0);
-    EXPECT_EQ(ParseTerminalCommand({"--convert", "a"}).Options.StallSeconds, std::nullopt);
+    EXPECT_EQ(ParseTerminalCommand({"--convert", "--stall", "0", "a"}).value().StallSeconds, 0);
+    EXPECT_EQ(ParseTerminalCommand({"--convert", "a"}).value().StallSeconds, std::nullopt);
     EXPECT_TRUE(o.Json);
     EXPECT_FALSE(o.Help) << "after --, --help is an input";
     EXPECT_EQ(o.Inputs, (Args{"a.mp4", "-dash.mp4", "--help"}));
-    EXPECT_EQ(ParseTerminalCommand({"--convert", "--overwrite", "a"}).Options.Rename, false);
-    EXPECT_EQ(ParseTerminalCommand({"--convert", "a"}).Options.Rename, std::nullopt);
-    const TerminalOptions tree = ParseTerminalCommand({"--convert", "--recursive", "--force", "a"}).Options;
+    EXPECT_EQ(ParseTerminalCommand({"--convert", "--overwrite", "a"}).value().Rename, false);
+    EXPECT_EQ(ParseTerminalCommand({"--convert", "a"}).value().Rename, std::nullopt);
+    const TerminalOptions tree = ParseTerminalCommand({"--convert", "--recursive", "--force", "a"}).value();
     EXPECT_TRUE(tree.Recursive);
     EXPECT_TRUE(tree.Force);
     EXPECT_FALSE(o.Recursive);
     EXPECT_FALSE(o.Force);
-    EXPECT_TRUE(ParseTerminalCommand({"--convert", "--first-audio-only", "a"}).Options.FirstAudioOnly);
+    EXPECT_TRUE(ParseTerminalCommand({"--convert", "--first-audio-only", "a"}).value().FirstAudioOnly);
     EXPECT_FALSE(o.FirstAudioOnly);
-    EXPECT_TRUE(ParseTerminalCommand({"--convert", "--burn-subtitles", "a"}).Options.BurnSubtitles);
+    EXPECT_TRUE(ParseTerminalCommand({"--convert", "--burn-subtitles", "a"}).value().BurnSubtitles);
     EXPECT_FALSE(o.BurnSubtitles);
 }
 
@@ -151,21 +161,46 @@ TEST(TerminalCommand, RefusesWhatCantBeUsed)
         {{"--watch"}, "needs a value"},
     };
     for (const auto& c : cases) {
-        const std::string error = ParseTerminalCommand(c.args).Error;
+        const std::string error = Problem(c.args);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     // A watched folder is the input; the rest as for a batch.
-    const TerminalCommand watch =
+    const Result<TerminalOptions> parsed =
         ParseTerminalCommand({"--watch", "in", "--recursive", "--settle=2", "--jobs", "2", "--json"});
-    EXPECT_EQ(watch.Error, "");
+    ASSERT_TRUE(parsed.ok()) << parsed.refusal().Reason;
+    const TerminalOptions& watch = parsed.value();
     EXPECT_TRUE(WantsTerminal({"--watch", "in"}));
-    EXPECT_EQ(watch.Options.WatchFolder, "in");
-    EXPECT_TRUE(watch.Options.Recursive);
-    EXPECT_EQ(watch.Options.SettleSeconds, 2);
-    EXPECT_EQ(watch.Options.Jobs, 2);
+    EXPECT_EQ(watch.WatchFolder, "in");
+    EXPECT_TRUE(watch.Recursive);
+    EXPECT_EQ(watch.SettleSeconds, 2);
+    EXPECT_EQ(watch.Jobs, 2);
     // Asking for help or the profiles needs no input.
     for (const Args& args : {Args{"--help"}, Args{"--list-profiles"}, Args{"--version"}})
-        EXPECT_EQ(ParseTerminalCommand(args).Error, "");
+        EXPECT_EQ(Problem(args), "");
+}
+
+// --help and the parser read one table: every option --help tells is read,
+// with a value where --help shows one.
+TEST(TerminalCommand, EveryOptionTheHelpTellsIsRead)
+{
+    std::istringstream usage(TerminalUsage());
+    int told = 0;
+    for (std::string line; std::getline(usage, line);) {
+        if (line.rfind("  --", 0) != 0 || line.rfind("  -- ", 0) == 0)
+            continue;
+        std::istringstream words(line);
+        std::string option, value;
+        words >> option >> value;
+        const bool takesValue = !value.empty() && value[0] >= 'A' && value[0] <= 'Z';   // "NAME", "DIR", ...
+        Args args{"--convert", option};
+        if (takesValue)
+            args.push_back("1");
+        args.push_back("a");
+        EXPECT_EQ(Problem(args).find("Unknown option"), std::string::npos) << option;
+        EXPECT_EQ(Problem(args).find("needs a value"), std::string::npos) << option;
+        ++told;
+    }
+    EXPECT_GT(told, 20);
 }
 
 TEST(TerminalCommand, NoMoreEncodersThanCores)
@@ -178,7 +213,7 @@ TEST(TerminalCommand, NoMoreEncodersThanCores)
 
 TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
 {
-    const ltvItemData fourSeconds = NewTaskRecord("/in/a.avi", "00:00:04.0", " 320x240", ".mp4");
+    const TaskRecord fourSeconds = NewTaskRecord("/in/a.avi", "00:00:04.0", " 320x240", ".mp4");
     using Time = std::optional<std::string>;
     const struct {
         Time start, end;
@@ -194,7 +229,7 @@ TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
         {std::nullopt, "00:00:00", "--end 00:00:00 is not after the start of a.avi (00:00:00).", "", ""},
     };
     for (const auto& c : cases) {
-        ltvItemData task = fourSeconds;
+        TaskRecord task = fourSeconds;
         EXPECT_EQ(TrimForRun(c.start, c.end, task), c.problem) << c.start.value_or("-") << " " << c.end.value_or("-");
         if (*c.problem != '\0')
             continue;
@@ -203,7 +238,7 @@ TEST(RunTrim, TrimsEveryTaskOrNamesTheOptionThatDoesNotFit)
         EXPECT_DOUBLE_EQ(task.DurationSec, task.EndSec - task.StartSec);
     }
     // A length the probe could not find can't be checked against.
-    ltvItemData unknown = NewTaskRecord("/in/b.avi", "", "", ".mp4");
+    TaskRecord unknown = NewTaskRecord("/in/b.avi", "", "", ".mp4");
     EXPECT_EQ(TrimForRun("00:00:05", std::nullopt, unknown), "");
 }
 
@@ -217,18 +252,27 @@ Profile SmallProfile()
     return profile;
 }
 
+// The arguments of the profile with these values chosen by name, or why a
+// value can't be chosen.
+Result<Args> ChosenArguments(const Profile& profile, const std::vector<std::pair<std::string, std::string>>& chosen)
+{
+    EditedProfile edited(profile);
+    for (const auto& [name, value] : chosen)
+        if (const Result<bool> taken = edited.choose(name, value); !taken)
+            return taken.refusal();
+    return ProfileSwitches(profile, [&edited](int group, const std::string& name) { return edited.value(group, name); })
+        .AsGiven()
+        .Args;
+}
+
 TEST(ProfileSettings, ShowsTheLoadedValuesAndTakesTheRunsSettings)
 {
     const Profile profile = SmallProfile();
-    const ProfileRunParameters loaded = ParametersForRun(profile, {});
-    ASSERT_EQ(loaded.Error, "");
-    EXPECT_EQ(loaded.Parameters.AsGiven().Args, (Args{"-s", "480x320", "-b:v", "768k", "-c:v", "libx264"}));
-
-    const ProfileRunParameters set = ParametersForRun(profile, {{"video size", "320x240"}, {"Bit Rate", "2M"}});
-    ASSERT_EQ(set.Error, "");
-    EXPECT_EQ(set.Parameters.AsGiven().Args, (Args{"-s", "320x240", "-b:v", "2M", "-c:v", "libx264"}));
+    EXPECT_EQ(ChosenArguments(profile, {}).value(), (Args{"-s", "480x320", "-b:v", "768k", "-c:v", "libx264"}));
+    EXPECT_EQ(ChosenArguments(profile, {{"video size", "320x240"}, {"Bit Rate", "2M"}}).value(),
+              (Args{"-s", "320x240", "-b:v", "2M", "-c:v", "libx264"}));
     // The first choice pairs with an empty encoder value: no switch at all.
-    EXPECT_EQ(ParametersForRun(profile, {{"Video Size", "Original Size"}}).Parameters.AsGiven().Args,
+    EXPECT_EQ(ChosenArguments(profile, {{"Video Size", "Original Size"}}).value(),
               (Args{"-b:v", "768k", "-c:v", "libx264"}));
 
     const struct {
@@ -241,8 +285,9 @@ TEST(ProfileSettings, ShowsTheLoadedValuesAndTakesTheRunsSettings)
         {{"Video Codec", "mpeg4"}, "\"Video Codec\" is fixed by the profile."},
     };
     for (const auto& c : refused) {
-        const std::string error = ParametersForRun(profile, {c.setting}).Error;
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const Result<Args> chosen = ChosenArguments(profile, {c.setting});
+        ASSERT_FALSE(chosen.ok()) << c.error;
+        EXPECT_NE(chosen.refusal().Reason.find(c.error), std::string::npos) << chosen.refusal().Reason;
     }
 }
 

@@ -183,7 +183,7 @@ void clickFirstRow(QTreeWidget& list)
 void fillTheList(QWidget& main, Session& session, const QStringList& inputs)
 {
     dropFiles(main, inputs);
-    settle(60000, [&] { return !session.intake().busy(); });
+    settle(60000, [&] { return !session.isAdding(); });
     clickFirstRow(control<QTreeWidget>(main, "ltvTask"));
     settle(100);
     click(main, "sbtnPlay");
@@ -260,7 +260,7 @@ int main(int argc, char* argv[])
     startARun(main, folder);
     ok &= save(shot(main), output, "main-running.png");
     click(main, "imgStop");
-    settle(1500, [&] { return session.engine().ConvertState() == BatchEngine::Idle; });
+    settle(1500, [&] { return !session.isRunning(); });
 
     ok &= shootDialog(
         *windows.AboutForm, [&] { command("tbtnAbout"); }, output, "about.png");

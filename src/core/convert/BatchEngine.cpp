@@ -55,7 +55,7 @@ std::vector<CommandPieces> PlanCommandLines(const TaskList& tasks, const RunOpti
     const std::vector<std::string> outputs = PlanOutputPaths(tasks, options);
     std::vector<CommandPieces> lines;
     for (int row = 0; row < tasks.Count(); ++row) {
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         lines.push_back(ConversionArgs(task.InputFile, FitToDevice(options.Parameters, task.Facts, Trimmed(task)).Args,
                                        TaskOptionArgs(task), outputs[static_cast<std::size_t>(row)]));
     }
@@ -211,7 +211,7 @@ void BatchEngine::planOutputs()
 std::string BatchEngine::outputFor(int row)
 {
     PlannedOutput& planned = outputs_[static_cast<std::size_t>(row)];
-    const ltvItemData& task = tasks_.At(row);
+    const TaskRecord& task = tasks_.At(row);
     const bool renamed = task.OutputName != planned.Task.OutputName || task.OutputExt != planned.Task.OutputExt;
     planned.Task = task;
     // A name given while the run went on is decided now, against the whole plan.
@@ -273,7 +273,7 @@ void BatchEngine::startTask(std::size_t index, int row)
         shown_ = index;
     // Read at its start, so options stored while the run goes on take effect.
     const std::string output = outputFor(row);
-    const ltvItemData& task = outputs_[static_cast<std::size_t>(row)].Task;
+    const TaskRecord& task = outputs_[static_cast<std::size_t>(row)].Task;
     TaskOutcome outcome = tasks_.At(row).Outcome;
     outcome.FailureReason.clear();
     outcome.Leftover.clear();
@@ -548,7 +548,7 @@ std::vector<QString> BatchEngine::FailureLines() const
 {
     std::vector<QString> lines;
     for (int row = 0; row < tasks_.Count(); ++row) {
-        const ltvItemData& task = tasks_.At(row);
+        const TaskRecord& task = tasks_.At(row);
         if (task.Status != TaskState::Failed)
             continue;
         lines.push_back(QStringLiteral("Failed: %1: %2")
@@ -559,14 +559,14 @@ std::vector<QString> BatchEngine::FailureLines() const
 
 void BatchEngine::setStatus(int row, const TaskStatus& status)
 {
-    ltvItemData task;
+    TaskRecord task;
     task.Status = status;
     tasks_.Write(row, PartStatus, task);
 }
 
 void BatchEngine::setOutcome(int row, const TaskOutcome& outcome)
 {
-    ltvItemData task;
+    TaskRecord task;
     task.Outcome = outcome;
     tasks_.Write(row, PartOutcome, task);
 }

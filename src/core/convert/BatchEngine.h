@@ -170,7 +170,7 @@ private:
 
     // Every task's output, decided before the first encoder starts.
     struct PlannedOutput {
-        ltvItemData Task;
+        TaskRecord Task;
         std::string Path;
         bool ExpectsVideo = false;   // the streams the output must hold
         bool ExpectsAudio = false;

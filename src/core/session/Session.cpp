@@ -6,27 +6,27 @@
 #include <algorithm>
 
 #include "app/UserVideos.h"
+#include "convert/BatchEngine.h"
 #include "convert/SpaceCheck.h"
 #include "programfolder/InstalledDefaults.h"
 #include "settings/StartupValues.h"
 #include "tasks/JournalWriter.h"
+#include "tasks/TaskIntake.h"
 
 Session::Session(const QString& programFolder, QObject* parent)
     : QObject(parent),
       programFolder_(programFolder),
       installedCopy_(IsInstalledCopyFolder(programFolder.toStdString())),
       encoderPath_(QString::fromStdString(EncoderPathOf(programFolder.toStdString()))),
-      intake_(tasks_),
-      engine_(tasks_),
+      intake_(std::make_unique<TaskIntake>(tasks_)),
+      engine_(std::make_unique<BatchEngine>(tasks_)),
       freeSpace_(FreeBytes)
 {
     settings_.OutputPath = programFolder.toStdString();
-    intake_.setEncoderPath(encoderPath_);
-    intake_.setOutputExtension([this] { return outputExtension_.toStdString(); });
-    connect(&engine_, &BatchEngine::ended, this, [this] {
-        intake_.setPaused(false);
-        emit runningChanged(false);
-    });
+    intake_->setEncoderPath(encoderPath_);
+    intake_->setOutputExtension([this] { return outputExtension_.toStdString(); });
+    forwardIntakeSignals();
+    forwardEngineSignals();
 }
 
 Session::~Session() = default;
@@ -40,7 +40,7 @@ void Session::setRunChoices(const PreferenceValues& choices)
     settings_.StallSeconds = std::clamp(settings_.StallSeconds, 0, MaxStallSeconds);
     // The end choices are the user's until the batch ends.
     if (isRunning())
-        engine_.SetEndChoices(endChoices());
+        engine_->SetEndChoices(endChoices());
     emit runChoicesChanged();
 }
 
@@ -59,15 +59,23 @@ std::vector<std::string> Session::listProfiles()
     return refused;
 }
 
-ProfileLoadResult Session::selectProfile(int position)
+Result<ProfileLoad> Session::selectProfile(int position)
 {
     profilePosition_ = position >= 0 && static_cast<std::size_t>(position) < profiles_.size() ? position : -1;
-    const ProfileLoadResult result = LoadEditedProfile(profileFile(), profile_);
-    if (result.Loaded) {
+    emit profileSelected(profilePosition_);
+    Result<ProfileLoad> load = LoadEditedProfile(profileFile(), profile_);
+    if (load && load->Found) {
         outputExtension_ = QStringLiteral(".") + QString::fromStdString(profile_.profile().Type);
         emit profileChanged();
     }
-    return result;
+    return load;
+}
+
+std::string Session::profileName() const
+{
+    if (profilePosition_ < 0)
+        return {};
+    return profiles_[static_cast<std::size_t>(profilePosition_)].DisplayName;
 }
 
 std::string Session::profileFile() const
@@ -87,6 +95,19 @@ void Session::setProfileValue(int group, const QString& name, const QString& val
 {
     if (profile_.setValue(group, name.toStdString(), value.toStdString()))
         emit profileValueChanged(group, name, value);
+}
+
+Outcome Session::chooseProfileValue(const std::string& name, const std::string& value)
+{
+    const Result<bool> chosen = profile_.choose(name, value);
+    if (!chosen)
+        return chosen.refusal();
+    if (*chosen) {
+        const int n = profile_.findNamed(name);
+        const ProfileParameter& parameter = profile_.profile().Parameters[static_cast<std::size_t>(n)];
+        emit profileValueChanged(parameter.Sort, QString::fromStdString(parameter.Name), QString::fromStdString(value));
+    }
+    return Done{};
 }
 
 ProfileArguments Session::profileArguments() const
@@ -116,20 +137,6 @@ EndChoices Session::endChoices() const
     return settings_.End;
 }
 
-RunOptions Session::runOptions(const ProfileArguments& parameters) const
-{
-    RunOptions options;
-    options.EncoderPath = encoderPath_;
-    options.OutputFolder = settings_.OutputPath;
-    options.OutputExtension = outputExtension_.toStdString();
-    options.Parameters = parameters;
-    options.Rename = !settings_.Overwrite;
-    options.Jobs = settings_.Jobs;
-    options.StallSeconds = settings_.StallSeconds;
-    options.End = endChoices();
-    return options;
-}
-
 std::string Session::readRunChoices()
 {
     std::string problem;
@@ -138,11 +145,22 @@ std::string Session::readRunChoices()
     return problem;
 }
 
-std::string Session::savePreferences(int profilePosition) const
+Session::Restored Session::restorePreferences()
 {
-    const bool listed = profilePosition >= 0 && static_cast<std::size_t>(profilePosition) < profiles_.size();
-    const std::string name = listed ? profiles_[static_cast<std::size_t>(profilePosition)].DisplayName : std::string();
-    return WriteClosingPreferences(programFolder_.toStdString(), profilePosition, name, settings_);
+    Restored restored;
+    const bool hasProfiles = !profiles_.empty();
+    const ShownPreferences stored = ReadShownPreferences(programFolder_.toStdString(), hasProfiles, restored.Problem);
+    setOutputFolder(stored.OutputPathStored ? QString::fromStdString(stored.OutputPath) : defaultOutputFolder());
+    // The stored name wins over the stored position, which a profile added
+    // since may have shifted; a position outside the list selects none.
+    if (hasProfiles)
+        restored.Load = selectProfile(storedProfilePosition(stored));
+    return restored;
+}
+
+std::string Session::savePreferences() const
+{
+    return WriteClosingPreferences(programFolder_.toStdString(), profilePosition_, profileName(), settings_);
 }
 
 QString Session::defaultOutputFolder() const
@@ -182,25 +200,9 @@ void Session::endJournal(bool interrupted)
 {
     if (!journal_)
         return;
-    const BatchCounts counts = CountOutcomes(tasks_);
+    const BatchCounts counts = countOutcomes();
     if (interrupted && counts.Completed < counts.Total)
         journal_->keep();
     else
         journal_->discard();
-}
-
-std::string Session::checkBeforeStart(const RunOptions& options) const
-{
-    return CheckBeforeStart(tasks_, options, freeSpace_);
-}
-
-bool Session::start(const RunOptions& options)
-{
-    if (isRunning())
-        return false;
-    // A batch walks the rows; no probe lists a task meanwhile.
-    intake_.setPaused(true);
-    emit runningChanged(true);
-    engine_.Start(options);
-    return true;
 }

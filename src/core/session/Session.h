@@ -1,27 +1,38 @@
 #pragma once
 // One session of the converter: the task list, the intake that fills it, the
-// engine that converts it and the settings a run goes by. The window and the
-// terminal are views of it: they show what it says changed and call its verbs;
-// neither keeps a copy of its state.
+// engine that converts it and the settings a run goes by. It is the one door:
+// the window, the terminal and a watched folder call its verbs (add, start,
+// retry failed, stop, stop after current, restore, save) and follow its
+// signals; none of them reaches the engine, the intake or the writable list,
+// and none keeps a copy of its state.
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "convert/BatchEngine.h"
+#include "base/Result.h"
+#include "convert/BatchOutcome.h"
 #include "convert/CommandLine.h"
 #include "convert/RunOptions.h"
+#include "encoder/Probe.h"
 #include "profiles/EditedProfile.h"
 #include "profiles/ProfileModel.h"
 #include "session/StartCheck.h"
+#include "session/StartRequest.h"
 #include "settings/Preferences.h"
-#include "tasks/TaskIntake.h"
+#include "tasks/InputSorting.h"
+#include "tasks/RemovedTasks.h"
 #include "tasks/TaskList.h"
 
+class BatchEngine;
 class JournalWriter;
+class TaskIntake;
+class ProgressState;
 
 class Session : public QObject {
     Q_OBJECT
@@ -33,11 +44,44 @@ public:
     const QString& programFolder() const { return programFolder_; }
     const QString& encoderPath() const { return encoderPath_; }
 
-    TaskList& tasks() { return tasks_; }
+    // ---- the tasks ----
     const TaskList& tasks() const { return tasks_; }
-    TaskIntake& intake() { return intake_; }
-    BatchEngine& engine() { return engine_; }
-    const BatchEngine& engine() const { return engine_; }
+    // A task as it was kept (the last session's, a removed one's): appended whole.
+    int appendTask(const TaskRecord& task);
+    // Stores one part of record in the task of a row (its own options: name, trim).
+    void editTask(int row, int part, const TaskRecord& record);
+    // Puts the tasks in the order given (order[newRow] is the row that goes
+    // there) and drops those it does not name, keeping nothing for undo.
+    void arrangeTasks(const std::vector<int>& order);
+    // Remove: the tasks of these rows (ascending) leave the list and are
+    // kept for undoRemove().
+    void removeTasks(const std::vector<int>& rows);
+    // Clear: every task leaves the list, kept for undoRemove().
+    void clearTasks();
+    // Puts the last removal back; the rows the tasks now have, empty when
+    // nothing was kept.
+    std::vector<int> undoRemove();
+    bool canUndoRemove() const { return !removed_.empty(); }
+
+    // ---- adding inputs ----
+    // Sorts the inputs by the rules and queues those taken, in the order
+    // given: each becomes a task once probed (taskListed()). An input listed
+    // or on its way already is not queued again.
+    SortedInputs add(const std::vector<std::string>& inputs, const AddRules& rules);
+    // The same for a command line: a list file's lines, or the arguments.
+    SortedInputs addCommandLine(const std::vector<std::string>& arguments, const AddRules& rules);
+    // Queues inputs sorted already, setting each one's Queued.
+    void queue(std::vector<SortedInput>& inputs);
+    // True while inputs are being probed or wait to be listed.
+    bool isAdding() const;
+    // Runs `then` once every input queued so far has been listed, at once
+    // when nothing waits; cancelled adding never runs it.
+    void whenListed(std::function<void()> then);
+    // Forgets what waits and ends the probes that run.
+    void cancelAdding();
+    // How long one probe may take before its encoder is ended.
+    int probeTimeoutMs() const;
+    void setProbeTimeoutMs(int milliseconds);
 
     // The profiles of the program folder in selector order: listed anew,
     // returning the files left out (names that are not UTF-8).
@@ -49,15 +93,22 @@ public:
     // loads its file when it exists: its parameters with their defaults, the
     // user's edits gone, and its "Type" as the output extension. A file that
     // is missing or can't be read changes nothing but the selection.
-    ProfileLoadResult selectProfile(int position);
+    Result<ProfileLoad> selectProfile(int position);
     int profilePosition() const { return profilePosition_; }
+    // The display name of the selected profile; "" when none is selected.
+    std::string profileName() const;
     // The file of the selected profile; "" when none is selected.
     std::string profileFile() const;
     // The profile last loaded, with the values the user gave it since.
     const EditedProfile& profile() const { return profile_; }
     QString profileValue(int group, const QString& name) const;
-    // Ignored for a parameter the loaded profile does not have.
+    // A value typed or picked in a grid; ignored for a parameter the loaded
+    // profile does not have.
     void setProfileValue(int group, const QString& name, const QString& value);
+    // A value chosen by the parameter's name alone: refused for a parameter
+    // the profile lacks or fixes, and for a value that is not one of a
+    // choice's choices.
+    Outcome chooseProfileValue(const std::string& name, const std::string& value);
     // The profile's part of every task's command line: the selected profile's
     // file read now, with the values of the profile in use. Empty when the
     // file does not exist; throws ProfileDefect (its device limits among the
@@ -78,9 +129,6 @@ public:
     static int MostJobs();
     // The output extension of the profile in use, with its dot.
     const QString& outputExtension() const { return outputExtension_; }
-    void setOutputExtension(const QString& extension) { outputExtension_ = extension; }
-    // The options a run starts with: these settings and the profile's part.
-    RunOptions runOptions(const ProfileArguments& parameters) const;
 
     // What the preferences fall back to when they hold no output folder or
     // profile: the program folder and the first profile; for an installed
@@ -97,8 +145,17 @@ public:
     std::string readRunChoices();
     // "Main" as read, its stored output folder included.
     const PreferenceValues& storedChoices() const { return stored_; }
-    // The save at close: the profile position and name, and every setting.
-    std::string savePreferences(int profilePosition) const;
+    // The output folder and profile the preferences hold (the folder a
+    // default one when they hold none); the reason when the file can't be
+    // read, and what loading the profile came to.
+    struct Restored {
+        std::string Problem;
+        Result<ProfileLoad> Load = ProfileLoad{};
+    };
+    Restored restorePreferences();
+    // The save at close: the profile in use, and every setting; the reason
+    // when they can't be written.
+    std::string savePreferences() const;
 
     // ---- the task list kept across a crash ----
     // Keeps the journal at path equal to the task list from now on.
@@ -111,34 +168,89 @@ public:
     void endJournal(bool interrupted);
 
     // ---- the run ----
-    // What stands against starting a run with these options (the outputs may
-    // not fit, a folder can't be written), one sentence a line; "" when
-    // nothing does. Start does not ask: the window and the terminal do first.
-    std::string checkBeforeStart(const RunOptions& options) const;
+    // The options a start with this request runs with: the settings, the
+    // output folder and the profile's part; refused (ProfileUnusable) when
+    // the profile can't give its arguments.
+    Result<RunOptions, StartRefusal> runOptions(const StartRequest& request = {}) const;
+    // Converts the tasks, or says what stands against it: a run under way,
+    // no output folder, inputs still being listed, no tasks, a profile that
+    // can't be used, and (unless forced) what the check before the start
+    // found, one sentence a line.
+    Result<Done, StartRefusal> start(const StartRequest& request = {});
+    // Start again with the settings in use, converting only the tasks not
+    // complete.
+    Result<Done, StartRefusal> retryFailed();
     // Where the check reads the free space; FreeBytes unless a test says.
     void setFreeSpaceSource(FreeSpaceSource source) { freeSpace_ = std::move(source); }
-    // Converts the tasks; false when a run is under way already.
-    bool start(const RunOptions& options);
-    void stop() { engine_.Stop(); }
+    // Every running encoder is asked to end; only while converting.
+    void stop();
     // The running tasks finish and no more start (or, off, the run goes on);
     // the end choices still count. Only while a run is under way.
-    void stopAfterCurrent(bool on = true) { engine_.SetStopAfterCurrent(on); }
+    void stopAfterCurrent(bool on = true);
     // Ends the run at once (the program is closing).
-    void abort() { engine_.Abort(); }
-    // From Start until the engine has ended; the intake lists nothing meanwhile.
-    bool isRunning() const { return engine_.ConvertState() != BatchEngine::Idle; }
+    void abort();
+    // From Start until the run has ended; the intake lists nothing meanwhile.
+    bool isRunning() const;
+    // 0 idle, 1 converting, 2 stop requested.
+    int runState() const;
+    // The bars: the earliest running task's, and the whole batch's media
+    // seconds done (0..100).
+    int currentPercent() const;
+    int totalPercent() const;
+    // The progress of a running task; nullptr when the row is not running.
+    const ProgressState* progressOf(int row) const;
+    // The earliest running encoder's process id, 0 when none runs.
+    qint64 encoderProcessId() const;
+    // The tasks the last run left unstarted because it stopped after the current task.
+    int notStarted() const;
+    // How the tasks of the list stand, counted from their statuses.
+    BatchCounts countOutcomes() const;
+    // "Failed: <input>: <reason>" for every failed task of the list.
+    std::vector<QString> failureLines() const;
 
 signals:
     void outputFolderChanged(const QString& folder);
     void runChoicesChanged();
+    // A profile position was selected, whether its file could be loaded or not.
+    void profileSelected(int position);
     // Another profile was loaded: every parameter and value is new.
     void profileChanged();
     void profileValueChanged(int group, const QString& name, const QString& value);
-    void runningChanged(bool running);
     // A journal write failed; sent once until a write succeeds again.
     void journalFailed(const QString& reason);
 
+    // Adding: inputs were queued; a task was listed with what its probe
+    // found; the last waiting input was listed (first this, then what waited
+    // for it, then allListed()).
+    void inputsQueued();
+    void taskListed(int row, const ProbeResult& probe);
+    void lastListed();
+    void allListed();
+
+    // The run: started and ended (always last, the session idle again), and
+    // what happened in between.
+    void runningChanged(bool running);
+    void taskStarted(int row, const QString& fileName);
+    // Complete, failed or stopped; its status and outcome are in the list.
+    void taskFinished(int row);
+    void progressChanged();
+    // The task the current bar follows starts from 0.
+    void currentReset();
+    // Stopped by the user; the tasks left keep their status.
+    void runCancelled();
+    // The encoder could not be run at all.
+    void encoderNotStarted();
+    // Ran to its last task: what the end choices ask for, and how it went.
+    void runFinished(BatchEndAction action, int failedTasks, int allTasks);
+    void runEnded();
+
 private:
+    void forwardEngineSignals();
+    void forwardIntakeSignals();
+    void onAllListed();
+    // Why no run can start now, before options are made.
+    std::optional<StartRefusal> startBlocker() const;
+
     QString programFolder_;
     bool installedCopy_ = false;
     QString encoderPath_;
@@ -149,8 +261,10 @@ private:
     PreferenceValues settings_;
     PreferenceValues stored_;
     TaskList tasks_;
-    TaskIntake intake_;
-    BatchEngine engine_;
+    RemovedTasks removed_;   // what Remove and Clear took, for Undo
+    std::unique_ptr<TaskIntake> intake_;
+    std::vector<std::function<void()>> whenListed_;
+    std::unique_ptr<BatchEngine> engine_;
     std::unique_ptr<JournalWriter> journal_;
     FreeSpaceSource freeSpace_;
 };

@@ -37,7 +37,7 @@ std::string CheckBeforeStart(const TaskList& tasks, const RunOptions& options, c
     std::vector<std::string> folders;
     std::vector<SpaceTask> sizes;
     for (int row = 0; row < tasks.Count(); ++row) {
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (options.SkipComplete && task.Status == TaskState::Complete)
             continue;
         const std::string folder = ExtractFilePath(outputs[static_cast<std::size_t>(row)]);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // An input given relative to the working folder is kept with its whole path:
 // the next start may run from another folder, where the same relative name
 // is another video.
-ltvItemData WithAbsoluteInput(ltvItemData task)
+TaskRecord WithAbsoluteInput(TaskRecord task)
 {
     std::error_code error;
     const fs::path whole = fs::absolute(task.InputFile, error);
@@ -30,7 +30,7 @@ ltvItemData WithAbsoluteInput(ltvItemData task)
 
 }   // namespace
 
-JournalWriter::JournalWriter(TaskList& tasks, const QString& path, QObject* parent)
+JournalWriter::JournalWriter(const TaskList& tasks, const QString& path, QObject* parent)
     : QObject(parent),
       tasks_(tasks),
       path_(path),
@@ -111,7 +111,7 @@ void JournalWriter::handOver()
     if (!job.Remove) {
         TaskJournalText text;
         for (int row = 0; row < tasks_.Count(); ++row) {
-            const ltvItemData& task = tasks_.At(row);
+            const TaskRecord& task = tasks_.At(row);
             if (fs::path(task.InputFile).is_absolute())
                 text.Add(task);
             else

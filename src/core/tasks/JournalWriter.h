@@ -20,7 +20,7 @@ class TaskList;
 class JournalWriter : public QObject {
     Q_OBJECT
 public:
-    JournalWriter(TaskList& tasks, const QString& path, QObject* parent = nullptr);
+    JournalWriter(const TaskList& tasks, const QString& path, QObject* parent = nullptr);
     // Writes what was handed over, then stops.
     ~JournalWriter() override;
 
@@ -52,7 +52,7 @@ private:
     void finished(const QString& problem);
     std::string perform(const Job& job) const;
 
-    TaskList& tasks_;
+    const TaskList& tasks_;
     QString path_;
     std::string nativePath_;
     QTimer timer_;

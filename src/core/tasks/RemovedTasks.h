@@ -26,6 +26,6 @@ public:
     static constexpr std::size_t Depth = 20;
 
 private:
-    using Removal = std::vector<std::pair<int, ltvItemData>>;   // old row, task
+    using Removal = std::vector<std::pair<int, TaskRecord>>;   // old row, task
     std::deque<Removal> removals_;
 };

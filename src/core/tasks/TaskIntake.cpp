@@ -121,7 +121,7 @@ bool TaskIntake::listReady()
         if (tasks_.ContainsCanonical(entry.key))
             continue;
         const std::string extension = outputExtension_ ? outputExtension_() : std::string();
-        ltvItemData record =
+        TaskRecord record =
             NewTaskRecord(entry.path, entry.probe.Length, entry.probe.Size, extension, entry.probe.Facts);
         record.RelativeFolder = std::move(entry.relativeFolder);
         // Marked at once, not "OK" until a Start fails on it.

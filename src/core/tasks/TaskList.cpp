@@ -16,11 +16,11 @@ TaskList::TaskList(QObject* parent)
 {
 }
 
-void TaskList::Read(int row, int part, ltvItemData& record) const
+void TaskList::Read(int row, int part, TaskRecord& record) const
 {
     if (row < 0 || row >= Count())
         return;
-    const ltvItemData& task = At(row);
+    const TaskRecord& task = At(row);
     if (part == PartWhole) {
         record = task;
         return;
@@ -35,11 +35,11 @@ void TaskList::Read(int row, int part, ltvItemData& record) const
         CopySubItem(task, record, part);
 }
 
-void TaskList::Write(int row, int part, const ltvItemData& record)
+void TaskList::Write(int row, int part, const TaskRecord& record)
 {
     if (row < 0 || row >= Count() || !IsPart(part))
         return;
-    ltvItemData& task = tasks_[static_cast<std::size_t>(row)];
+    TaskRecord& task = tasks_[static_cast<std::size_t>(row)];
     if ((part == PartWhole || part == PartInputFile) && task.InputFile != record.InputFile) {
         std::string& key = keys_[static_cast<std::size_t>(row)];
         Count(key, -1);
@@ -59,14 +59,14 @@ void TaskList::Write(int row, int part, const ltvItemData& record)
     emit changed(row, part);
 }
 
-int TaskList::Append(const ltvItemData& record)
+int TaskList::Append(const TaskRecord& record)
 {
     return Append(record, CanonicalPath(record.InputFile));
 }
 
-int TaskList::Append(const ltvItemData& record, std::string canonicalInput)
+int TaskList::Append(const TaskRecord& record, std::string canonicalInput)
 {
-    ltvItemData task = record;
+    TaskRecord task = record;
     RecomputeAllSeconds(task);
     keys_.push_back(std::move(canonicalInput));
     Count(keys_.back(), +1);
@@ -78,7 +78,7 @@ int TaskList::Append(const ltvItemData& record, std::string canonicalInput)
 
 void TaskList::Arrange(const std::vector<int>& order)
 {
-    std::vector<ltvItemData> inOrder;
+    std::vector<TaskRecord> inOrder;
     std::vector<std::string> keysInOrder;
     inOrder.reserve(order.size());
     keysInOrder.reserve(order.size());

@@ -16,19 +16,19 @@ public:
     explicit TaskList(QObject* parent = nullptr);
 
     int Count() const { return static_cast<int>(tasks_.size()); }
-    const ltvItemData& At(int row) const { return tasks_[static_cast<std::size_t>(row)]; }
+    const TaskRecord& At(int row) const { return tasks_[static_cast<std::size_t>(row)]; }
     // Copies one part of a task (PartWhole, PartInputFile, a sub-item or PartOutcome) into
     // record, with the seconds that belong to it. A row that does not exist
     // leaves record as it is.
-    void Read(int row, int part, ltvItemData& record) const;
+    void Read(int row, int part, TaskRecord& record) const;
     // Stores one part of record in a task; the seconds follow from its text.
-    void Write(int row, int part, const ltvItemData& record);
+    void Write(int row, int part, const TaskRecord& record);
 
     // Adds a task at the end; returns its row.
-    int Append(const ltvItemData& record);
+    int Append(const TaskRecord& record);
     // The same, for a caller that has made the input's path canonical already
     // (CanonicalPath of record.InputFile).
-    int Append(const ltvItemData& record, std::string canonicalInput);
+    int Append(const TaskRecord& record, std::string canonicalInput);
     // Puts the tasks in the order given (order[newRow] is the row that goes
     // there) and drops the tasks it does not name.
     void Arrange(const std::vector<int>& order);
@@ -49,7 +49,7 @@ signals:
 private:
     void Count(const std::string& key, int delta);
 
-    std::vector<ltvItemData> tasks_;
+    std::vector<TaskRecord> tasks_;
     std::vector<std::string> keys_;                 // each task's canonical input path
     std::unordered_map<std::string, int> inputs_;   // canonical path -> tasks of it
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "programfolder/UserProgramFolder.h"
 #include "convert/BatchEngine.h"
+#include "session/StartRequest.h"
 #include "convert/OutputMove.h"
 #include "encoder/EncoderRun.h"
 #include "session/Session.h"
@@ -94,62 +96,71 @@ int DryRun(const TaskList& tasks, const RunOptions& options)
     return 0;
 }
 
-int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Session& session, const RunOptions& run)
+// Starts the run; what the check before the start found is said on standard
+// error, and --force starts all the same. The exit status when it did not start.
+std::optional<int> StartRun(const TerminalOptions& options, Session& session)
 {
-    TaskList& tasks = session.tasks();
-    BatchEngine& engine = session.engine();
+    StartRequest request = TerminalStartRequest(options);
+    const Result<Done, StartRefusal> started = session.start(request);
+    if (started)
+        return std::nullopt;
+    const StartRefusal& refusal = started.refusal();
+    if (refusal.Why == StartRefusal::Kind::ProfileUnusable)
+        return Usage("The profile \"" + session.profileName() + "\" can't be used: " + refusal.Reason);
+    if (refusal.Why != StartRefusal::Kind::CheckFailed)   // the folder or the profile changed since the setup
+        return Usage(refusal.Reason.empty() ? "The run can't start." : refusal.Reason);
+    std::string text;
+    for (std::size_t start = 0; start < refusal.Reason.size();) {
+        const std::size_t end = std::min(refusal.Reason.find('\n', start), refusal.Reason.size());
+        text += "lumora: " + refusal.Reason.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    if (!options.Force) {
+        Print(stderr, text + "lumora: nothing was converted; --force starts all the same.\n");
+        return StartRefused;
+    }
+    Print(stderr, text + "lumora: starting all the same (--force).\n");
+    request.Force = true;
+    if (session.start(request))
+        return std::nullopt;
+    return Usage("The run can't start.");
+}
+
+int Convert(const TerminalOptions& options, const TerminalInputs& inputs, Session& session)
+{
     const TerminalReport::Mode mode = options.Json                 ? TerminalReport::Mode::Json
                                       : isatty(STDOUT_FILENO) != 0 ? TerminalReport::Mode::Live
                                                                    : TerminalReport::Mode::Plain;
-    TerminalReport report(mode, inputs.Inputs, tasks, engine);
+    TerminalReport report(mode, inputs.Inputs, session);
     report.refused();
-    if (tasks.Count() == 0) {   // every input was refused
+    if (session.tasks().Count() == 0) {   // every input was refused
         report.end();
         return 1;
     }
     std::set<int> running;
-    QObject::connect(&engine, &BatchEngine::taskStarted, &engine, [&report, &running](int row, const QString&) {
+    QObject::connect(&session, &Session::taskStarted, &session, [&report, &running](int row, const QString&) {
         running.insert(row);
         report.started(row);
     });
-    QObject::connect(&engine, &BatchEngine::progressChanged, &engine, [&report, &running] {
+    QObject::connect(&session, &Session::progressChanged, &session, [&report, &running] {
         for (int row : running)
             report.progress(row);
     });
-    QObject::connect(&engine, &BatchEngine::taskFinished, &engine, [&report, &running](int row) {
+    QObject::connect(&session, &Session::taskFinished, &session, [&report, &running](int row) {
         running.erase(row);
         report.finished(row);
     });
-    QObject::connect(&engine, &BatchEngine::encoderNotStarted, &engine, [&run] {
-        Print(stderr, "lumora: the encoder " + run.EncoderPath.toStdString() + " could not be started.\n");
+    QObject::connect(&session, &Session::encoderNotStarted, &session, [&session] {
+        Print(stderr, "lumora: the encoder " + session.encoderPath().toStdString() + " could not be started.\n");
     });
-    QObject::connect(&engine, &BatchEngine::ended, &engine, [] { QCoreApplication::exit(0); });
+    QObject::connect(&session, &Session::runEnded, &session, [] { QCoreApplication::exit(0); });
 
     const TerminalInterrupts interrupts(session);
-    session.start(run);
     QCoreApplication::exec();
     const BatchCounts counts = report.end();
     if (interrupts.first() != 0)
         return 128 + interrupts.first();
     return counts.Completed == counts.Total ? 0 : 1;
-}
-
-// Says what the check before the start found, on standard error; false when
-// the run must not start (no --force).
-bool PassesStartCheck(const TerminalOptions& options, const Session& session, const RunOptions& run)
-{
-    const std::string problem = session.checkBeforeStart(run);
-    if (problem.empty())
-        return true;
-    std::string text;
-    for (std::size_t start = 0; start < problem.size();) {
-        const std::size_t end = std::min(problem.find('\n', start), problem.size());
-        text += "lumora: " + problem.substr(start, end - start) + "\n";
-        start = end + 1;
-    }
-    Print(stderr, text + (options.Force ? "lumora: starting all the same (--force).\n"
-                                        : "lumora: nothing was converted; --force starts all the same.\n"));
-    return options.Force;
 }
 
 }   // namespace
@@ -159,14 +170,14 @@ int RunTerminal(const TerminalContext& context)
     // A reader that goes away (lumora ... | head) costs the lines no one
     // reads, never the batch: writes to it fail instead of killing the program.
     std::signal(SIGPIPE, SIG_IGN);
-    const TerminalCommand command = ParseTerminalCommand(context.Arguments);
-    if (!command.Error.empty()) {
+    const Result<TerminalOptions> command = ParseTerminalCommand(context.Arguments);
+    if (!command) {
         // A command line that can't be read gets the usage beside the reason.
-        Print(stderr,
-              "lumora: " + command.Error + "\n\n" + TerminalSynopsis() + "\nlumora --help tells every option.\n");
+        Print(stderr, "lumora: " + command.refusal().Reason + "\n\n" + TerminalSynopsis() +
+                          "\nlumora --help tells every option.\n");
         return UsageError;
     }
-    const TerminalOptions& options = command.Options;
+    const TerminalOptions& options = command.value();
     if (options.Help) {
         Print(stdout, TerminalUsage());
         return 0;
@@ -178,22 +189,19 @@ int RunTerminal(const TerminalContext& context)
         return 0;
     }
     if (options.ListProfiles) {
-        std::string error;
-        const std::string text = ListProfilesText(options, context.ProgramFolder, error);
-        if (!error.empty())
-            return Usage(error);
-        Print(stdout, text);
+        const Result<std::string> text = ListProfilesText(options, context.ProgramFolder);
+        if (!text)
+            return Usage(text.refusal().Reason);
+        Print(stdout, *text);
         return 0;
     }
 
-    const TerminalSetup setup = PrepareTerminalRun(options, context.ProgramFolder);
-    if (!setup.Error.empty())
-        return Usage(setup.Error);
-    if (options.WatchFolder)
-        return RunWatch(context, options, setup);
     Session session(context.ProgramFolder);
-    TaskList& tasks = session.tasks();
-    const TerminalInputs inputs = ListTerminalInputs(options, setup.Options, tasks);
+    if (const Outcome ready = PrepareTerminalRun(options, session); !ready)
+        return Usage(ready.refusal().Reason);
+    if (options.WatchFolder)
+        return RunWatch(options, session);
+    const TerminalInputs inputs = ListTerminalInputs(options, session);
     for (const TerminalInput& input : inputs.Inputs)
         if (!input.Refusal.empty())
             Print(stderr, RefusalLine(input));
@@ -202,10 +210,11 @@ int RunTerminal(const TerminalContext& context)
     if (inputs.Inputs.empty())
         return Usage("No input could be used.");
     if (options.DryRun) {
-        const int status = DryRun(tasks, setup.Options);
+        const int status = DryRun(session.tasks(), *session.runOptions(TerminalStartRequest(options)));
         return status == 0 && inputs.AnyRefused() ? 1 : status;
     }
-    if (tasks.Count() > 0 && !PassesStartCheck(options, session, setup.Options))
-        return StartRefused;
-    return Convert(options, inputs, session, setup.Options);
+    if (session.tasks().Count() > 0)
+        if (const std::optional<int> refused = StartRun(options, session))
+            return *refused;
+    return Convert(options, inputs, session);
 }

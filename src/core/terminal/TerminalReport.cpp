@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "convert/BatchEngine.h"
+#include "convert/ProgressParser.h"
+#include "session/Session.h"
 #include "tasks/TaskList.h"
 
 namespace {
@@ -34,14 +35,13 @@ std::size_t TerminalColumns()
 
 }   // namespace
 
-TerminalReport::TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const TaskList& tasks,
-                               const BatchEngine& engine)
+TerminalReport::TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const Session& session)
     : mode_(mode),
       inputs_(inputs),
-      tasks_(tasks),
-      engine_(engine),
-      clocks_(static_cast<std::size_t>(tasks.Count())),
-      lastPercent_(static_cast<std::size_t>(tasks.Count()), -1)
+      session_(session),
+      tasks_(session.tasks()),
+      clocks_(static_cast<std::size_t>(tasks_.Count())),
+      lastPercent_(static_cast<std::size_t>(tasks_.Count()), -1)
 {
     for (std::size_t i = 0; i < inputs_.size(); ++i)
         if (inputs_[i].Refusal.empty())
@@ -63,7 +63,7 @@ void TerminalReport::started(int row)
 
 void TerminalReport::progress(int row)
 {
-    const ProgressState* running = engine_.ProgressOf(row);
+    const ProgressState* running = session_.progressOf(row);
     if (!running)
         return;
     const ProgressState& progress = *running;
@@ -104,7 +104,7 @@ void TerminalReport::finished(int row)
 
 BatchCounts TerminalReport::end()
 {
-    BatchCounts counts = CountOutcomes(tasks_);
+    BatchCounts counts = session_.countOutcomes();
     std::vector<TaskEvent> rows;
     int row = 0;
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
@@ -124,7 +124,7 @@ BatchCounts TerminalReport::end()
 
 TaskEvent TerminalReport::event(int row) const
 {
-    const ltvItemData& task = tasks_.At(row);
+    const TaskRecord& task = tasks_.At(row);
     TaskEvent event;
     event.Number = numbers_[static_cast<std::size_t>(row)];
     event.Count = static_cast<int>(inputs_.size());

@@ -13,16 +13,16 @@
 #include "terminal/TerminalLines.h"
 #include "terminal/TerminalSetup.h"
 
-class BatchEngine;
+class Session;
 class TaskList;
 
 class TerminalReport {
 public:
     enum class Mode { Live, Plain, Json };
 
-    // inputs: every input of the run in order, the tasks among them in the list's order.
-    TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const TaskList& tasks,
-                   const BatchEngine& engine);
+    // inputs: every input of the run in order, the tasks among them in the
+    // order of the session's list.
+    TerminalReport(Mode mode, const std::vector<TerminalInput>& inputs, const Session& session);
 
     // The refused inputs, each as a failed entry; before the first task starts.
     void refused();
@@ -40,8 +40,8 @@ private:
 
     Mode mode_;
     const std::vector<TerminalInput>& inputs_;
+    const Session& session_;
     const TaskList& tasks_;
-    const BatchEngine& engine_;
     std::vector<int> numbers_;            // each task's 1-based place among the inputs
     std::vector<QElapsedTimer> clocks_;   // since each task started
     std::vector<int> lastPercent_;

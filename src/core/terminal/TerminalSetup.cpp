@@ -3,20 +3,18 @@
 #include "app/UserVideos.h"
 #include "programfolder/InstalledDefaults.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QThread>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "base/PathText.h"
 #include "settings/StartupValues.h"
 #include "profiles/ProfileModel.h"
 #include "settings/Preferences.h"
-#include "tasks/FolderTree.h"
+#include "session/Session.h"
+#include "tasks/InputSorting.h"
 #include "tasks/MediaIntake.h"
-#include "tasks/TaskIntake.h"
 #include "tasks/TaskList.h"
 #include "terminal/ProfileSettings.h"
 #include "terminal/RunTrim.h"
@@ -24,29 +22,20 @@
 
 namespace {
 
-std::string Absolute(const std::string& path)
+// The position of the profile of the display name, or of the one the
+// preferences hold.
+Result<std::size_t> ChooseProfile(const TerminalOptions& options, const std::vector<ProfileEntry>& entries,
+                                  const std::string& folder)
 {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
-// The profile of the display name, or the one the preferences hold.
-bool ChooseProfile(const TerminalOptions& options, const std::string& folder, ProfileEntry& chosen, std::string& error)
-{
-    const std::vector<ProfileEntry> entries = ListProfiles(folder);
-    if (entries.empty()) {
-        error = "There are no profiles in " + ProfilesFolder(folder) + ".";
-        return false;
-    }
+    if (entries.empty())
+        return Refusal{"There are no profiles in " + ProfilesFolder(folder) + "."};
     if (options.Profile) {
-        for (const ProfileEntry& entry : entries)
-            if (entry.DisplayName == *options.Profile || EqualsNoCase(entry.DisplayName, *options.Profile)) {
-                chosen = entry;
-                return true;
-            }
-        error = "There is no profile \"" + *options.Profile + "\" (see --list-profiles).";
-        return false;
+        for (std::size_t position = 0; position < entries.size(); ++position) {
+            const std::string& name = entries[position].DisplayName;
+            if (name == *options.Profile || EqualsNoCase(name, *options.Profile))
+                return position;
+        }
+        return Refusal{"There is no profile \"" + *options.Profile + "\" (see --list-profiles)."};
     }
     std::string problem;
     std::vector<std::string> names;
@@ -54,9 +43,30 @@ bool ChooseProfile(const TerminalOptions& options, const std::string& folder, Pr
         names.push_back(entry.DisplayName);
     const int stored = ChooseStoredProfile(ReadShownPreferences(folder, true, problem), names,
                                            IsInstalledCopyFolder(folder) ? InstalledCopyProfile : "");
-    chosen = entries[stored >= 0 && static_cast<std::size_t>(stored) < entries.size() ? static_cast<std::size_t>(stored)
-                                                                                      : 0];
-    return true;
+    return stored >= 0 && static_cast<std::size_t>(stored) < entries.size() ? static_cast<std::size_t>(stored) : 0;
+}
+
+// The profile at the position with the run's values, each one of the
+// parameter's choices.
+Outcome UseProfile(const TerminalOptions& options, Session& session, std::size_t position)
+{
+    const std::string name = session.profiles()[position].DisplayName;
+    const Result<ProfileLoad> load = session.selectProfile(static_cast<int>(position));
+    if (!load)
+        return Refusal{"The profile \"" + name + "\" can't be read: " + load.refusal().Reason};
+    const std::string unusable = "The profile \"" + name + "\" can't be used: ";
+    const Profile& profile = session.profile().profile();
+    if (!profile.Device.Defect.empty())
+        return Refusal{unusable + profile.Device.Defect};
+    if (session.profile().cutShort())
+        return Refusal{unusable + profile.Defect};
+    for (const auto& [parameter, value] : options.Settings)
+        if (const Outcome chosen = session.chooseProfileValue(parameter, value); !chosen)
+            return Refusal{unusable + chosen.refusal().Reason};
+    // A shown choice without its encoder value.
+    if (const auto run = session.runOptions(TerminalStartRequest(options)); !run)
+        return Refusal{unusable + run.refusal().Reason};
+    return Done{};
 }
 
 // The preferences' output folder; for an installed copy that holds none, the
@@ -85,34 +95,17 @@ std::string OutputFolderProblem(const std::string& folder)
 
 const std::string NotMedia = "not a video or audio file the encoder can read";
 
-// Probes the files, several at once; their tasks are listed in the order
-// given, each with the sub-folder of its tree.
-void ProbeInto(TaskList& tasks, const std::vector<TreeFile>& files, const RunOptions& run,
-               std::vector<TerminalInput>& inputs)
-{
-    TaskIntake intake(tasks);
-    intake.setEncoderPath(run.EncoderPath);
-    intake.setOutputExtension([extension = run.OutputExtension] { return extension; });
-    for (const TreeFile& file : files)
-        if (intake.enqueue(file.Path, file.RelativeFolder))   // a second spelling of one file is one task
-            inputs.push_back({file.Path, {}});
-    if (intake.busy()) {
-        QEventLoop listing;
-        QObject::connect(&intake, &TaskIntake::drained, &listing, &QEventLoop::quit);
-        listing.exec();
-    }
-}
-
 // Refuses the tasks whose input the probe read as neither video nor audio:
 // the encoder would only fail on them.
-void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
+void RefuseWhatIsNotMedia(Session& session, std::vector<TerminalInput>& inputs)
 {
+    const TaskList& tasks = session.tasks();
     std::vector<int> kept;
     int row = 0;
     for (TerminalInput& input : inputs) {
         if (!input.Refusal.empty())
             continue;
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (task.Facts.HasVideo() || task.Facts.HasAudio()) {
             kept.push_back(row);
         } else {
@@ -124,51 +117,45 @@ void RefuseWhatIsNotMedia(TaskList& tasks, std::vector<TerminalInput>& inputs)
         ++row;
     }
     if (static_cast<int>(kept.size()) != tasks.Count())
-        tasks.Arrange(kept);
+        session.arrangeTasks(kept);
 }
 
 }   // namespace
 
-TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& programFolder)
+Outcome PrepareTerminalRun(const TerminalOptions& options, Session& session)
 {
-    TerminalSetup setup;
-    const std::string folder = programFolder.toStdString();
-    ProfileEntry profile;
-    if (!ChooseProfile(options, folder, profile, setup.Error))
-        return setup;
-    setup.ProfileName = profile.DisplayName;
-    Profile read;
-    try {
-        read = ReadProfile(ProfilesFolder(folder) + profile.FileName);
-    } catch (const std::exception& error) {
-        setup.Error = "The profile \"" + profile.DisplayName + "\" can't be read: " + error.what();
-        return setup;
-    }
-    ProfileRunParameters parameters = ParametersForRun(read, options.Settings);
-    if (!parameters.Error.empty()) {
-        setup.Error = "The profile \"" + profile.DisplayName + "\" can't be used: " + parameters.Error;
-        return setup;
-    }
+    const std::string folder = session.programFolder().toStdString();
+    session.listProfiles();
+    const Result<std::size_t> position = ChooseProfile(options, session.profiles(), folder);
+    if (!position)
+        return position.refusal();
+    if (const Outcome used = UseProfile(options, session, *position); !used)
+        return used;
 
-    std::string problem;   // unreadable preferences: their defaults
-    const PreferenceValues preferences = ReadMainPreferences(folder, problem);
-    RunOptions& run = setup.Options;
-    run.EncoderPath = QString::fromStdString(EncoderPathOf(folder));
-    const std::string outputFolder = Absolute(options.OutputFolder.value_or(StoredOutputFolder(folder, preferences)));
-    run.OutputFolder = AddTrailingBackslash(outputFolder);
-    run.OutputExtension = "." + read.Type;
-    run.Parameters = std::move(parameters.Parameters);
-    run.Parameters.FirstAudioOnly = options.FirstAudioOnly;
-    run.Rename = options.Rename.value_or(!preferences.Overwrite);
-    run.Parameters.KeepFitting = options.KeepFitting.value_or(preferences.KeepFitting);
-    run.Parameters.BurnSubtitles = options.BurnSubtitles || preferences.BurnSubtitles;
-    run.Jobs = options.Jobs;
-    run.StallSeconds = options.StallSeconds.value_or(preferences.StallSeconds);
-    run.End = EndChoices::None();   // a terminal run only reports
-    setup.Error = JobsProblem(options.Jobs, QThread::idealThreadCount());
-    if (setup.Error.empty())
-        setup.Error = OutputFolderProblem(outputFolder);
-    return setup;
+    session.readRunChoices();   // unreadable preferences: their defaults
+    PreferenceValues choices = session.settings();
+    choices.Overwrite = !options.Rename.value_or(!choices.Overwrite);
+    choices.KeepFitting = options.KeepFitting.value_or(choices.KeepFitting);
+    choices.BurnSubtitles = options.BurnSubtitles || choices.BurnSubtitles;
+    choices.Jobs = options.Jobs;
+    choices.StallSeconds = options.StallSeconds.value_or(choices.StallSeconds);
+    choices.End = EndChoices::None();   // a terminal run only reports
+    session.setRunChoices(choices);
+    const std::string outputFolder =
+        AbsolutePath(options.OutputFolder.value_or(StoredOutputFolder(folder, session.storedChoices())));
+    session.setOutputFolder(QString::fromStdString(AddTrailingBackslash(outputFolder)));
+    if (const std::string problem = JobsProblem(options.Jobs, QThread::idealThreadCount()); !problem.empty())
+        return Refusal{problem};
+    if (const std::string problem = OutputFolderProblem(outputFolder); !problem.empty())
+        return Refusal{problem};
+    return Done{};
+}
+
+StartRequest TerminalStartRequest(const TerminalOptions& options)
+{
+    StartRequest request;
+    request.FirstAudioOnly = options.FirstAudioOnly;
+    return request;
 }
 
 bool TerminalInputs::AnyRefused() const
@@ -181,88 +168,60 @@ std::string RefusalLine(const TerminalInput& input)
     return "lumora: " + ShownName(input.Path) + ": " + input.Refusal + "\n";
 }
 
-TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks)
+TerminalInputs ListTerminalInputs(const TerminalOptions& options, Session& session)
 {
     // Whatever the probe reads is taken, so a folder gives every kind of media file.
-    const std::string patterns = BuildSupportedPatterns(BuildMediaExtensions());
-    const CommandLineCandidates candidates = ReadCommandLineCandidates(options.Inputs);
+    AddRules rules;
+    rules.Extensions = BuildMediaExtensions();
+    rules.Named = NamedFiles::AnyExisting;
+    rules.Trees = options.Recursive;
+    rules.Absolute = true;
+    const SortedInputs sorted = session.addCommandLine(options.Inputs, rules);
+    // Probed several at once; their tasks are listed in the order given.
+    if (session.isAdding()) {
+        QEventLoop listing;
+        QObject::connect(&session, &Session::allListed, &listing, &QEventLoop::quit);
+        listing.exec();
+    }
     TerminalInputs listed;
     std::vector<TerminalInput>& inputs = listed.Inputs;
-    if (!candidates.ListFileError.empty())
-        inputs.push_back({candidates.ListFile, candidates.ListFileError});
+    if (!sorted.ListFileError.empty())
+        inputs.push_back({sorted.ListFile, sorted.ListFileError});
+    // Refusals keep their place among the tasks; a second spelling of one file is one task.
+    for (const SortedInput& input : sorted.Inputs)
+        if (!input.Refusal.empty() || input.Queued)
+            inputs.push_back({input.Path, input.Refusal});
+    RefuseWhatIsNotMedia(session, inputs);
 
-    // Refusals keep their place among the tasks; the probed inputs follow them.
-    std::vector<TreeFile> paths;
-    const auto flush = [&] {
-        ProbeInto(tasks, paths, run, inputs);
-        paths.clear();
-    };
-    const auto refuse = [&](const std::string& path, const std::string& why) {
-        flush();
-        inputs.push_back({path, why});
-    };
-    // A name the encoder would be handed changed (not UTF-8, too long) is refused.
-    const auto take = [&](const std::string& path, const std::string& relativeFolder) {
-        if (const std::string problem = InputPathProblem(path); !problem.empty())
-            refuse(path, problem);
-        else
-            paths.push_back({path, relativeFolder});
-    };
-    for (const std::string& candidate : candidates.Paths) {
-        if (const std::string problem = InputPathProblem(candidate); !problem.empty()) {
-            refuse(candidate, problem);
-            continue;
-        }
-        switch (KindOfPath(candidate)) {
-        case PathKind::Folder: {
-            const std::string base = AddTrailingBackslash(Absolute(candidate));
-            if (!options.Recursive) {
-                for (const std::string& name : ListSupportedFiles(base, patterns))
-                    take(base + name, {});
-                break;
-            }
-            const FolderTreeListing tree = ListSupportedTree(base, patterns);
-            for (const TreeFile& file : tree.Files)
-                take(file.Path, file.RelativeFolder);
-            for (const FileProblem& problem : tree.Problems)
-                refuse(problem.Path, problem.Reason);
-            break;
-        }
-        case PathKind::File: take(Absolute(candidate), {}); break;
-        case PathKind::Missing: refuse(candidate, "no such file or folder"); break;
-        default: refuse(candidate, "not a regular file or folder");
-        }
-    }
-    flush();
-    RefuseWhatIsNotMedia(tasks, inputs);
-
+    const TaskList& tasks = session.tasks();
     for (int row = 0; row < tasks.Count(); ++row) {
-        ltvItemData task = tasks.At(row);
+        TaskRecord task = tasks.At(row);
         if (const std::string problem = TrimForRun(options.StartTime, options.EndTime, task); !problem.empty())
             listed.TimesRefused += (listed.TimesRefused.empty() ? "" : "\nlumora: ") + problem;
         else if (options.StartTime || options.EndTime)
-            tasks.Write(row, PartWhole, task);
+            session.editTask(row, PartWhole, task);
     }
     return listed;
 }
 
-std::string ListProfilesText(const TerminalOptions& options, const QString& programFolder, std::string& error)
+Result<std::string> ListProfilesText(const TerminalOptions& options, const QString& programFolder)
 {
     const std::string folder = programFolder.toStdString();
+    const std::vector<ProfileEntry> entries = ListProfiles(folder);
     if (options.Profile) {
-        ProfileEntry chosen;
-        if (!ChooseProfile(options, folder, chosen, error))
-            return {};
+        const Result<std::size_t> position = ChooseProfile(options, entries, folder);
+        if (!position)
+            return position.refusal();
+        const ProfileEntry& chosen = entries[*position];
         try {
             return chosen.DisplayName + "\n" +
                    DescribeParameters(ReadProfile(ProfilesFolder(folder) + chosen.FileName));
         } catch (const std::exception& problem) {
-            error = "The profile \"" + chosen.DisplayName + "\" can't be read: " + problem.what();
-            return {};
+            return Refusal{"The profile \"" + chosen.DisplayName + "\" can't be read: " + problem.what()};
         }
     }
     std::string text;
-    for (const ProfileEntry& entry : ListProfiles(folder))
+    for (const ProfileEntry& entry : entries)
         text += entry.DisplayName + "\n";
     return text;
 }

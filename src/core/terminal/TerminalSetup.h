@@ -1,24 +1,24 @@
 #pragma once
-// What a terminal run works on, made from its options, the preferences and
-// the profiles: the run options and the tasks (inputs probed and trimmed).
+// What a terminal run works on, set up in its session from its options, the
+// preferences and the profiles: the profile with the run's values, the output
+// folder, the run choices, and the tasks (inputs probed and trimmed).
 #include <QString>
 
 #include <string>
 #include <vector>
 
-#include "convert/RunOptions.h"
+#include "base/Result.h"
+#include "session/StartRequest.h"
 #include "terminal/TerminalOptions.h"
 
-class TaskList;
-
-struct TerminalSetup {
-    RunOptions Options;
-    std::string ProfileName;
-    std::string Error;   // not empty: the run can't go on (a usage error)
-};
+class Session;
 
 // The profile, the output folder and the choices; the tasks come after.
-TerminalSetup PrepareTerminalRun(const TerminalOptions& options, const QString& programFolder);
+// Refused, in one sentence, when the run can't go on (a usage error).
+Outcome PrepareTerminalRun(const TerminalOptions& options, Session& session);
+
+// What every start of the run asks beyond the session's settings.
+StartRequest TerminalStartRequest(const TerminalOptions& options);
 
 // One input of a terminal run, in the order given: the next task of the
 // list, or an input that can't be converted and why.
@@ -41,11 +41,11 @@ struct TerminalInputs {
 // folders, a list file's lines) as tasks with their probe results and the
 // --start/--end times. An input that can't be used, or that the probe reads
 // as neither video nor audio, is refused, not listed.
-TerminalInputs ListTerminalInputs(const TerminalOptions& options, const RunOptions& run, TaskList& tasks);
+TerminalInputs ListTerminalInputs(const TerminalOptions& options, Session& session);
 
 // The line standard error shows for a refused input.
 std::string RefusalLine(const TerminalInput& input);
 
 // The profiles, one display name a line; with a profile chosen, its
 // parameters too. Empty when there are none.
-std::string ListProfilesText(const TerminalOptions& options, const QString& programFolder, std::string& error);
+Result<std::string> ListProfilesText(const TerminalOptions& options, const QString& programFolder);

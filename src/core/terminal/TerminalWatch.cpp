@@ -3,13 +3,13 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "base/PathText.h"
 #include "session/Session.h"
 #include "tasks/MediaIntake.h"
 #include "terminal/TerminalInterrupts.h"
 #include "terminal/TerminalLines.h"
+#include "terminal/TerminalSetup.h"
 #include "watch/WatchRun.h"
 
 namespace {
@@ -46,28 +46,25 @@ std::string WatchFolderProblem(const std::string& folder, const std::string& out
 
 }   // namespace
 
-int RunWatch(const TerminalContext& context, const TerminalOptions& options, const TerminalSetup& setup)
+int RunWatch(const TerminalOptions& options, Session& session)
 {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(*options.WatchFolder, error);
-    const std::string folder = error ? *options.WatchFolder : absolute.lexically_normal().string();
-    if (const std::string problem = WatchFolderProblem(folder, setup.Options.OutputFolder, options.Recursive);
-        !problem.empty())
+    const std::string folder = AbsolutePath(*options.WatchFolder);
+    const std::string output = session.outputFolder().toStdString();
+    if (const std::string problem = WatchFolderProblem(folder, output, options.Recursive); !problem.empty())
         return Refuse(problem);
 
-    Session session(context.ProgramFolder);
     WatchSettings settings;
     settings.Folder = AddTrailingBackslash(folder);
     settings.Recursive = options.Recursive;
     settings.SettleSeconds = options.SettleSeconds.value_or(DefaultSettleSeconds);
     settings.Json = options.Json;
-    WatchRun watch(session, setup.Options, settings);
+    WatchRun watch(session, TerminalStartRequest(options), settings);
     std::string problem;
     if (!watch.hold(problem))
         return Refuse(problem);
     if (!watch.load(problem))
-        return Refuse("The state file " + WatchState::PathIn(setup.Options.OutputFolder) + " can't be used (" +
-                      problem + "); move it away to convert everything again.");
+        return Refuse("The state file " + WatchState::PathIn(output) + " can't be used (" + problem +
+                      "); move it away to convert everything again.");
     QObject::connect(&watch, &WatchRun::ended, &watch, [] { QCoreApplication::exit(0); });
     const TerminalInterrupts interrupts(session, [&watch] { watch.finish(); });
     watch.start();

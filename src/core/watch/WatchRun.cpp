@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "convert/BatchEngine.h"
 #include "session/Session.h"
 #include "settings/FileStore.h"
 #include "tasks/FolderTree.h"
@@ -27,29 +26,30 @@ TaskEvent Event(const std::string& input, const std::string& output = {}, const 
 
 }   // namespace
 
-WatchRun::WatchRun(Session& session, RunOptions run, WatchSettings settings, QObject* parent)
+WatchRun::WatchRun(Session& session, StartRequest request, WatchSettings settings, QObject* parent)
     : QObject(parent),
       session_(session),
-      run_(std::move(run)),
+      request_(std::move(request)),
+      outputRoot_(session.outputFolder().toStdString()),
       settings_(std::move(settings)),
-      statePath_(WatchState::PathIn(run_.OutputFolder)),
-      stateFile_(run_.OutputFolder),
-      tree_(settings_.Folder, run_.OutputFolder),
+      statePath_(WatchState::PathIn(outputRoot_)),
+      stateFile_(outputRoot_),
+      tree_(settings_.Folder, outputRoot_),
       watch_(settings_.Folder, settings_.Recursive, settings_.SettleSeconds,
              [this](const std::string& path, const FileStamp& stamp) {
                  return busy_.count(path) != 0 || state_.Handled(path, stamp);
              })
 {
-    session_.setOutputExtension(QString::fromStdString(run_.OutputExtension));
     connect(&watch_, &FolderWatch::found, this,
             [this](const std::string& path) { print(WatchEvent::Found, Event(path)); });
     connect(&watch_, &FolderWatch::settled, this, &WatchRun::onSettled);
-    connect(&session_.intake(), &TaskIntake::drained, this, &WatchRun::onListed);
-    BatchEngine& engine = session_.engine();
-    connect(&engine, &BatchEngine::taskStarted, this,
+    // Nobody is there to answer the check before the start: each batch starts as it comes.
+    request_.Force = true;
+    connect(&session_, &Session::allListed, this, &WatchRun::onListed);
+    connect(&session_, &Session::taskStarted, this,
             [this](int row, const QString&) { print(WatchEvent::Converting, eventOf(row)); });
-    connect(&engine, &BatchEngine::taskFinished, this, &WatchRun::onTaskFinished);
-    connect(&engine, &BatchEngine::ended, this, &WatchRun::onEngineEnded);
+    connect(&session_, &Session::taskFinished, this, &WatchRun::onTaskFinished);
+    connect(&session_, &Session::runEnded, this, &WatchRun::onEngineEnded);
 }
 
 bool WatchRun::hold(std::string& problem)
@@ -73,7 +73,7 @@ bool WatchRun::load(std::string& problem)
 
 void WatchRun::start()
 {
-    print(WatchEvent::Watching, Event(settings_.Folder, run_.OutputFolder));
+    print(WatchEvent::Watching, Event(settings_.Folder, outputRoot_));
     watch_.start();
 }
 
@@ -118,20 +118,26 @@ void WatchRun::next()
         return;
     // One batch, one output folder: the files of the first one's sub-folder.
     const std::string relative = queue_.front().RelativeFolder;
-    session_.tasks().Clear();
+    session_.arrangeTasks({});
     batch_.clear();
     listing_ = true;
+    std::vector<Waiting> taken;
+    std::vector<SortedInput> inputs;
     for (auto file = queue_.begin(); file != queue_.end();) {
         if (file->RelativeFolder != relative) {
             ++file;
             continue;
         }
         batch_[file->Path] = *file;
-        if (!session_.intake().enqueue(file->Path))
-            fail(*file, "it is listed twice");
+        taken.push_back(*file);
+        inputs.push_back({file->Path, {}, {}, false});
         file = queue_.erase(file);
     }
-    if (!session_.intake().busy())
+    session_.queue(inputs);
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (!inputs[i].Queued)
+            fail(taken[i], "it is listed twice");
+    if (!session_.isAdding())
         onListed();
 }
 
@@ -152,43 +158,50 @@ void WatchRun::onListed()
 
 void WatchRun::convertListed()
 {
-    TaskList& tasks = session_.tasks();
+    const TaskList& tasks = session_.tasks();
     std::vector<int> kept;
     for (int row = 0; row < tasks.Count(); ++row) {
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (task.Facts.HasVideo() || task.Facts.HasAudio())
             kept.push_back(row);
         else if (const auto file = batch_.find(task.InputFile); file != batch_.end())
             fail(file->second, NotMedia);
     }
     if (static_cast<int>(kept.size()) != tasks.Count())
-        tasks.Arrange(kept);
+        session_.arrangeTasks(kept);
     if (tasks.Count() == 0) {
         next();
         return;
     }
-    RunOptions options = run_;
     const std::string relative = batch_.begin()->second.RelativeFolder;
-    const std::optional<std::string> folder = MirroredOutputFolder(run_.OutputFolder, relative);
+    const std::optional<std::string> folder = MirroredOutputFolder(outputRoot_, relative);
     if (!folder || !QDir().mkpath(QString::fromStdString(*folder))) {
-        for (int row = 0; row < tasks.Count(); ++row)
-            fail(batch_[tasks.At(row).InputFile], "its output folder " + folder.value_or(relative) + " can't be made");
-        tasks.Clear();
-        next();
+        failBatch("its output folder " + folder.value_or(relative) + " can't be made");
         return;
     }
-    options.OutputFolder = *folder;
+    session_.setOutputFolder(QString::fromStdString(*folder));
+    StartRequest request = request_;
     // No task takes the name of an earlier input's output; a changed file may
     // replace its own (with Overwrite).
     for (int row = 0; row < tasks.Count(); ++row)
         for (std::string& output : state_.OutputsBesides(tasks.At(row).InputFile))
-            options.KeepOutputs.push_back(std::move(output));
-    session_.start(options);
+            request.KeepOutputs.push_back(std::move(output));
+    if (const auto started = session_.start(request); !started)
+        failBatch(started.refusal().Reason);
+}
+
+void WatchRun::failBatch(const std::string& reason)
+{
+    const TaskList& tasks = session_.tasks();
+    for (int row = 0; row < tasks.Count(); ++row)
+        fail(batch_[tasks.At(row).InputFile], reason);
+    session_.arrangeTasks({});
+    next();
 }
 
 void WatchRun::onTaskFinished(int row)
 {
-    const ltvItemData& task = session_.tasks().At(row);
+    const TaskRecord& task = session_.tasks().At(row);
     const auto file = batch_.find(task.InputFile);
     const TaskEvent event = eventOf(row);
     if (task.Status == TaskState::Stopped) {
@@ -240,7 +253,7 @@ void WatchRun::fail(const Waiting& file, const std::string& reason)
 
 TaskEvent WatchRun::eventOf(int row) const
 {
-    const ltvItemData& task = session_.tasks().At(row);
+    const TaskRecord& task = session_.tasks().At(row);
     TaskEvent event;
     event.Input = task.InputFile;
     event.Output = task.Outcome.Output;

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "convert/RunOptions.h"
+#include "session/StartRequest.h"
 #include "terminal/WatchLines.h"
 #include "watch/FolderWatch.h"
 #include "watch/WatchState.h"
@@ -31,9 +31,9 @@ struct WatchSettings {
 class WatchRun : public QObject {
     Q_OBJECT
 public:
-    // run: the options every batch starts from (its output folder the root
-    // of the outputs).
-    WatchRun(Session& session, RunOptions run, WatchSettings settings, QObject* parent = nullptr);
+    // The session's output folder is the root of the outputs; every batch
+    // starts with the request (and the outputs of earlier conversions kept).
+    WatchRun(Session& session, StartRequest request, WatchSettings settings, QObject* parent = nullptr);
 
     // Takes the output folder for this watcher; false, with the reason, when
     // another watcher has it.
@@ -66,11 +66,14 @@ private:
     // Keeps what a version of a file came to, on disk at once.
     void record(const Waiting& file, bool completed, const std::string& output, const std::string& reason);
     void fail(const Waiting& file, const std::string& reason);
+    // Every task of the batch fails for the reason, and the next batch begins.
+    void failBatch(const std::string& reason);
     TaskEvent eventOf(int row) const;
     void print(WatchEvent kind, const TaskEvent& event) const;
 
     Session& session_;
-    RunOptions run_;
+    StartRequest request_;
+    std::string outputRoot_;
     WatchSettings settings_;
     std::string statePath_;
     WatchState state_;

@@ -16,6 +16,11 @@ class TAboutForm : public OwnedDialog {
 public:
     TAboutForm(QWidget* owner, Platform& platform, const QString& versionText);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void BuildContents() override;
+
+private:
     // Each opens the address its label stands for with the desktop.
     void labWebsiteClick();
     void labMoreClick();
@@ -37,11 +42,6 @@ public:
     QLabel* Label10 = nullptr;
     QPushButton* btnOK = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void BuildContents() override;
-
-private:
     void open(const QString& address);
 
     Platform& platform_;

@@ -38,15 +38,15 @@ public:
     std::function<void()> onOpenFolder;
     std::function<void()> onClose;   // closed without Retry (Close or the window's close button)
 
+protected:
+    void FormClose() override;
+
+private:
     QLabel* labCounts = nullptr;
     QTreeWidget* ltvFailed = nullptr;
     QPushButton* btnRetry = nullptr;
     QPushButton* btnOpenFolder = nullptr;
     QPushButton* btnClose = nullptr;
 
-protected:
-    void FormClose() override;
-
-private:
     bool retrying_ = false;
 };

@@ -10,5 +10,6 @@ class TProcessForm : public OwnedDialog {
 public:
     explicit TProcessForm(QWidget* mainWindow);
 
+private:
     QPushButton* btnStop = nullptr;
 };

@@ -31,18 +31,18 @@ std::string SelectedProfileFile(const QString& programFolder, const QComboBox* c
     return ProfileFileOf(programFolder.toStdString(), entries, name);
 }
 
-void ReportProfileLoad(Platform& platform, QWidget* owner, const std::string& file, const ProfileLoadResult& result)
+void ReportProfileLoad(Platform& platform, QWidget* owner, const std::string& file, const Result<ProfileLoad>& load)
 {
     const QString shownFile = QString::fromStdString(file);
-    if (!result.Unreadable.empty()) {
+    if (!load) {
         ReportProfileProblem(platform, owner,
                              QStringLiteral("The profile \"%1\" can't be read.\n\n%2")
-                                 .arg(shownFile, QString::fromStdString(result.Unreadable)));
-    } else if (!result.Defect.empty()) {
+                                 .arg(shownFile, QString::fromStdString(load.refusal().Reason)));
+    } else if (!load->Defect.empty()) {
         ReportProfileProblem(platform, owner,
                              QStringLiteral("The profile \"%1\" is faulty and was loaded only up to the "
                                             "faulty parameter.\n\n%2")
-                                 .arg(shownFile, QString::fromStdString(result.Defect)));
+                                 .arg(shownFile, QString::fromStdString(load->Defect)));
     }
 }
 

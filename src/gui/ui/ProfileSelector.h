@@ -22,7 +22,7 @@ std::string SelectedProfileFile(const QString& programFolder, const QComboBox* c
 
 // Tells the user, in one message owned by `owner`, about a profile file that
 // can't be read or was loaded only up to a faulty parameter.
-void ReportProfileLoad(Platform& platform, QWidget* owner, const std::string& file, const ProfileLoadResult& result);
+void ReportProfileLoad(Platform& platform, QWidget* owner, const std::string& file, const Result<ProfileLoad>& load);
 
 // One message naming the profile files left out of the selector, if any.
 void ReportUnlistedProfiles(Platform& platform, QWidget* owner, const std::vector<std::string>& files);

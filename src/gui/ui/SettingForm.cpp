@@ -240,6 +240,9 @@ void TSettingForm::BuildContents()
                                       vleAudio, false);
     secAdvanced = new CollapsibleSection(QStringLiteral("Advanced"), QStringLiteral("panAdvanced"),
                                          QStringLiteral("btnAdvanced"), vleAdvanced, false);
+    secVideo->setObjectName(QStringLiteral("secVideo"));
+    secAudio->setObjectName(QStringLiteral("secAudio"));
+    secAdvanced->setObjectName(QStringLiteral("secAdvanced"));
     StackSections(ScrollBox1, {secVideo, secAudio, secAdvanced});
 
     gridsView_ = new ParameterGridsView(grids(), this);
@@ -449,10 +452,10 @@ void TSettingForm::cmbProfileChange()
 {
     ensureBuilt();
     const std::string file = selectedProfileFile();
-    const ProfileLoadResult result = LoadEditedProfile(file, profile_);
-    if (result.Loaded)
+    const Result<ProfileLoad> load = LoadEditedProfile(file, profile_);
+    if (load && load->Found)
         gridsView_->showProfile(profile_);
-    ReportProfileLoad(platform_, this, file, result);
+    ReportProfileLoad(platform_, this, file, load);
 }
 
 void TSettingForm::btnSaveAsClick()

@@ -41,6 +41,18 @@ public:
     void showGeneralPage();
     void showProfilesPage(int profilePosition);
 
+signals:
+    // The preferences file can't be read or written.
+    void preferencesProblem(const QString& reason);
+    // OK wrote the grids into this profile's file.
+    void profileSaved(const QString& profileName);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // The rest of the Profiles page.
+    void BuildContents() override;
+
+private:
     // The General page's values, and setting them (rdbRename follows rdbOverWrite).
     PreferenceValues preferenceValues() const;
     void showPreferenceValues(const PreferenceValues& values);
@@ -91,18 +103,6 @@ public:
     ValueListGrid* vleAudio = nullptr;
     ValueListGrid* vleAdvanced = nullptr;
 
-signals:
-    // The preferences file can't be read or written.
-    void preferencesProblem(const QString& reason);
-    // OK wrote the grids into this profile's file.
-    void profileSaved(const QString& profileName);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    // The rest of the Profiles page.
-    void BuildContents() override;
-
-private:
     void BuildLayout();
     void BuildGeneralPage();
     void BuildRunControls(QWidget* page);

@@ -14,16 +14,6 @@ class TSizeForm : public OwnedDialog {
 public:
     TSizeForm(QWidget* owner, Platform& platform);
 
-    void btnOKClick();
-    void btnCancelClick();
-
-    QLabel* labWidth = nullptr;
-    QLineEdit* edtWidth = nullptr;
-    QLabel* labHeight = nullptr;
-    QLineEdit* edtHeight = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
-
 signals:
     // OK with two whole numbers, before the dialog closes.
     void sizeChosen(const QString& size);
@@ -36,6 +26,16 @@ protected:
     void FormClose() override;
 
 private:
+    void btnOKClick();
+    void btnCancelClick();
+
+    QLabel* labWidth = nullptr;
+    QLineEdit* edtWidth = nullptr;
+    QLabel* labHeight = nullptr;
+    QLineEdit* edtHeight = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
     // False (after telling the user and focusing the box) when the text is not a whole number.
     bool checkWholeNumber(QLineEdit* box, const QString& caption, const QString& text);
 

@@ -17,12 +17,10 @@
 #include <cstdio>
 
 #include "base/ExitStatus.h"
-#include "convert/BatchEngine.h"
 #include "window/BatchRunState.h"
 #include "platform/Platform.h"
 #include "ui/BatchSummaryForm.h"
 #include "session/Session.h"
-#include "window/IntakeQueue.h"
 #include "tasks/TaskList.h"
 #include "tasks/TaskRecord.h"
 
@@ -51,25 +49,23 @@ QString FromStd(const std::string& text)
 BatchRunState::BatchRunState() = default;
 BatchRunState::~BatchRunState() = default;
 
-BatchRun::BatchRun(Session& session, Platform& platform, IntakeQueue& intake, BatchRunState& state, const RunView& view)
+BatchRun::BatchRun(Session& session, Platform& platform, BatchRunState& state, const RunView& view)
     : session_(session),
       platform_(platform),
-      intake_(intake),
       state_(state),
       view_(view)
 {
     view_.Window.installEventFilter(this);
     view_.List.viewport()->installEventFilter(this);
-    BatchEngine& run = engine();
-    connect(&run, &BatchEngine::taskStarted, this, &BatchRun::onTaskStarted);
-    connect(&run, &BatchEngine::progressChanged, this, &BatchRun::showProgress);
-    connect(&run, &BatchEngine::currentReset, this, [this] {
+    connect(&session_, &Session::taskStarted, this, &BatchRun::onTaskStarted);
+    connect(&session_, &Session::progressChanged, this, &BatchRun::showProgress);
+    connect(&session_, &Session::currentReset, this, [this] {
         view_.CurrentBar.setValue(0);
         showPercent(&view_.CurrentPercent, 0);
     });
-    connect(&run, &BatchEngine::cancelled, this, &BatchRun::onCancelled);
-    connect(&run, &BatchEngine::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
-    connect(&run, &BatchEngine::finished, this, &BatchRun::onFinished);
+    connect(&session_, &Session::runCancelled, this, &BatchRun::onCancelled);
+    connect(&session_, &Session::encoderNotStarted, this, &BatchRun::onEncoderNotStarted);
+    connect(&session_, &Session::runFinished, this, &BatchRun::onFinished);
     // Takes effect at once, whenever in the run it is ticked or unticked.
     connect(&view_.StopAfterCurrent, &QCheckBox::toggled, this, [this](bool on) { session_.stopAfterCurrent(on); });
 }
@@ -81,14 +77,9 @@ BatchRunState& BatchRun::state() const
     return state_;
 }
 
-BatchEngine& BatchRun::engine() const
-{
-    return session_.engine();
-}
-
 qint64 BatchRun::encoderProcessId() const
 {
-    return engine().EncoderProcessId();
+    return session_.encoderProcessId();
 }
 
 EndChoices BatchRun::endChoices() const
@@ -96,24 +87,14 @@ EndChoices BatchRun::endChoices() const
     return session_.endChoices();
 }
 
-RunOptions BatchRun::runOptions(const ProfileArguments& parameters) const
+bool BatchRun::AskToStartAnyway(const std::string& problem)
 {
-    RunOptions options = session_.runOptions(parameters);
-    options.SkipComplete = retrying_;
-    return options;
-}
-
-bool BatchRun::ConfirmStart(const ProfileArguments& parameters)
-{
-    const std::string problem = session_.checkBeforeStart(runOptions(parameters));
-    if (problem.empty())
-        return true;
     const QString text = QString::fromStdString(problem) + QStringLiteral("\n\nStart the conversion all the same?");
     return platform_.showMessage(&view_.Window, QStringLiteral("Before Start"), text, MessageIcon::Warning,
                                  MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
-void BatchRun::ConvertTasks(const ProfileArguments& parameters)
+void BatchRun::RunStarted()
 {
     for (QLabel* label : {&view_.ConvertingFile, &view_.Elapsed, &view_.Remaining})
         label->clear();
@@ -127,10 +108,8 @@ void BatchRun::ConvertTasks(const ProfileArguments& parameters)
     state().ElapsedSeconds = 0;
     state().RemainingSeconds = 0;
     view_.Clock.start();
-    session_.start(runOptions(parameters));
     // Ticked while the inputs were still being listed.
     session_.stopAfterCurrent(view_.StopAfterCurrent.isChecked());
-    retrying_ = false;
 }
 
 void BatchRun::onTaskStarted(int, const QString& fileName)
@@ -167,7 +146,7 @@ void BatchRun::onFinished(BatchEndAction action, int failedTasks, int allTasks)
     if (action.EndsProgram) {
         view_.Window.close();
     } else if (!summary) {   // a summary shows after the run has ended, so the window is free for a retry
-        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks, engine().NotStarted())), false);
+        message(CompleteCaption, FromStd(BatchEndText(failedTasks, allTasks, session_.notStarted())), false);
         if (endChoices()[EndAction::OpenFolder])
             platform_.openWithDesktop(&view_.Window, session_.outputFolder());
     }
@@ -182,10 +161,10 @@ void BatchRun::showSummary()
 {
     const TaskList& tasks = session_.tasks();
     BatchSummary summary;
-    summary.Counts = CountOutcomes(tasks);
+    summary.Counts = session_.countOutcomes();
     summary.OutputFolder = session_.outputFolder();
     for (int row = 0; row < tasks.Count(); ++row) {
-        const ltvItemData& task = tasks.At(row);
+        const TaskRecord& task = tasks.At(row);
         if (task.Status != TaskState::Failed)
             continue;
         summary.FailedTasks.push_back(
@@ -196,7 +175,7 @@ void BatchRun::showSummary()
     summary_ = new TBatchSummaryForm(&view_.Window, summary);
     const QString folder = session_.outputFolder();
     summary_->onOpenFolder = [this, folder] { platform_.openWithDesktop(summary_, folder); };
-    summary_->onRetry = [this] { RetryFailed(); };
+    summary_->onRetry = [this] { emit retryRequested(); };
     // The user's choice to see the folder holds once the report is dismissed.
     summary_->onClose = [this, folder] {
         if (endChoices()[EndAction::OpenFolder])
@@ -210,27 +189,9 @@ TBatchSummaryForm* BatchRun::summaryForm() const
     return summary_;
 }
 
-void BatchRun::RetryFailed()
-{
-    retrying_ = true;
-    emit startRequested();
-    retrying_ = false;
-    // A retry that could not start (the output folder is gone, the profile
-    // can't be used) leaves the failures and their reasons as they were.
-    if (engine().ConvertState() == BatchEngine::Idle)
-        return;
-    // The engine has taken the tasks but starts none before the next turn.
-    ltvItemData reset;
-    reset.Status = TaskState::Ok;
-    TaskList& tasks = session_.tasks();
-    for (int row = 0; row < tasks.Count(); ++row)
-        if (tasks.At(row).Status == TaskState::Failed)
-            tasks.Write(row, PartStatus, reset);
-}
-
 void BatchRun::reportFailuresOnExit()
 {
-    const std::vector<QString> lines = engine().FailureLines();
+    const std::vector<QString> lines = session_.failureLines();
     if (lines.empty())
         return;
     // Nobody is left to read a message: a script or the session sees the
@@ -248,7 +209,7 @@ void BatchRun::tellTheDesktop()
         return;
     if (!session_.settings().DesktopNotify)
         return;
-    const BatchCounts counts = CountOutcomes(session_.tasks());
+    const BatchCounts counts = session_.countOutcomes();
     QPointer<QWidget> window(&view_.Window);
     platform_.notify(QStringLiteral("Conversion finished"),
                      QStringLiteral("%1 completed, %2 failed").arg(counts.Completed).arg(counts.Failed), [window] {
@@ -283,7 +244,7 @@ void BatchRun::StartWhenListed()
     view_.StartButton.hide();
     view_.StopButton.show();
     connect(
-        &intake_, &IntakeQueue::drained, this,
+        &session_, &Session::allListed, this,
         [this] {
             if (!waitingForInputs_)
                 return;
@@ -308,28 +269,28 @@ void BatchRun::Stop()
         view_.StopAfterCurrent.setChecked(false);
         return;
     }
-    engine().Stop();
+    session_.stop();
 }
 
 void BatchRun::StopRunForClose()
 {
-    if (engine().ConvertState() == BatchEngine::Idle || finishing_)
+    if (!session_.isRunning() || finishing_)
         return;
-    engine().Abort();
+    session_.abort();
     view_.Clock.stop();
     endRun(true);
 }
 
 TaskOutcome BatchRun::outcomeOf(int row) const
 {
-    ltvItemData task;
+    TaskRecord task;
     session_.tasks().Read(row, PartOutcome, task);
     return task.Outcome;
 }
 
 QString BatchRun::FailureReason(int row) const
 {
-    ltvItemData task;
+    TaskRecord task;
     session_.tasks().Read(row, PartStatus, task);
     if (task.Status != TaskState::Failed)
         return {};
@@ -360,12 +321,14 @@ QString BatchRun::StatusToolTip(int row) const
 
 void BatchRun::showProgress()
 {
-    view_.CurrentBar.setValue(engine().CurrentBar());
-    view_.TotalBar.setValue(engine().TotalBar());
-    showPercent(&view_.CurrentPercent, view_.CurrentBar.value());
-    showPercent(&view_.TotalPercent, view_.TotalBar.value());
-    if (view_.TotalBar.value() != publishedPercent_) {   // docks need no more than whole percents
-        publishedPercent_ = view_.TotalBar.value();
+    const int current = session_.currentPercent();
+    const int total = session_.totalPercent();
+    view_.CurrentBar.setValue(current);
+    view_.TotalBar.setValue(total);
+    showPercent(&view_.CurrentPercent, current);
+    showPercent(&view_.TotalPercent, total);
+    if (total != publishedPercent_) {   // docks need no more than whole percents
+        publishedPercent_ = total;
         platform_.publishProgress(publishedPercent_ / 100.0, true);
     }
 }

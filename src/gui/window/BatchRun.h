@@ -1,7 +1,7 @@
 #pragma once
-// The batch run as the main window shows it: hands the session the run with
-// the profile's arguments, forwards Stop to the engine, and shows what the
-// engine reports (current file, bars, messages, the end action) in the
+// The batch run as the main window shows it: asks the user what a Start
+// refused for, forwards Stop to the session, and shows what the session
+// reports of its run (current file, bars, messages, the end action) in the
 // window's run strip.
 #include <QObject>
 #include <QPointer>
@@ -9,13 +9,11 @@
 
 #include <optional>
 
+#include <string>
+
 #include "convert/BatchOutcome.h"
-#include "convert/CommandLine.h"
-#include "convert/RunOptions.h"
 #include "tasks/TaskRecord.h"
 
-class BatchEngine;
-class IntakeQueue;
 class QCheckBox;
 class Platform;
 class QHelpEvent;
@@ -51,17 +49,16 @@ class BatchRun : public QObject {
     Q_OBJECT
 
 public:
-    BatchRun(Session& session, Platform& platform, IntakeQueue& intake, BatchRunState& state, const RunView& view);
+    BatchRun(Session& session, Platform& platform, BatchRunState& state, const RunView& view);
     ~BatchRun() override;
 
-    // Prepares the window and has the engine convert the tasks from the first
-    // row to the last; returns at once. When the run has ended, ended() is
-    // emitted (the window enables its controls again on it).
-    void ConvertTasks(const ProfileArguments& parameters);
-    // The check before Start: when the outputs may not fit or a folder can't
-    // be written, the user is told so once and asked whether to go on. True
-    // when the run may start.
-    bool ConfirmStart(const ProfileArguments& parameters);
+    // The session has started a run: the window's run strip shows it from
+    // the start. When the run has ended, ended() is emitted (the window
+    // enables its controls again on it).
+    void RunStarted();
+    // The check before Start found that the outputs may not fit or a folder
+    // can't be written: the user is told so and asked whether to go on.
+    bool AskToStartAnyway(const std::string& problem);
     // Start pressed while inputs are still being listed: the window says so,
     // and Start is pressed again once the last of them is in the list. Stop
     // meanwhile gives up the wait.
@@ -85,24 +82,21 @@ public:
     qint64 encoderProcessId() const;
     // The summary of the last batch that ended with failed tasks; nullptr before one.
     TBatchSummaryForm* summaryForm() const;
-    // Start runs again with the same settings, converting only the tasks not
-    // complete; once it has begun the failed tasks show "OK" again. One that
-    // can't begin leaves them failed, with their reasons.
-    void RetryFailed();
-
 signals:
     void ended();
-    // Start again: a retry of the failed tasks, or the inputs a run waited for are listed.
+    // Start again: the inputs a run waited for are listed.
     void startRequested();
+    // Start again with the same settings, converting only the tasks not
+    // complete; once it has begun the failed tasks show "OK" again. One that
+    // can't begin leaves them failed, with their reasons.
+    void retryRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BatchRunState& state() const;
-    BatchEngine& engine() const;
     EndChoices endChoices() const;
-    RunOptions runOptions(const ProfileArguments& parameters) const;
     TaskOutcome outcomeOf(int row) const;
 
     void onTaskStarted(int row, const QString& fileName);
@@ -124,12 +118,10 @@ private:
 
     Session& session_;
     Platform& platform_;
-    IntakeQueue& intake_;
     BatchRunState& state_;
     RunView view_;
     bool waitingForInputs_ = false;
     bool finishing_ = false;   // completion actions under way
     int publishedPercent_ = -1;
-    bool retrying_ = false;   // the next run leaves completed tasks alone
     QPointer<TBatchSummaryForm> summary_;
 };

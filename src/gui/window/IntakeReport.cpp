@@ -1,30 +1,13 @@
 #include "window/IntakeReport.h"
 
 #include "platform/Platform.h"
-#include "tasks/MediaIntake.h"
 
-bool IntakeReport::acceptBytes(const std::string& path)
+IntakeReport::IntakeReport(const SortedInputs& sorted)
+    : leftOut_(sorted.LeftOut)
 {
-    const std::string problem = InputPathProblem(path);
-    if (!problem.empty())
-        problems_.push_back({path, problem});
-    return problem.empty();
-}
-
-std::string IntakeReport::textProblem(const QString& path)
-{
-    const std::string bytes = path.toStdString();
-    if (path.contains(QChar::ReplacementCharacter) && KindOfPath(bytes) == PathKind::Missing)
-        return NameNotUtf8Reason;
-    return InputPathProblem(bytes);
-}
-
-bool IntakeReport::acceptText(const QString& path)
-{
-    const std::string problem = textProblem(path);
-    if (!problem.empty())
-        problems_.push_back({path.toStdString(), problem});
-    return problem.empty();
+    for (const SortedInput& input : sorted.Inputs)
+        if (!input.Refusal.empty())
+            problems_.push_back({input.Path, input.Refusal});
 }
 
 void IntakeReport::show(Platform& platform, QWidget* owner, const QString& caption) const

@@ -18,7 +18,6 @@
 #include "app/ProgramInfo.h"
 #include "settings/StartupValues.h"
 #include "programfolder/UserProgramFolder.h"
-#include "convert/BatchEngine.h"
 #include "window/BatchRunState.h"
 #include "platform/Platform.h"
 #include "preview/PreviewPlayer.h"
@@ -26,7 +25,6 @@
 #include "tasks/TaskList.h"
 #include "session/Session.h"
 #include "window/BatchRun.h"
-#include "window/IntakeQueue.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
 #include "ui/SettingForm.h"
@@ -42,11 +40,14 @@ TMainForm::TMainForm(Session& session, Platform& platform, const QStringList& ar
     BuildWindow();
     batch_ = std::make_unique<BatchRunState>();
     BuildLayout();
-    ShowTaskList(tasks(), *ltvTask);
+    ShowTaskList(session_.tasks(), *ltvTask);
     taskOutputTip_ = new TaskOutputTip(session_, *ltvTask);
     // The empty list's cover gives way to the first task, however it came
-    // (an input added, or the tasks of the last session restored).
-    connect(&tasks(), &TaskList::appended, panbg, &QWidget::hide);
+    // (an input added, or the tasks of the last session restored), and as
+    // soon as something is on its way.
+    connect(&session_.tasks(), &TaskList::appended, panbg, &QWidget::hide);
+    connect(&session_, &Session::inputsQueued, panbg, &QWidget::hide);
+    connect(&session_, &Session::lastListed, this, &TMainForm::EnableCommandsWhenRows);
     // The output folder box shows the session's folder and edits it.
     connect(edtOutputdir, &QLineEdit::textChanged, &session_, &Session::setOutputFolder);
     connect(&session_, &Session::outputFolderChanged, edtOutputdir, [this](const QString& folder) {
@@ -75,21 +76,6 @@ const QString& TMainForm::outputExtension() const
     return session_.outputExtension();
 }
 
-IntakeQueue& TMainForm::intakeQueue()
-{
-    if (!intakeQueue_) {
-        intakeQueue_ = new IntakeQueue(session_.intake(), *this);
-        // The empty list's cover gives way as soon as something is on its way.
-        connect(intakeQueue_, &IntakeQueue::queued, panbg, &QWidget::hide);
-        connect(intakeQueue_, &IntakeQueue::lastListed, this, &TMainForm::EnableCommandsWhenRows);
-        connect(&session_.intake(), &TaskIntake::listed, this, [this](int, const ProbeResult& probe) {
-            ProbeLength = QString::fromStdString(probe.Length);
-            ProbeSize = QString::fromStdString(probe.Size);
-        });
-    }
-    return *intakeQueue_;
-}
-
 BatchRun& TMainForm::batchRun()
 {
     if (!batch_->Run) {
@@ -97,21 +83,16 @@ BatchRun& TMainForm::batchRun()
             *this,           *ltvTask,  *labConvertingFile,  *labElapsed, *labRemaining,    *pgbCurrent,
             *labCurProgress, *pgbTotal, *labTotalProgress,   *timerTime,  *panBottomCenter, *panBottomLeft,
             *imgStart,       *imgStop,  *chkStopAfterCurrent};
-        batch_->Run = std::make_unique<BatchRun>(session_, platform_, intakeQueue(), *batch_, view);
+        batch_->Run = std::make_unique<BatchRun>(session_, platform_, *batch_, view);
         connect(batch_->Run.get(), &BatchRun::ended, this, &TMainForm::EnableAfterRun);
         connect(batch_->Run.get(), &BatchRun::startRequested, this, &TMainForm::tbtnStartClick);
+        connect(batch_->Run.get(), &BatchRun::retryRequested, this, [this] {
+            StartRequest retry;
+            retry.Retry = true;
+            StartConversion(retry);
+        });
     }
     return *batch_->Run;
-}
-
-TaskList& TMainForm::tasks() const
-{
-    return session_.tasks();
-}
-
-BatchEngine& TMainForm::engine() const
-{
-    return session_.engine();
 }
 
 void TMainForm::attachDialogs(TProcessForm* process, TAboutForm* about, TSettingForm* setting, TSizeForm* size)
@@ -218,7 +199,7 @@ void TMainForm::ReportPreferencesProblem(const QString& reason)
 
 int TMainForm::convertState() const
 {
-    return engine().ConvertState();
+    return session_.runState();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -252,6 +233,8 @@ void TMainForm::PrepareDialogs(std::size_t next)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // What is still on its way is dropped with the window.
+    session_.cancelAdding();
     FormClose();
     event->accept();
 }

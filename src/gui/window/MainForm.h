@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/CommandLine.h"
-#include "tasks/RemovedTasks.h"
+#include "session/StartRequest.h"
+#include "tasks/InputSorting.h"
 #include "tasks/TaskRecord.h"
 
 class Platform;
@@ -40,13 +40,9 @@ class QTreeWidget;
 class QPlainTextEdit;
 struct BatchRunState;
 class PreviewPlayer;
-class TaskList;
-class BatchEngine;
 class BatchRun;
-class IntakeQueue;
 class TaskOutputTip;
 class Session;
-class IntakeReport;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -84,9 +80,6 @@ private:
         std::vector<QAction*> Commands;
     };
     RunLockedControls LockedControls() const;
-    // Queues the supported files directly in the folder; names that can't
-    // become tasks go to the report.
-    void ScanFolder(const std::string& folder, IntakeReport& report);
     // The backgrounds and the flat buttons' glyphs.
     void PaintPictures();
     // The options grid shows no task.
@@ -108,11 +101,7 @@ private:
     TSizeForm* sizeForm() const { return sizeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     int convertState() const;
-    // The core the window shows: the tasks and the engine that converts them.
-    TaskList& tasks() const;
-    BatchEngine& engine() const;
-    // The window's side of adding media and of the batch run, made on first use.
-    IntakeQueue& intakeQueue();
+    // The window's side of the batch run, made on first use.
     BatchRun& batchRun();
     BatchRunState& runState() { return *batch_; }
 
@@ -148,8 +137,8 @@ private:
     void bbtnSettingClick();
 
     // ---- task list ----
-    void GetItemData(int row, int part, ltvItemData& record) const;
-    void SetItemData(int row, int part, ltvItemData record);
+    void GetItemData(int row, int part, TaskRecord& record) const;
+    void SetItemData(int row, int part, TaskRecord record);
     void tbtnRemoveClick();
     void tbtnClearClick();
     // Ctrl+Z: puts back what the last Remove or Clear took, selected.
@@ -170,9 +159,11 @@ private:
     int SelectedTask() const;   // first selected row, -1 when none
 
     // ---- adding media ----
-    // Queues the path; its task is listed once probed, in the order queued.
-    void AddTask(const QString& path);
-    void AddFolder(const QString& folder);
+    // How the window takes what it is given: the accepted input types; a
+    // named file as `named` says; folders as trees or not.
+    AddRules addRules(NamedFiles named, bool trees) const;
+    // The supported files directly in the folder, or in its whole tree.
+    void AddFolder(const QString& folder, bool tree);
     void tbtnAddFileClick();
     void tbtnAddDirClick();
     // Add Folder Tree: every supported file of a folder's whole tree, each
@@ -182,6 +173,9 @@ private:
 
     // ---- conversion ----
     void tbtnStartClick();
+    // Start as asked: the session starts the run, or the window shows why not
+    // (and asks whether to go on when only the check before the start stands against it).
+    void StartConversion(StartRequest request);
     void tbtnStopClick();
     void imgStartClick();
     void imgStopClick();
@@ -206,10 +200,8 @@ private:
     void tbtnAboutClick();
     void tbtnHelpClick();
 
-    // Shared values set at start-up or by a profile load.
+    // Set at start-up.
     QString HelpFile;
-    QString ProbeLength;
-    QString ProbeSize;
 
     // Controls, named as the window's objectNames.
     QFrame* panTop = nullptr;
@@ -321,10 +313,6 @@ private:
     void ConnectHandlers();
     void ReadVersion();
     void ShowProgramIdentity();
-    // The session's profile arguments; nothing (after a message) when the
-    // profile can't be used.
-    std::optional<ProfileArguments> profileArguments();
-
     Session& session_;
     Platform& platform_;
     QString versionText_;
@@ -344,7 +332,5 @@ private:
 
     std::unique_ptr<BatchRunState> batch_;
     std::unique_ptr<PreviewPlayer> preview_;
-    IntakeQueue* intakeQueue_ = nullptr;       // a child of the window
     TaskOutputTip* taskOutputTip_ = nullptr;   // a child of the list
-    RemovedTasks removedTasks_;                // what Remove and Clear took, for Undo
 };

@@ -1,17 +1,14 @@
 // The ways of adding media: the Add File dialog, the Add Dir and Add Folder
 // Tree pickers, items dropped on the window and the command line at start-up.
+// The session sorts and lists them; the window tells what it could not take.
 #include "window/MainForm.h"
 #include "session/Session.h"
 
 #include <QTreeWidget>
 
-#include "base/PathText.h"
 #include "platform/Platform.h"
-#include "window/IntakeQueue.h"
 #include "window/IntakeReport.h"
-#include "tasks/FolderTree.h"
-#include "tasks/MediaIntake.h"
-#include "settings/StartupValues.h"
+#include "tasks/InputSorting.h"
 
 namespace {
 
@@ -43,70 +40,39 @@ std::string AsSentence(std::string reason)
     return reason + ".";
 }
 
-// Every media type, whatever the window takes now.
-std::string MediaPatterns()
-{
-    return BuildSupportedPatterns(BuildMediaExtensions());
-}
-
-QString ListFileMessage(const QString& listFile, const std::string& error)
+QString ListFileMessage(const std::string& listFile, const std::string& error)
 {
     // A name that was not UTF-8 is the reason, not the "no such file" it leads to.
-    const std::string problem = IntakeReport::textProblem(listFile);
+    const std::string problem = PathProblem(listFile, true);
     return QStringLiteral("The list of input files can't be opened:\n%1\n\n%2\n\n"
                           "The program starts without these inputs.")
-        .arg(listFile, QString::fromStdString(problem.empty() ? error : AsSentence(problem)));
+        .arg(QString::fromStdString(listFile), QString::fromStdString(problem.empty() ? error : AsSentence(problem)));
 }
 
 }   // namespace
 
-void TMainForm::ScanFolder(const std::string& folder, IntakeReport& report)
+AddRules TMainForm::addRules(NamedFiles named, bool trees) const
 {
-    const std::string base = AddTrailingBackslash(folder);
-    // Listed with every media type, so the ones the window leaves out can be told.
-    const FolderEntries entries = ReadFolderEntries(base, MediaPatterns());
-    const std::string taken = supportedPatterns().toStdString();
-    QStringList paths;
-    for (const std::string& name : entries.Files) {
-        if (!MatchesPatterns(name, taken)) {
-            report.leftOut().addFile(name);
-            continue;
-        }
-        const std::string path = base + name;
-        if (report.acceptBytes(path))
-            paths << QString::fromStdString(path);
-    }
-    if (entries.Files.empty() && !entries.Folders.empty())
-        report.leftOut().addFolderOfFolders(folder);
-    intakeQueue().enqueue(paths);
+    AddRules rules;
+    rules.Extensions = inputExtensions();
+    rules.Named = named;
+    rules.Trees = trees;
+    rules.NamesAreText = true;
+    return rules;
 }
 
-void TMainForm::AddTask(const QString& path)
+void TMainForm::AddFolder(const QString& folder, bool tree)
 {
-    // Listed once probed, after everything queued before it.
-    intakeQueue().enqueue({path});
-}
-
-void TMainForm::AddFolder(const QString& folder)
-{
-    IntakeReport report;
-    if (report.acceptText(folder))
-        ScanFolder(folder.toStdString(), report);
+    const IntakeReport report(session_.add({folder.toStdString()}, addRules(NamedFiles::Accepted, tree)));
     report.show(platform(), this, AddCaption);
 }
 
 void TMainForm::tbtnAddFileClick()
 {
     const QStringList files = platform().openFileNames(this, openDialogQtFilter());
-    IntakeReport report;
-    QStringList accepted;
-    for (const QString& file : InAddFileOrder(files))
-        if (report.acceptText(file))
-            accepted << file;
-    IntakeQueue& intake = intakeQueue();
-    intake.enqueue(accepted);
-    intake.whenListed([this] {
-        if (ltvTask->topLevelItemCount() != 1)
+    const IntakeReport report(session_.add(ToStdStrings(InAddFileOrder(files)), addRules(NamedFiles::Any, false)));
+    session_.whenListed([this] {
+        if (session_.tasks().Count() != 1)
             return;
         ltvTask->setCurrentItem(ltvTask->topLevelItem(0), 0,
                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -121,7 +87,7 @@ void TMainForm::tbtnAddDirClick()
 {
     QString folder;
     if (platform().browseForFolder(this, QStringLiteral("Add a directory to the Task List"), QString(), folder))
-        AddFolder(folder);
+        AddFolder(folder, false);
     ltvTask->setFocus();
     EnableCommandsWhenRows();
 }
@@ -129,24 +95,8 @@ void TMainForm::tbtnAddDirClick()
 void TMainForm::tbtnAddTreeClick()
 {
     QString folder;
-    if (platform().browseForFolder(this, QStringLiteral("Add a folder tree to the Task List"), QString(), folder)) {
-        IntakeReport report;
-        if (report.acceptText(folder)) {
-            const FolderTreeListing tree = ListSupportedTree(folder.toStdString(), MediaPatterns());
-            for (const FileProblem& problem : tree.Problems)
-                report.add(problem);
-            const std::string patterns = supportedPatterns().toStdString();
-            std::vector<TreeFile> taken;
-            for (const TreeFile& file : tree.Files) {
-                if (MatchesPatterns(ExtractFileName(file.Path), patterns))
-                    taken.push_back(file);
-                else
-                    report.leftOut().addFile(file.Path);
-            }
-            intakeQueue().enqueueTree(taken);
-        }
-        report.show(platform(), this, AddCaption);
-    }
+    if (platform().browseForFolder(this, QStringLiteral("Add a folder tree to the Task List"), QString(), folder))
+        AddFolder(folder, true);
     ltvTask->setFocus();
     EnableCommandsWhenRows();
 }
@@ -155,44 +105,18 @@ void TMainForm::DropItems(const QStringList& paths)
 {
     if (session_.isRunning())
         return;
-    IntakeReport report;
-    for (const QString& path : paths) {
-        if (!report.acceptText(path))
-            continue;
-        const std::string item = path.toStdString();
-        if (KindOfPath(item) == PathKind::Folder)
-            ScanFolder(item, report);
-        else if (IsSupportedFile(item, inputExtensions()))
-            intakeQueue().enqueue({path});
-        else if (IsSupportedFile(item, BuildMediaExtensions()))
-            report.leftOut().addFile(item);
-    }
+    const IntakeReport report(session_.add(ToStdStrings(paths), addRules(NamedFiles::Accepted, false)));
     EnableCommandsWhenRows();
     report.show(platform(), this, AddCaption);
 }
 
 void TMainForm::AddCommandLineInputs(const QStringList& arguments)
 {
-    const CommandLineCandidates candidates = ReadCommandLineCandidates(ToStdStrings(arguments));
-    IntakeReport report;
-    if (!candidates.ListFileError.empty())
-        report.addParagraph(ListFileMessage(arguments.first(), candidates.ListFileError));
-    const bool fromListFile = !candidates.ListFile.empty();
-    for (std::size_t i = 0; i < candidates.Paths.size(); ++i) {
-        const std::string& candidate = candidates.Paths[i];
-        // A list file's lines are bytes; arguments arrive decoded as text.
-        const bool usable =
-            fromListFile ? report.acceptBytes(candidate) : report.acceptText(arguments[static_cast<qsizetype>(i)]);
-        if (!usable)
-            continue;
-        const PathKind kind = KindOfPath(candidate);
-        if (kind == PathKind::Folder)
-            ScanFolder(candidate, report);
-        else if (kind == PathKind::File && IsSupportedFile(candidate, inputExtensions()))
-            intakeQueue().enqueue({QString::fromStdString(candidate)});
-        else if (kind == PathKind::File && IsSupportedFile(candidate, BuildMediaExtensions()))
-            report.leftOut().addFile(candidate);
-    }
+    const SortedInputs sorted =
+        session_.addCommandLine(ToStdStrings(arguments), addRules(NamedFiles::ExistingAccepted, false));
+    IntakeReport report(sorted);
+    if (!sorted.ListFileError.empty())
+        report.addParagraph(ListFileMessage(sorted.ListFile, sorted.ListFileError));
     EnableCommandsWhenRows();
     report.show(platform(), this, CommandLineCaption);
 }

@@ -12,59 +12,62 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <optional>
 #include <vector>
 
 #include "base/TimeText.h"
-#include "convert/BatchEngine.h"
 #include "window/BatchRun.h"
 #include "window/BatchRunState.h"
 #include "convert/ProgressParser.h"
 #include "platform/Platform.h"
 #include "session/Session.h"
-#include "window/IntakeQueue.h"
 #include "ui/ImageButton.h"
 #include "ui/ProfileSelector.h"
 
 void TMainForm::tbtnStartClick()
 {
-    ltvTask->setFocus();
-    // A stopped run may still be ending: a second run never starts on top of it.
-    if (engine().ConvertState() != BatchEngine::Idle)
-        return;
-    if (!QFileInfo(edtOutputdir->text()).isDir()) {
-        platform_.showMessage(this, QStringLiteral("Output path does not exist"),
-                              QStringLiteral("The output path does not exist. Please specify another one."),
-                              MessageIcon::Information, MessageButtons::Ok);
-        edtOutputdir->setFocus();
-        return;
-    }
-    // Inputs still being listed belong to the batch: the run waits for them.
-    if (intakeQueue().busy()) {
-        batchRun().StartWhenListed();
-        return;
-    }
-    if (ltvTask->topLevelItemCount() == 0)
-        return;
-    DisableForRun();
-    BatchRun& run = batchRun();
-    const std::optional<ProfileArguments> parameters = profileArguments();
-    if (!parameters || !run.ConfirmStart(*parameters)) {
-        EnableAfterRun();
-        return;
-    }
-    run.ConvertTasks(*parameters);   // ended() enables the controls again
+    StartConversion({});
 }
 
-std::optional<ProfileArguments> TMainForm::profileArguments()
+void TMainForm::StartConversion(StartRequest request)
 {
-    try {
-        return session_.profileArguments();
-    } catch (const std::runtime_error& error) {   // ProfileDefect or IniFileError
-        ReportProfileProblem(platform_, this,
-                             QStringLiteral("The profile \"%1\" can't be used:\n%2\n\nNo task was converted.")
-                                 .arg(cmbProfile->currentText(), QString::fromStdString(error.what())));
-        return std::nullopt;
+    using Kind = StartRefusal::Kind;
+    ltvTask->setFocus();
+    for (;;) {
+        const Result<Done, StartRefusal> started = session_.start(request);
+        if (started) {
+            DisableForRun();
+            batchRun().RunStarted();   // ended() enables the controls again
+            return;
+        }
+        const StartRefusal& refusal = started.refusal();
+        switch (refusal.Why) {
+        case Kind::Running:
+        case Kind::NoTasks: return;
+        case Kind::NoOutputFolder:
+            platform_.showMessage(this, QStringLiteral("Output path does not exist"),
+                                  QStringLiteral("The output path does not exist. Please specify another one."),
+                                  MessageIcon::Information, MessageButtons::Ok);
+            edtOutputdir->setFocus();
+            return;
+        case Kind::Adding: batchRun().StartWhenListed(); return;
+        case Kind::ProfileUnusable:
+            DisableForRun();
+            ReportProfileProblem(
+                platform_, this,
+                QStringLiteral("The profile \"%1\" can't be used:\n%2\n\nNo task was converted.")
+                    .arg(QString::fromStdString(session_.profileName()), QString::fromStdString(refusal.Reason)));
+            EnableAfterRun();
+            return;
+        case Kind::CheckFailed: {
+            DisableForRun();
+            const bool goOn = batchRun().AskToStartAnyway(refusal.Reason);
+            EnableAfterRun();
+            if (!goOn)
+                return;
+            request.Force = true;
+            break;
+        }
+        }
     }
 }
 
@@ -75,7 +78,7 @@ void TMainForm::tbtnStopClick()
 
 void TMainForm::imgStartClick()
 {
-    if (ltvTask->topLevelItemCount() > 0 || intakeQueue().busy())
+    if (session_.tasks().Count() > 0 || session_.isAdding())
         tbtnStartClick();
 }
 
@@ -91,7 +94,7 @@ void TMainForm::timerTimeTimer()
     BatchRunState& run = *batch_;
     ++run.ElapsedSeconds;
     labElapsed->setText(QString::fromStdString(FormatTimeText(static_cast<double>(run.ElapsedSeconds))));
-    if (const auto remaining = RemainingSeconds(run.ElapsedSeconds, pgbTotal->value()))
+    if (const auto remaining = RemainingSeconds(run.ElapsedSeconds, session_.totalPercent()))
         run.RemainingSeconds = *remaining;
     labRemaining->setText(QString::fromStdString(FormatTimeText(static_cast<double>(run.RemainingSeconds))));
 }

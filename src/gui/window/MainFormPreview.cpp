@@ -1,5 +1,6 @@
 // The preview pane's handlers.
 #include "window/MainForm.h"
+#include "session/Session.h"
 
 #include <QTreeWidget>
 
@@ -9,7 +10,7 @@
 
 void TMainForm::sbtnPlayClick()
 {
-    if (ltvTask->topLevelItemCount() == 0)
+    if (session_.tasks().Count() == 0)
         return;
     if (SelectedTask() < 0)
         ltvTask->setCurrentItem(ltvTask->topLevelItem(0), 0,
@@ -56,5 +57,5 @@ void TMainForm::PlaySelectedTask()
         });
     }
     // Upright as the probe found it, as any player shows it.
-    preview_->play(ltvTask->topLevelItem(row)->text(0), tasks().At(row).Facts.Rotation);
+    preview_->play(ltvTask->topLevelItem(row)->text(0), session_.tasks().At(row).Facts.Rotation);
 }

@@ -24,6 +24,8 @@ void TMainForm::FillProfileSelector()
     const std::vector<std::string> refused = session_.listProfiles();
     FillProfileCombo(cmbProfile, session_.profiles());
     ReportUnlistedProfiles(platform_, this, refused);
+    // The selector shows the session's profile, however it was chosen.
+    connect(&session_, &Session::profileSelected, cmbProfile, &QComboBox::setCurrentIndex);
 }
 
 void TMainForm::ConnectProfileGrids()
@@ -37,13 +39,13 @@ void TMainForm::ConnectProfileGrids()
 void TMainForm::cmbProfileChange()
 {
     // The session's new profile fills the grids before anything is told.
-    const ProfileLoadResult result = session_.selectProfile(cmbProfile->currentIndex());
-    ReportProfileLoad(platform_, this, session_.profileFile(), result);
+    const Result<ProfileLoad> load = session_.selectProfile(cmbProfile->currentIndex());
+    ReportProfileLoad(platform_, this, session_.profileFile(), load);
 }
 
 void TMainForm::ReloadSavedProfile(const QString& profileName)
 {
-    if (cmbProfile->currentText() == profileName)
+    if (QString::fromStdString(session_.profileName()) == profileName)
         cmbProfileChange();
 }
 
@@ -75,25 +77,16 @@ void TMainForm::parameterGridMouseDown()
 
 void TMainForm::RestorePreferences()
 {
-    const bool hasProfiles = cmbProfile->count() > 0;
-    std::string problem;
-    const ShownPreferences stored = ReadShownPreferences(programFolder().toStdString(), hasProfiles, problem);
-    if (!problem.empty())
-        ReportPreferencesProblem(QString::fromStdString(problem));
-    edtOutputdir->setText(stored.OutputPathStored ? QString::fromStdString(stored.OutputPath)
-                                                  : session_.defaultOutputFolder());
-    if (!hasProfiles)
-        return;
-    // The stored name wins over the stored position, which a profile added
-    // since may have shifted; a position outside the list leaves no profile selected.
-    cmbProfile->setCurrentIndex(session_.storedProfilePosition(stored));
-    cmbProfileChange();
+    const Session::Restored restored = session_.restorePreferences();
+    if (!restored.Problem.empty())
+        ReportPreferencesProblem(QString::fromStdString(restored.Problem));
+    ReportProfileLoad(platform_, this, session_.profileFile(), restored.Load);
 }
 
 void TMainForm::SavePreferences()
 {
     // The output folder in use is the main window's, whatever the dialog shows.
-    const std::string problem = session_.savePreferences(cmbProfile->currentIndex());
+    const std::string problem = session_.savePreferences();
     if (!problem.empty())
         ReportPreferencesProblem(QString::fromStdString(problem));
 }
@@ -107,5 +100,5 @@ void TMainForm::tbtnSettingClick()
 void TMainForm::bbtnSettingClick()
 {
     if (settingForm_)
-        settingForm_->showProfilesPage(cmbProfile->currentIndex());
+        settingForm_->showProfilesPage(session_.profilePosition());
 }

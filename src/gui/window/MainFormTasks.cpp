@@ -30,11 +30,11 @@ QString Text(const std::string& text)
 
 // Applies a move worked out on the selection flags: the tasks travel whole,
 // the focused row and the scroll position stay.
-void ApplyMove(TaskList& tasks, QTreeWidget& list, const BlockMove& move)
+void ApplyMove(Session& session, QTreeWidget& list, const BlockMove& move)
 {
     if (!move.Moved)
         return;
-    tasks.Arrange(move.Order);
+    session.arrangeTasks(move.Order);
     SelectRowFlags(list, move.Selected);
 }
 
@@ -47,14 +47,14 @@ void TMainForm::EmptyOptionsGrid()
         SetGridValue(0, key, QString());
 }
 
-void TMainForm::GetItemData(int row, int part, ltvItemData& record) const
+void TMainForm::GetItemData(int row, int part, TaskRecord& record) const
 {
-    tasks().Read(row, part, record);
+    session_.tasks().Read(row, part, record);
 }
 
-void TMainForm::SetItemData(int row, int part, ltvItemData record)
+void TMainForm::SetItemData(int row, int part, TaskRecord record)
 {
-    tasks().Write(row, part, record);
+    session_.editTask(row, part, record);
 }
 
 int TMainForm::SelectedTask() const
@@ -70,28 +70,20 @@ int TMainForm::SelectedTask() const
 void TMainForm::tbtnRemoveClick()
 {
     const std::vector<bool> selected = SelectedRowFlags(*ltvTask);
-    std::vector<int> kept;
-    kept.reserve(selected.size());
     std::vector<int> removed;
     for (std::size_t row = 0; row < selected.size(); ++row)
-        (selected[row] ? removed : kept).push_back(static_cast<int>(row));
-    if (!removed.empty()) {
-        removedTasks_.keep(tasks(), removed);
-        tasks().Arrange(kept);
-    }
+        if (selected[row])
+            removed.push_back(static_cast<int>(row));
+    session_.removeTasks(removed);
 
     EmptyOptionsGrid();
-    if (ltvTask->topLevelItemCount() == 0)
+    if (session_.tasks().Count() == 0)
         SetCommandState(false);
 }
 
 void TMainForm::tbtnClearClick()
 {
-    std::vector<int> all(static_cast<std::size_t>(tasks().Count()));
-    for (std::size_t row = 0; row < all.size(); ++row)
-        all[row] = static_cast<int>(row);
-    removedTasks_.keep(tasks(), all);
-    tasks().Clear();
+    session_.clearTasks();
     EmptyOptionsGrid();
     SetCommandState(false);
 }
@@ -101,7 +93,7 @@ void TMainForm::tbtnUndoClick()
     // The batch walks the rows; the list stays as it is until it ends.
     if (session_.isRunning())
         return;
-    const std::vector<int> rows = removedTasks_.restoreLast(tasks());
+    const std::vector<int> rows = session_.undoRemove();
     if (rows.empty())
         return;
     ltvTask->clearSelection();
@@ -115,18 +107,18 @@ void TMainForm::tbtnUndoClick()
 
 void TMainForm::tbtnUpClick()
 {
-    ApplyMove(tasks(), *ltvTask, MoveSelectedUp(SelectedRowFlags(*ltvTask)));
+    ApplyMove(session_, *ltvTask, MoveSelectedUp(SelectedRowFlags(*ltvTask)));
 }
 
 void TMainForm::tbtnDownClick()
 {
-    ApplyMove(tasks(), *ltvTask, MoveSelectedDown(SelectedRowFlags(*ltvTask)));
+    ApplyMove(session_, *ltvTask, MoveSelectedDown(SelectedRowFlags(*ltvTask)));
 }
 
 void TMainForm::ppmTaskPopup()
 {
     const bool anySelected = SelectedTask() >= 0;
-    const bool anyRow = ltvTask->topLevelItemCount() > 0;
+    const bool anyRow = session_.tasks().Count() > 0;
     const std::pair<const char*, bool> entries[] = {
         {"mnuOpen", anySelected},
         {"mnuAddFiles", true},
@@ -134,7 +126,7 @@ void TMainForm::ppmTaskPopup()
         {"mnuAddTree", true},
         {"mnuRemove", anySelected},
         {"mnuClear", anyRow},
-        {"mnuUndo", !removedTasks_.empty()},
+        {"mnuUndo", session_.canUndoRemove()},
     };
     for (const auto& [name, enabled] : entries)
         if (QAction* entry = ppmTask->findChild<QAction*>(QLatin1String(name)))
@@ -179,7 +171,7 @@ void TMainForm::ShowTaskOptions()
         EmptyOptionsGrid();
         return;
     }
-    ltvItemData task;
+    TaskRecord task;
     GetItemData(row, PartWhole, task);
     // The extension shown is the profile's of now, not the one stored with the task.
     SetGridValue(0, NewFilenameKey, Text(task.OutputName) + outputExtension());
@@ -202,7 +194,7 @@ void TMainForm::StoreTaskOptions()
     const int row = SelectedTask();
     if (row < 0)
         return;
-    ltvItemData task;
+    TaskRecord task;
     GetItemData(row, PartWhole, task);
     const TypedTaskOptions typed{vleOutput->valueOf(NewFilenameKey).toStdString(),
                                  vleOutput->valueOf(StartTimeKey).toStdString(),
@@ -247,6 +239,6 @@ void TMainForm::SetCommandState(bool enabled)
 
 void TMainForm::EnableCommandsWhenRows()
 {
-    if (ltvTask->topLevelItemCount() > 0)
+    if (session_.tasks().Count() > 0)
         SetCommandState(true);
 }

@@ -120,6 +120,6 @@ void ResumeSessionJournal(Session& session, Platform& platform, QWidget* owner)
     KeepJournal(session, platform, owner, path);
     if (!restore)
         return;
-    for (const ltvItemData& task : last.Tasks)
-        session.tasks().Append(RestoredTask(task));
+    for (const TaskRecord& task : last.Tasks)
+        session.appendTask(RestoredTask(task));
 }

@@ -13,7 +13,7 @@ void ShowPart(const TaskList& tasks, QTreeWidget& view, int row, int part)
     QTreeWidgetItem* item = view.topLevelItem(row);
     if (!item)
         return;
-    const ltvItemData& task = tasks.At(row);
+    const TaskRecord& task = tasks.At(row);
     if (part == PartWhole || part == PartInputFile)
         item->setText(0, QString::fromStdString(task.InputFile));
     for (int subItem = 0; subItem < SubItemCount; ++subItem)

@@ -20,7 +20,7 @@ QString TaskOutputTip::text(int row) const
     const TaskList& tasks = session_.tasks();
     if (row < 0 || row >= tasks.Count())
         return {};
-    const ltvItemData& task = tasks.At(row);
+    const TaskRecord& task = tasks.At(row);
     std::string output = task.Outcome.Output;
     if (output.empty()) {
         // As the run would decide it now, before any numbered rename.

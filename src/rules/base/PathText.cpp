@@ -132,3 +132,11 @@ bool ExceedsPathLimits(const std::string& path)
     }
     return false;
 }
+
+std::string Joined(const std::vector<std::string>& texts, const std::string& separator)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : separator) + text;
+    return joined;
+}

@@ -22,6 +22,9 @@ std::string ExtractFilePath(const std::string& path);
 // Letters A to Z lowered; other bytes unchanged.
 char LowerAsciiChar(char c);
 std::string LowerAscii(std::string text);
+
+// The texts one after the other, the separator between each two.
+std::string Joined(const std::vector<std::string>& texts, const std::string& separator);
 // Name order without regard to A-to-Z case; names that differ only in case
 // are ordered by their bytes, so the order never depends on the file system.
 bool LessNoCase(const std::string& a, const std::string& b);

@@ -101,7 +101,7 @@ CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownVal
     return ProfileSwitches(profile, shownValue).AsGiven();
 }
 
-CommandPieces TaskOptionArgs(const ltvItemData& task)
+CommandPieces TaskOptionArgs(const TaskRecord& task)
 {
     CommandPieces result;
     if (task.StartSec != task.SourceStartSec) {
@@ -116,7 +116,7 @@ CommandPieces TaskOptionArgs(const ltvItemData& task)
     return result;
 }
 
-std::string OutputPathFor(const ltvItemData& task, const std::string& outputFolderText,
+std::string OutputPathFor(const TaskRecord& task, const std::string& outputFolderText,
                           const std::string& outputExtension, bool renameExisting, int position1Based)
 {
     return OutputPlanner({task.InputFile}, outputFolderText, outputExtension, renameExisting)

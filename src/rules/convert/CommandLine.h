@@ -63,11 +63,11 @@ CommandPieces ParameterArgs(const Profile& profile, const ShownValueFn& shownVal
 
 // The task's own options: " -ss <StartTime>" when the start was moved,
 // " -t <seconds>" (to thousandths) when the duration differs from the length.
-CommandPieces TaskOptionArgs(const ltvItemData& task);
+CommandPieces TaskOptionArgs(const TaskRecord& task);
 
 // The output file of a task run on its own: OutputPlanner's rule with the
 // task's input as the only input of the list.
-std::string OutputPathFor(const ltvItemData& task, const std::string& outputFolderText,
+std::string OutputPathFor(const TaskRecord& task, const std::string& outputFolderText,
                           const std::string& outputExtension, bool renameExisting, int position1Based);
 
 // A path as the encoder must receive it: an absolute path as it is; any other

@@ -59,14 +59,14 @@ bool OutputPlanner::Taken(const std::string& path) const
     return IsInput(path) || IsDecided(path) || EntryExists(path);
 }
 
-std::string OutputPlanner::FolderOf(const ltvItemData& task) const
+std::string OutputPlanner::FolderOf(const TaskRecord& task) const
 {
     // A sub-folder that would leave the output folder (a journal edited by
     // hand) is no sub-folder: such an output goes to the output folder itself.
     return MirroredOutputFolder(folder_, task.RelativeFolder).value_or(folder_);
 }
 
-std::string OutputPlanner::Decide(const ltvItemData& task, int position1Based)
+std::string OutputPlanner::Decide(const TaskRecord& task, int position1Based)
 {
     const std::string path = FolderOf(task) + task.OutputName + outputExtension_;
     if (IsInput(path) || IsDecided(path) || (renameExisting_ && EntryExists(path)))
@@ -75,7 +75,7 @@ std::string OutputPlanner::Decide(const ltvItemData& task, int position1Based)
     return path;
 }
 
-std::string OutputPlanner::NextFree(const ltvItemData& task, int position1Based)
+std::string OutputPlanner::NextFree(const TaskRecord& task, int position1Based)
 {
     const std::string suffix = "_" + std::to_string(position1Based);
     // The stored extension may be an earlier profile's; only its absence is the user's.

@@ -21,20 +21,20 @@ public:
     // input of the list, an output already decided in this batch, or (with
     // renameExisting) an existing entry. The path decided is reserved for the
     // rest of the batch.
-    std::string Decide(const ltvItemData& task, int position1Based);
+    std::string Decide(const TaskRecord& task, int position1Based);
     // The numbered name: folder + OutputName + "_" + position + extension,
     // the suffix growing until the name is no input, no decided output and no
     // existing entry; reserved for the rest of the batch. The extension is
     // outputExtension, the format the encoder writes, whatever profile the
     // task was listed under; a name typed without an extension (OutputExt
     // empty) stays without one.
-    std::string NextFree(const ltvItemData& task, int position1Based);
+    std::string NextFree(const TaskRecord& task, int position1Based);
     // A path no task of the batch may take: a finished output a retry keeps.
     void Reserve(const std::string& path);
 
     // The folder a task's output goes to: the output folder, or its
     // sub-folder mirroring the task's RelativeFolder; ends with a separator.
-    std::string FolderOf(const ltvItemData& task) const;
+    std::string FolderOf(const TaskRecord& task) const;
 
 private:
     bool IsInput(const std::string& path) const;

@@ -272,7 +272,7 @@ ProfileArguments WithKeptStreams(const ProfileArguments& profile, bool video, bo
     return kept;
 }
 
-bool Trimmed(const ltvItemData& task)
+bool Trimmed(const TaskRecord& task)
 {
     return task.StartSec != task.SourceStartSec || task.DurationSec != task.LengthSec;
 }

@@ -42,4 +42,4 @@ KeepDecision DecideAudioKeep(const ProfileArguments& profile, const MediaFacts& 
 ProfileArguments WithKeptStreams(const ProfileArguments& profile, bool video, bool audio);
 
 // Whether the task's output is a part of its input (its start or length moved).
-bool Trimmed(const ltvItemData& task);
+bool Trimmed(const TaskRecord& task);

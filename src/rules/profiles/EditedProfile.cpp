@@ -1,5 +1,8 @@
 #include "profiles/EditedProfile.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/PathText.h"
 #include "settings/IniFile.h"
 
@@ -14,6 +17,7 @@ EditedProfile::EditedProfile(Profile profile)
         if (parameter.List && (parameter.Index < 0 || static_cast<std::size_t>(parameter.Index) >= choices)) {
             profile_.Defect = ChoiceIndexDefect(parameter, choices);
             parameters.resize(n);
+            cutShort_ = true;
             break;
         }
         values_.push_back(LoadedValue(parameter));
@@ -27,6 +31,14 @@ int EditedProfile::find(int group, const std::string& name) const
         if (parameter.Sort == group && EqualsNoCase(parameter.Name, name))
             return static_cast<int>(n);
     }
+    return -1;
+}
+
+int EditedProfile::findNamed(const std::string& name) const
+{
+    for (std::size_t n = 0; n < profile_.Parameters.size(); ++n)
+        if (EqualsNoCase(profile_.Parameters[n].Name, name))
+            return static_cast<int>(n);
     return -1;
 }
 
@@ -55,18 +67,41 @@ std::optional<ShownRow> EditedProfile::shownRow(int group, const std::string& na
                     parameter.List ? parameter.Choices() : std::vector<std::string>()};
 }
 
-ProfileLoadResult LoadEditedProfile(const std::string& file, EditedProfile& into)
+Result<bool> EditedProfile::choose(const std::string& name, const std::string& value)
 {
-    ProfileLoadResult result;
+    const int n = findNamed(name);
+    if (n < 0) {
+        std::vector<std::string> names;
+        for (const ProfileParameter& parameter : profile_.Parameters)
+            names.push_back(parameter.Name);
+        return Refusal{"The profile has no parameter \"" + name + "\"; its parameters are: " + Joined(names, ", ") +
+                       "."};
+    }
+    const ProfileParameter& parameter = profile_.Parameters[static_cast<std::size_t>(n)];
+    if (parameter.List) {
+        const std::vector<std::string> choices = parameter.Choices();
+        if (std::find(choices.begin(), choices.end(), value) == choices.end()) {
+            return Refusal{"\"" + value + "\" is not a choice of \"" + parameter.Name +
+                           "\"; the choices are: " + Joined(choices, " | ") + "."};
+        }
+    } else if (parameter.ReadOnly) {
+        return Refusal{"The parameter \"" + parameter.Name + "\" is fixed by the profile."};
+    }
+    std::string& shown = values_[static_cast<std::size_t>(n)];
+    return std::exchange(shown, value) != value;
+}
+
+Result<ProfileLoad> LoadEditedProfile(const std::string& file, EditedProfile& into)
+{
+    ProfileLoad load;
     if (!ProfileFileExists(file))
-        return result;
+        return load;
     try {
         into = EditedProfile(ReadProfile(file));
     } catch (const IniFileError& error) {
-        result.Unreadable = error.what();
-        return result;
+        return Refusal{error.what()};
     }
-    result.Loaded = true;
-    result.Defect = into.profile().Defect;
-    return result;
+    load.Found = true;
+    load.Defect = into.profile().Defect;
+    return load;
 }

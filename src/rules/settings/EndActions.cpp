@@ -4,11 +4,11 @@ const std::array<EndActionRow, EndActionCount>& EndActionRows()
 {
     static const std::array<EndActionRow, EndActionCount> rows{{
         {EndAction::OpenFolder, "Auto Open Dir", "chkOpenDir", "Open the output directory when the task is completed. ",
-         true, false, MachineRequest::None},
+         true, false, MachineRequest::None, 0},
         {EndAction::Exit, "Auto Exit", "chkExit", "Exit the program when the task is completed.", false, true,
-         MachineRequest::None},
+         MachineRequest::None, 1},
         {EndAction::TurnOff, "Auto Turn Off", "chkTurnoff", "Turn off the computer when the task is completed.", false,
-         true, MachineRequest::PowerOff},
+         true, MachineRequest::PowerOff, 2},
     }};
     return rows;
 }
@@ -31,7 +31,7 @@ const EndActionRow* ProgramEndingAction(const EndChoices& choices)
 {
     const EndActionRow* chosen = nullptr;
     for (const EndActionRow& row : EndActionRows())
-        if (row.EndsProgram && choices[row.Action])
+        if (row.EndsProgram && choices[row.Action] && (!chosen || row.Rank > chosen->Rank))
             chosen = &row;
     return chosen;
 }

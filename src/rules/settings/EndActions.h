@@ -17,10 +17,12 @@ struct EndActionRow {
     const char* ObjectName;   // the settings dialog's check box
     const char* Caption;
     bool OnByDefault;   // "Main"'s fallback; "Default" has every action off
-    // An action that ends the program outranks the report, and a later row
-    // of them the earlier: turning the computer off beats exiting.
+    // An action that ends the program outranks the report.
     bool EndsProgram;
     MachineRequest Machine;
+    // Of two chosen actions that end the program, the higher rank is taken:
+    // turning the computer off beats exiting.
+    int Rank;
 };
 
 constexpr std::size_t EndActionCount = 3;
@@ -42,6 +44,6 @@ private:
     std::array<bool, EndActionCount> on_{};
 };
 
-// The chosen action that ends the program and outranks the others; nullptr
+// The chosen action that ends the program with the highest Rank; nullptr
 // when the batch ends with the report.
 const EndActionRow* ProgramEndingAction(const EndChoices& choices);

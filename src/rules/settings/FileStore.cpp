@@ -1,6 +1,7 @@
 #include "settings/FileStore.h"
 
 #include "base/FileDescriptor.h"
+#include "base/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,21 +22,6 @@ FileStoreError SystemError(const char* action, const std::string& path, int erro
 {
     return FileStoreError(std::string("Can't ") + action + " \"" + path +
                           "\": " + std::system_category().message(error));
-}
-
-// Writes the text from the file's start; 0 or the error number.
-int WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return errno;
-        done += static_cast<std::size_t>(count);
-    }
-    return 0;
 }
 
 // The file that is really written: a symbolic link keeps pointing at the
@@ -82,7 +68,7 @@ void WriteInPlace(const std::string& target, const std::string& shownPath, const
             throw SystemError("write", shownPath, error);
         }
     }
-    int error = WriteAll(file.Get(), content);
+    int error = WriteFromStart(file.Get(), content);
     if (error == 0 && ::ftruncate(file.Get(), size) != 0)
         error = errno;
     if (error == 0 && ::fsync(file.Get()) != 0)
@@ -131,7 +117,7 @@ Replacement ReplaceThroughTemporary(const std::string& target, const struct stat
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             return giveUp(0);
     }
-    int error = WriteAll(fd, content);
+    int error = WriteFromStart(fd, content);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     const int closeError = file.Close();
@@ -155,17 +141,9 @@ std::string ReadFileBytes(const std::string& path)
     if (file.Get() < 0)
         throw SystemError("read", path, errno);
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw SystemError("read", path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
+    if (const int error = ReadToEnd(file.Get(), text); error != 0)
+        throw SystemError("read", path, error);
+    return text;
 }
 
 void WriteFileBytes(const std::string& path, const std::string& content)

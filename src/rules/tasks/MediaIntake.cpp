@@ -1,6 +1,7 @@
 #include "tasks/MediaIntake.h"
 
 #include "base/FileDescriptor.h"
+#include "base/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,23 +87,12 @@ std::string ReadListFile(const std::string& path, std::string& error)
         return {};
     }
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            error = std::strerror(errno);
-            return {};
-        }
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-        if (text.size() > ListFileSizeLimit) {   // it grew while being read
-            error = TooLargeListFile();
-            return {};
-        }
-    }
+    const int failure = ReadToEnd(file.Get(), text, ListFileSizeLimit);
+    if (failure == EFBIG)   // it grew while being read
+        error = TooLargeListFile();
+    else if (failure != 0)
+        error = std::strerror(failure);
+    return failure == 0 ? text : std::string();
 }
 
 }   // namespace
@@ -217,4 +207,11 @@ std::string CanonicalPath(const std::string& path)
         return path;
     const fs::path canonical = fs::weakly_canonical(absolute, ec);
     return ec ? absolute.lexically_normal().string() : canonical.string();
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }

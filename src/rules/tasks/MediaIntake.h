@@ -61,6 +61,10 @@ PathKind KindOfPath(const std::string& path);
 // path longer than the system allows.
 std::string InputPathProblem(const std::string& path);
 
+// The path made absolute (against the working folder) and normal: no "."
+// or ".." parts; links stay. A path that can't be made absolute stays as given.
+std::string AbsolutePath(const std::string& path);
+
 // The path made absolute with every link, "." and ".." resolved as far as it
 // exists, so two spellings of one file ("clip.mp4", "./clip.mp4", a link)
 // give one text. A path that does not exist is made absolute and normal.

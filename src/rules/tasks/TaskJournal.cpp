@@ -14,7 +14,7 @@ constexpr int FieldCount = 1 + SubItemCount;
 // it reads as before. Its own ';' and '%' are written as %3B and %25.
 const std::string FolderKey = ";dir=";
 
-std::string FactsFieldText(const ltvItemData& task)
+std::string FactsFieldText(const TaskRecord& task)
 {
     std::string text = MediaFactsText(task.Facts);
     if (task.RelativeFolder.empty())
@@ -53,14 +53,14 @@ std::string FolderOfFactsField(const std::string& field)
     return folder;
 }
 
-std::string FieldText(const ltvItemData& task, int index)
+std::string FieldText(const TaskRecord& task, int index)
 {
     return index == 0 ? task.InputFile : SubItemText(task, index - 1);
 }
 
 // A status this version does not show (a journal edited by hand) is a task
 // not converted yet: it is kept, and converted again.
-void SetField(ltvItemData& task, int index, std::string text)
+void SetField(TaskRecord& task, int index, std::string text)
 {
     if (index == 0)
         task.InputFile = std::move(text);
@@ -80,7 +80,7 @@ TaskJournalContent Damaged(std::string problem)
 // The texts of a task, then what the probe learnt of its input and the
 // sub-folder it came from (a journal written before that was kept has no such
 // field).
-bool ParseTask(const std::string& line, ltvItemData& task)
+bool ParseTask(const std::string& line, TaskRecord& task)
 {
     std::size_t start = 0;
     for (int index = 0; index < FieldCount; ++index) {
@@ -113,7 +113,7 @@ TaskJournalText::TaskJournalText()
 {
 }
 
-void TaskJournalText::Add(const ltvItemData& task)
+void TaskJournalText::Add(const TaskRecord& task)
 {
     for (int index = 0; index < FieldCount; ++index) {
         if (index > 0)
@@ -132,10 +132,10 @@ std::string TaskJournalText::Finish()
     return std::move(text_);
 }
 
-std::string FormatTaskJournal(const std::vector<ltvItemData>& tasks)
+std::string FormatTaskJournal(const std::vector<TaskRecord>& tasks)
 {
     TaskJournalText text;
-    for (const ltvItemData& task : tasks)
+    for (const TaskRecord& task : tasks)
         text.Add(task);
     return text.Finish();
 }
@@ -162,7 +162,7 @@ TaskJournalContent ParseTaskJournal(const std::string& bytes)
             content.Valid = true;
             return content;
         }
-        ltvItemData task;
+        TaskRecord task;
         if (!ParseTask(line, task))
             return Damaged("task " + std::to_string(content.Tasks.size() + 1) + " can't be read");
         content.Tasks.push_back(std::move(task));
@@ -170,7 +170,7 @@ TaskJournalContent ParseTaskJournal(const std::string& bytes)
     return Damaged("it ends before its last line");
 }
 
-ltvItemData RestoredTask(ltvItemData task)
+TaskRecord RestoredTask(TaskRecord task)
 {
     if (task.Status.State == TaskState::Converting)
         task.Status = TaskState::Ok;

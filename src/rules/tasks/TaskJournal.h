@@ -13,13 +13,13 @@
 // Larger journals are not read: no task list comes near it.
 constexpr std::size_t MaxTaskJournalBytes = 64u * 1024u * 1024u;
 
-std::string FormatTaskJournal(const std::vector<ltvItemData>& tasks);
+std::string FormatTaskJournal(const std::vector<TaskRecord>& tasks);
 
 // The same text built one task at a time, for a list kept elsewhere.
 class TaskJournalText {
 public:
     TaskJournalText();
-    void Add(const ltvItemData& task);
+    void Add(const TaskRecord& task);
     std::string Finish();
 
 private:
@@ -29,12 +29,12 @@ private:
 
 struct TaskJournalContent {
     bool Valid = false;
-    std::vector<ltvItemData> Tasks;   // with their seconds computed
-    std::string Problem;              // why it is not a journal, when not Valid
+    std::vector<TaskRecord> Tasks;   // with their seconds computed
+    std::string Problem;             // why it is not a journal, when not Valid
 };
 
 TaskJournalContent ParseTaskJournal(const std::string& bytes);
 
 // A task as it comes back after a crash: one that was being converted is
 // converted again, whatever percentage it showed; every other status is kept.
-ltvItemData RestoredTask(ltvItemData task);
+TaskRecord RestoredTask(TaskRecord task);

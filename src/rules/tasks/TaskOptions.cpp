@@ -12,7 +12,7 @@ struct CheckedTimes {
     double End;
 };
 
-CheckedTimes CheckTimes(const ltvItemData& task, double start, double end)
+CheckedTimes CheckTimes(const TaskRecord& task, double start, double end)
 {
     if (start == Unreadable)
         start = task.StartSec;
@@ -29,7 +29,7 @@ CheckedTimes CheckTimes(const ltvItemData& task, double start, double end)
 
 }   // namespace
 
-StoredTaskOptions TaskOptionsToStore(const ltvItemData& task, const TypedTaskOptions& typed)
+StoredTaskOptions TaskOptionsToStore(const TaskRecord& task, const TypedTaskOptions& typed)
 {
     StoredTaskOptions stored;
     stored.OutputName = RemoveExtension(typed.NewFilename);

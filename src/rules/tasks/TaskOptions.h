@@ -27,4 +27,4 @@ struct StoredTaskOptions {
 // length) keeps that text, and its duration, until a readable time replaces it:
 // writing the unreadable value as a time would turn an unknown length into a
 // zero-length cut.
-StoredTaskOptions TaskOptionsToStore(const ltvItemData& task, const TypedTaskOptions& typed);
+StoredTaskOptions TaskOptionsToStore(const TaskRecord& task, const TypedTaskOptions& typed);

@@ -24,7 +24,7 @@ Field* FieldOf(Record& record, int part)
     }
 }
 
-double* SecondsOf(ltvItemData& record, int part)
+double* SecondsOf(TaskRecord& record, int part)
 {
     switch (part) {
     case PartLength: return &record.LengthSec;
@@ -39,14 +39,14 @@ double* SecondsOf(ltvItemData& record, int part)
 
 }   // namespace
 
-std::string* SubItemField(ltvItemData& record, int part)
+std::string* SubItemField(TaskRecord& record, int part)
 {
-    return FieldOf<ltvItemData, std::string>(record, part);
+    return FieldOf<TaskRecord, std::string>(record, part);
 }
 
-const std::string* SubItemField(const ltvItemData& record, int part)
+const std::string* SubItemField(const TaskRecord& record, int part)
 {
-    return FieldOf<const ltvItemData, const std::string>(record, part);
+    return FieldOf<const TaskRecord, const std::string>(record, part);
 }
 
 std::string TaskOutcome::NotesText() const
@@ -57,7 +57,7 @@ std::string TaskOutcome::NotesText() const
     return text;
 }
 
-std::string SubItemText(const ltvItemData& record, int part)
+std::string SubItemText(const TaskRecord& record, int part)
 {
     if (part == PartStatus)
         return StatusText(record.Status);
@@ -65,7 +65,7 @@ std::string SubItemText(const ltvItemData& record, int part)
     return field ? *field : std::string();
 }
 
-void CopySubItem(const ltvItemData& from, ltvItemData& to, int part)
+void CopySubItem(const TaskRecord& from, TaskRecord& to, int part)
 {
     if (part == PartStatus) {
         to.Status = from.Status;
@@ -77,23 +77,23 @@ void CopySubItem(const ltvItemData& from, ltvItemData& to, int part)
     }
 }
 
-void RecomputeSeconds(ltvItemData& record, int part)
+void RecomputeSeconds(TaskRecord& record, int part)
 {
     if (double* seconds = SecondsOf(record, part))
         *seconds = ParseTimeText(*SubItemField(record, part));
 }
 
-void RecomputeAllSeconds(ltvItemData& record)
+void RecomputeAllSeconds(TaskRecord& record)
 {
     for (int part = 0; part < SubItemCount; ++part)
         RecomputeSeconds(record, part);
 }
 
-ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength, const std::string& probeSize,
-                          const std::string& outputExtension, const MediaFacts& facts)
+TaskRecord NewTaskRecord(const std::string& inputFile, const std::string& probeLength, const std::string& probeSize,
+                         const std::string& outputExtension, const MediaFacts& facts)
 {
     const std::string untrimmedStart = "00:00:00.0";
-    ltvItemData record;
+    TaskRecord record;
     record.InputFile = inputFile;
     record.Length = probeLength;
     // What a player shows, not the encoder's words about the stored picture.

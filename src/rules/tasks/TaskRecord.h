@@ -21,7 +21,7 @@ struct TaskOutcome {
     bool operator==(const TaskOutcome&) const = default;
 };
 
-struct ltvItemData {
+struct TaskRecord {
     std::string InputFile;
     std::string Length;
     std::string Size;
@@ -65,16 +65,16 @@ constexpr int SubItemCount = 10;
 constexpr int PartOutcome = SubItemCount;
 
 // The text field of a sub-item part (0..9 but the status); nullptr for any other part.
-std::string* SubItemField(ltvItemData& record, int part);
-const std::string* SubItemField(const ltvItemData& record, int part);
+std::string* SubItemField(TaskRecord& record, int part);
+const std::string* SubItemField(const TaskRecord& record, int part);
 // The text a sub-item part (0..9) shows; "" for any other part.
-std::string SubItemText(const ltvItemData& record, int part);
+std::string SubItemText(const TaskRecord& record, int part);
 // Copies one sub-item part (0..9) from one record to another, with its seconds.
-void CopySubItem(const ltvItemData& from, ltvItemData& to, int part);
+void CopySubItem(const TaskRecord& from, TaskRecord& to, int part);
 // Recomputes the seconds value that belongs to a part (0, 5..9); no-op otherwise.
-void RecomputeSeconds(ltvItemData& record, int part);
-void RecomputeAllSeconds(ltvItemData& record);
+void RecomputeSeconds(TaskRecord& record, int part);
+void RecomputeAllSeconds(TaskRecord& record);
 
 // The record a new task gets from its path and probe results.
-ltvItemData NewTaskRecord(const std::string& inputFile, const std::string& probeLength, const std::string& probeSize,
-                          const std::string& outputExtension, const MediaFacts& facts = {});
+TaskRecord NewTaskRecord(const std::string& inputFile, const std::string& probeLength, const std::string& probeSize,
+                         const std::string& outputExtension, const MediaFacts& facts = {});

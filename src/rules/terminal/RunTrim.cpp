@@ -7,8 +7,8 @@
 
 namespace {
 
-std::string Refused(const std::string& option, const std::string& time, const std::string& what,
-                    const ltvItemData& task, double seconds)
+std::string Refused(const std::string& option, const std::string& time, const std::string& what, const TaskRecord& task,
+                    double seconds)
 {
     return option + " " + time + " is " + what + " of " + ShownName(ExtractFileName(task.InputFile)) + " (" +
            FormatTimeText(seconds) + ").";
@@ -16,8 +16,7 @@ std::string Refused(const std::string& option, const std::string& time, const st
 
 }   // namespace
 
-std::string TrimForRun(const std::optional<std::string>& start, const std::optional<std::string>& end,
-                       ltvItemData& task)
+std::string TrimForRun(const std::optional<std::string>& start, const std::optional<std::string>& end, TaskRecord& task)
 {
     if (!start && !end)
         return {};

@@ -12,4 +12,4 @@
 // times don't fit it, naming the option and the file. A task whose length is
 // unknown is trimmed as far as it can be and never refused.
 std::string TrimForRun(const std::optional<std::string>& start, const std::optional<std::string>& end,
-                       ltvItemData& task);
+                       TaskRecord& task);

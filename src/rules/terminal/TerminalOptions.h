@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/Result.h"
 #include "settings/Preferences.h"
 
 struct TerminalOptions {
+    bool Convert = false;   // --convert: a batch of the inputs
     bool Help = false;
     bool Version = false;
     bool ListProfiles = false;
@@ -39,11 +41,6 @@ struct TerminalOptions {
 constexpr int DefaultSettleSeconds = 5;
 constexpr int MaxSettleSeconds = 3600;
 
-struct TerminalCommand {
-    TerminalOptions Options;
-    std::string Error;   // not empty: a usage error, said in one sentence
-};
-
 // True when the arguments (without the program's name) ask for the terminal
 // rather than the window: any option (an argument that begins with '-' and is
 // not "-" alone) before a lone "--". Options without --convert or --watch are
@@ -52,8 +49,9 @@ bool WantsTerminal(const std::vector<std::string>& arguments);
 
 // Reads the arguments (without the program's name). "--" ends the options, so
 // an input whose name begins with '-' can be given. Options take their value
-// as the next argument or after '=' (--profile=NAME).
-TerminalCommand ParseTerminalCommand(const std::vector<std::string>& arguments);
+// as the next argument or after '=' (--profile=NAME). A command line that
+// can't be used is refused in one sentence.
+Result<TerminalOptions> ParseTerminalCommand(const std::vector<std::string>& arguments);
 
 // Why --jobs can't be run on a machine of `cores` cores (empty when it can):
 // more encoders than cores only slow each other down.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/WholeFile.h"
 #include "settings/FileStore.h"
 #include "watch/WatchState.h"
 
@@ -63,17 +64,9 @@ std::string WatchStateFile::Read() const
     if (!S_ISREG(status.st_mode))
         throw FileStoreError("Can't read \"" + path + "\": not a regular file");
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw Failure("read", path, errno);
-        if (count == 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(count));
-    }
+    if (const int error = ReadToEnd(file.Get(), text); error != 0)
+        throw Failure("read", path, error);
+    return text;
 }
 
 void WatchStateFile::Write(const std::string& content) const
@@ -90,15 +83,7 @@ void WatchStateFile::Write(const std::string& content) const
             throw Failure("write", path, errno);
     }
     FileDescriptor file(fd);
-    std::size_t done = 0;
-    int error = 0;
-    while (error == 0 && done < content.size()) {
-        const ssize_t count = ::write(fd, content.data() + done, content.size() - done);
-        if (count < 0 && errno != EINTR)
-            error = errno;
-        else if (count > 0)
-            done += static_cast<std::size_t>(count);
-    }
+    int error = WriteFromStart(fd, content);
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     if (const int closeError = file.Close(); error == 0)

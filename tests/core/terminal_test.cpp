@@ -307,7 +307,8 @@ TEST(TerminalMode, OptionsWithoutARunAndAWindowWithoutADisplayEndWithStatusTwo)
         int status;
         const char* said;   // on standard error; "" when it prints the usage on standard output
     } cases[] = {
-        {{QStringLiteral("-h")}, 0, ""},
+        {{QStringLiteral("--help")}, 0, ""},
+        {{QStringLiteral("-h")}, 2, "lumora: Unknown option -h"},
         {{QStringLiteral("--bogus")}, 2, "lumora: Unknown option --bogus"},
         {{QStringLiteral("--profile"), kProfile, QStringLiteral("in/a.avi")},
          2,

@@ -44,7 +44,7 @@ TEST(TerminalCommand, OptionsWithoutARunAreAUsageError)
         Args args;
         std::string error;   // "" none
     } cases[] = {
-        {{"-h"}, ""},
+        {{"-h"}, "Unknown option -h (see --help)."},
         {{"--bogus"}, "Unknown option --bogus (see --help)."},
         {{"--profile", "P", "a.mp4"},
          "The option --profile is for a run in the terminal: give --convert (or --watch DIR) with it, or no options "
@@ -57,7 +57,7 @@ TEST(TerminalCommand, OptionsWithoutARunAreAUsageError)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Problem(c.args), c.error) << c.args.front();
-    EXPECT_TRUE(ParseTerminalCommand({"-h"}).value().Help);
+    EXPECT_TRUE(ParseTerminalCommand({"--help"}).value().Help);
     EXPECT_EQ(TerminalSynopsis().rfind("Usage: lumora --convert", 0), 0u);
     EXPECT_EQ(TerminalSynopsis().find("Options:"), std::string::npos);
 }

@@ -18,7 +18,7 @@ enum class OptionKind { Flag, Value };
 // of --help. A new option is one row.
 struct OptionRow {
     const char* Name;        // "--profile"; "" for a row that only tells something
-    const char* ShortName;   // "-h", or nullptr
+    const char* ShortName;   // "-j", or nullptr
     OptionKind Kind;
     // Stores the option (the value as given, "" for a flag) in the options.
     Outcome (*Store)(TerminalOptions& options, const std::string& value);
@@ -153,7 +153,7 @@ const OptionRow OptionTable[] = {
      "is burned even without this option)"},
     {"--list-profiles", nullptr, Flag, SetFlag<&O::ListProfiles>, true, Run, nullptr,
      "print the profiles and their parameters"},
-    {"--help", "-h", Flag, SetFlag<&O::Help>, true, Run, nullptr, "print this text"},
+    {"--help", nullptr, Flag, SetFlag<&O::Help>, true, Run, nullptr, "print this text"},
     {"--version", nullptr, Flag, SetFlag<&O::Version>, true, Run, nullptr, "print the version"},
     {"", nullptr, Flag, nullptr, false, Run, "--", "what follows are inputs, even if they begin with '-'"},
     {"--watch", nullptr, Value, SetText<&O::WatchFolder>, true, Watch, "--watch DIR",

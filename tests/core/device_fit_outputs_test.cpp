@@ -15,6 +15,7 @@
 
 #include "PictureSubtitles.h"
 #include "TerminalProgram.h"
+#include "fit/DeviceJudge.h"
 
 namespace {
 
@@ -76,20 +77,9 @@ TEST(DeviceFitOutputs, AVariableRateRecordingHoldsNoMoreThanThirtyPicturesInAnyS
     for (const char* profile : {"iPhone HD - 1280x720", "iPhone and iPod - 640x480"}) {
         Convert(program, QString::fromUtf8(profile), {input});
         const QString output = OutputOf(program, input, QStringLiteral("mp4"));
-        std::vector<double> times;
-        for (const QString& line :
-             Probe({QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                    QStringLiteral("packet=pts_time"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), output})
-                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            times.push_back(line.toDouble());
-        std::sort(times.begin(), times.end());
+        const std::vector<double> times = PictureTimes(kFfmpeg, output);
         ASSERT_GT(times.size(), 60u) << profile;
-        int most = 0;
-        for (std::size_t first = 0; first < times.size(); ++first) {
-            const auto end = std::lower_bound(times.begin(), times.end(), times[first] + 1 - 1e-6);
-            most = std::max(most, static_cast<int>(end - (times.begin() + static_cast<long>(first))));
-        }
-        EXPECT_LE(most, 30) << profile;
+        EXPECT_LE(MostInOneSecond(times), 30) << profile;
         QFile::remove(output);
     }
 }

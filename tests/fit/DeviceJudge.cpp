@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "convert/CodecLevels.h"
+
 namespace {
 
 QStringList Lavfi(const QString& video, const QString& audio = {})
@@ -66,25 +68,6 @@ double Rate(const QString& fraction)
 {
     const QStringList parts = fraction.split(QLatin1Char('/'));
     return parts.size() == 2 && parts[1].toDouble() > 0 ? parts[0].toDouble() / parts[1].toDouble() : 0;
-}
-
-// The most pictures that fall within any one second of the video.
-int MostPicturesInASecond(const QString& encoder, const QString& path)
-{
-    std::vector<double> times;
-    for (const QByteArray& line :
-         Run(Ffprobe(encoder),
-             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-              QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"), QStringLiteral("-of"),
-              QStringLiteral("csv=p=0"), path})
-             .split('\n'))
-        if (!line.trimmed().isEmpty())
-            times.push_back(line.toDouble());
-    std::sort(times.begin(), times.end());
-    int most = 0;
-    for (auto first = times.begin(); first != times.end(); ++first)
-        most = std::max(most, static_cast<int>(std::lower_bound(first, times.end(), *first + 1 - 1e-6) - first));
-    return most;
 }
 
 // Frames the interlace detector still finds combed, against all it looked at.
@@ -155,16 +138,16 @@ void JudgePicture(const QString& encoder, const Profile& profile, const DeviceIn
         const double average = Rate(video.value(QStringLiteral("avg_frame_rate")).toString());
         if (average > device.MaxFrameRate + 0.01)
             misfit(QStringLiteral("%1 fps on average is above %2").arg(average).arg(device.MaxFrameRate));
-        if (const int most = MostPicturesInASecond(encoder, output); most > std::ceil(device.MaxFrameRate))
+        if (const int most = MostInOneSecond(PictureTimes(encoder, output)); most > std::ceil(device.MaxFrameRate))
             misfit(QStringLiteral("%1 pictures in one second is above %2").arg(most).arg(device.MaxFrameRate));
     }
     const int level = video.value(QStringLiteral("level")).toInt();
     const QString codec = video.value(QStringLiteral("codec_name")).toString();
-    if (codec == QStringLiteral("h264") && !device.H264Level.empty() &&
-        level > std::lround(std::stod(device.H264Level) * 10))
+    if (const int ceiling = CodedLevel(LevelFamily::H264, device.H264Level);
+        codec == QStringLiteral("h264") && ceiling > 0 && level > ceiling)
         misfit(QStringLiteral("H.264 level %1 is above %2").arg(level / 10.0).arg(device.H264Level.c_str()));
-    if (codec == QStringLiteral("hevc") && !device.HevcLevel.empty() &&
-        level > std::lround(std::stod(device.HevcLevel) * 30))
+    if (const int ceiling = CodedLevel(LevelFamily::Hevc, device.HevcLevel);
+        codec == QStringLiteral("hevc") && ceiling > 0 && level > ceiling)
         misfit(QStringLiteral("HEVC level %1 is above %2").arg(level / 30.0).arg(device.HevcLevel.c_str()));
     const QString transfer = video.value(QStringLiteral("color_transfer")).toString();
     if (!video.value(QStringLiteral("pix_fmt")).toString().contains(QStringLiteral("10")) &&
@@ -176,6 +159,29 @@ void JudgePicture(const QString& encoder, const Profile& profile, const DeviceIn
         if (frames <= 0 || combed * 10 > frames)
             misfit(QStringLiteral("%1 of %2 frames are combed").arg(combed).arg(frames));
     }
+}
+
+// The index ("moov") before the media ("mdat"), so a device plays while loading.
+bool IndexFirst(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    qint64 at = 0;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray type = bytes.mid(at + 4, 4);
+        if (type == "moov")
+            return true;
+        if (type == "mdat")
+            return false;
+        const quint64 size = (quint64(quint8(bytes[at])) << 24) | (quint8(bytes[at + 1]) << 16) |
+                             (quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]);
+        if (size < 8)
+            return false;
+        at += static_cast<qint64>(size);
+    }
+    return false;
 }
 
 }   // namespace
@@ -256,6 +262,29 @@ std::vector<DeviceInput> DeviceInputs()
     };
 }
 
+std::vector<double> PictureTimes(const QString& encoder, const QString& path)
+{
+    std::vector<double> times;
+    for (const QByteArray& line :
+         Run(Ffprobe(encoder),
+             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+              QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"), QStringLiteral("-of"),
+              QStringLiteral("csv=p=0"), path})
+             .split('\n'))
+        if (!line.trimmed().isEmpty())
+            times.push_back(line.toDouble());
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+int MostInOneSecond(const std::vector<double>& times)
+{
+    int most = 0;
+    for (auto first = times.begin(); first != times.end(); ++first)
+        most = std::max(most, static_cast<int>(std::lower_bound(first, times.end(), *first + 1 - 1e-6) - first));
+    return most;
+}
+
 bool MakeDeviceInput(const QString& encoder, const DeviceInput& input, const QString& path)
 {
     if (input.Remux.isEmpty())
@@ -266,28 +295,6 @@ bool MakeDeviceInput(const QString& encoder, const DeviceInput& input, const QSt
         Encode(encoder, QStringList{QStringLiteral("-i"), first} + Words(input.Remux) + QStringList{path});
     QFile::remove(first);
     return made;
-}
-
-bool IndexFirst(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    qint64 at = 0;
-    while (at + 8 <= bytes.size()) {
-        const QByteArray type = bytes.mid(at + 4, 4);
-        if (type == "moov")
-            return true;
-        if (type == "mdat")
-            return false;
-        const quint64 size = (quint64(quint8(bytes[at])) << 24) | (quint8(bytes[at + 1]) << 16) |
-                             (quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]);
-        if (size < 8)
-            return false;
-        at += static_cast<qint64>(size);
-    }
-    return false;
 }
 
 std::vector<std::string> DeviceMisfits(const QString& encoder, const Profile& profile, const DeviceInput& input,

@@ -32,5 +32,8 @@ bool MakeDeviceInput(const QString& encoder, const DeviceInput& input, const QSt
 std::vector<std::string> DeviceMisfits(const QString& encoder, const Profile& profile, const DeviceInput& input,
                                        const QString& output);
 
-// The output's video index before its media, so a device plays while loading.
-bool IndexFirst(const QString& path);
+// When each picture of the video at path is shown, in seconds, in order.
+std::vector<double> PictureTimes(const QString& encoder, const QString& path);
+
+// The most of the sorted times that fall within any one second.
+int MostInOneSecond(const std::vector<double>& times);

@@ -58,3 +58,23 @@ TEST(LowestLevel, NothingForAnUnknownPictureOrCeiling)
 }
 
 }   // namespace
+
+namespace {
+
+// A device's level as a stream's header counts it, which is what the probe reads.
+TEST(CodedLevel, CountsAsEachFamilysHeaderDoes)
+{
+    const struct {
+        LevelFamily family;
+        const char* name;
+        int coded;
+    } cases[] = {
+        {LevelFamily::H264, "4.1", 41},  {LevelFamily::H264, "41", 41},   {LevelFamily::H264, "3", 30},
+        {LevelFamily::Hevc, "5.1", 153}, {LevelFamily::Hevc, "4.0", 120}, {LevelFamily::Hevc, "", 0},
+        {LevelFamily::H264, "fast", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodedLevel(c.family, c.name), c.coded) << c.name;
+}
+
+}   // namespace

@@ -42,3 +42,16 @@ std::optional<double> ParseCNumber(const std::string& text)
         return std::nullopt;
     return value;
 }
+
+double ParseRate(const std::string& text)
+{
+    double numerator = 0, denominator = 1;
+    const char* end = text.data() + text.size();
+    const auto first = std::from_chars(text.data(), end, numerator);
+    if (first.ec != std::errc())
+        return 0;
+    if (first.ptr != end && *first.ptr == '/' &&
+        (std::from_chars(first.ptr + 1, end, denominator).ec != std::errc() || denominator <= 0))
+        return 0;
+    return numerator / denominator;
+}

@@ -11,3 +11,7 @@ std::optional<int> ParseInteger32(const std::string& text);
 // Any number the C locale's floating-point conversion accepts as the whole
 // text (leading blanks, sign, exponent, hexadecimal, inf and nan included).
 std::optional<double> ParseCNumber(const std::string& text);
+
+// A rate as the encoder writes one: "25", "29.97" or "30000/1001"; 0 when the
+// text does not start with a number or its denominator is not positive.
+double ParseRate(const std::string& text);

@@ -107,6 +107,14 @@ std::optional<CodecLevel> LevelNamed(LevelFamily family, const std::string& name
     return std::nullopt;
 }
 
+int CodedLevel(LevelFamily family, const std::string& name)
+{
+    const int tenths = Tenths(name);
+    if (tenths <= 0)
+        return 0;
+    return family == LevelFamily::H264 ? tenths : tenths * 3;
+}
+
 std::optional<CodecLevel> LowestLevel(LevelFamily family, int width, int height, double framesPerSecond,
                                       double peakKbps, const std::string& ceiling)
 {

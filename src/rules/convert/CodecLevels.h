@@ -25,3 +25,8 @@ std::optional<CodecLevel> LowestLevel(LevelFamily family, int width, int height,
 // The level of the family called name ("4.1", "41" and "4" read as 4.1, 4.1
 // and 4.0); nothing when there is none.
 std::optional<CodecLevel> LevelNamed(LevelFamily family, const std::string& name);
+
+// The number a stream's header carries for the level called name, read as
+// LevelNamed reads it: H.264 counts tenths (4.1 is 41), HEVC thirtieths (5.1
+// is 153); 0 when the name says no level.
+int CodedLevel(LevelFamily family, const std::string& name);

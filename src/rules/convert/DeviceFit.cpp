@@ -1,7 +1,6 @@
 #include "convert/DeviceFit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "convert/SpaceCheck.h"
 #include "convert/StreamKeep.h"
 #include "convert/SubtitleBurn.h"
+#include "base/NumberText.h"
 #include "profiles/DeviceLimits.h"
 
 namespace {
@@ -71,19 +71,6 @@ Role RoleOf(const std::string& flag)
         if (flag == name)
             return role;
     return Role::Other;
-}
-
-double ParseRate(const std::string& text)
-{
-    double numerator = 0, denominator = 1;
-    const char* end = text.data() + text.size();
-    const auto first = std::from_chars(text.data(), end, numerator);
-    if (first.ec != std::errc())
-        return 0;
-    if (first.ptr != end && *first.ptr == '/' &&
-        (std::from_chars(first.ptr + 1, end, denominator).ec != std::errc() || denominator <= 0))
-        return 0;
-    return numerator / denominator;
 }
 
 // Even, at least 2, and not above limit (rounded down to even).

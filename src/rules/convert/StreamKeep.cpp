@@ -1,9 +1,10 @@
 #include "convert/StreamKeep.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "base/NumberText.h"
+#include "convert/CodecLevels.h"
 #include "profiles/DeviceLimits.h"
 
 namespace {
@@ -19,19 +20,6 @@ bool OneOf(const std::string& text, std::initializer_list<const char*> names)
         if (text == name)
             return true;
     return false;
-}
-
-double Rate(const std::string& text)
-{
-    double numerator = 0, denominator = 1;
-    const char* end = text.data() + text.size();
-    const auto first = std::from_chars(text.data(), end, numerator);
-    if (first.ec != std::errc())
-        return 0;
-    if (first.ptr != end && *first.ptr == '/' &&
-        (std::from_chars(first.ptr + 1, end, denominator).ec != std::errc() || denominator <= 0))
-        return 0;
-    return numerator / denominator;
 }
 
 std::string Number(double value)
@@ -64,20 +52,6 @@ int H264Rank(const std::string& profile)
     return -1;
 }
 
-// A level text of the device ("4.2") as the codec counts it (42).
-int H264LevelNumber(const std::string& text)
-{
-    const double level = Rate(text);
-    return level > 0 ? static_cast<int>(std::lround(level * 10)) : 0;
-}
-
-// HEVC counts its levels in thirtieths: 5.1 is 153.
-int HevcLevelNumber(const std::string& text)
-{
-    const double level = Rate(text);
-    return level > 0 ? static_cast<int>(std::lround(level * 30)) : 0;
-}
-
 bool Mp4Output(const std::string& type)
 {
     return OneOf(type, {"mp4", "m4v", "mov"});
@@ -96,13 +70,13 @@ std::string CodingProblem(const std::string& family, const ProfileArguments& pro
         if (rank < 0 || rank > ceiling)
             return "H.264 profile " + (facts.VideoProfile.empty() ? std::string("unknown") : facts.VideoProfile) +
                    " is beyond " + (wished.empty() ? std::string("High") : wished);
-        if (const int level = H264LevelNumber(device.H264Level);
+        if (const int level = CodedLevel(LevelFamily::H264, device.H264Level);
             level > 0 && !(facts.VideoLevel > 0 && facts.VideoLevel <= level))
             return "level " + Number(facts.VideoLevel / 10.0) + " is above the device's " + device.H264Level;
     } else if (!OneOf(facts.VideoProfile, {"Main", "Main 10"})) {
         return "HEVC profile " + (facts.VideoProfile.empty() ? std::string("unknown") : facts.VideoProfile) +
                " is not Main or Main 10";
-    } else if (const int level = HevcLevelNumber(device.HevcLevel);
+    } else if (const int level = CodedLevel(LevelFamily::Hevc, device.HevcLevel);
                level > 0 && !(facts.VideoLevel > 0 && facts.VideoLevel <= level)) {
         return "level " + Number(facts.VideoLevel / 30.0) + " is above the device's " + device.HevcLevel;
     }
@@ -151,7 +125,7 @@ std::string PictureProblem(const ProfileArguments& profile, const MediaFacts& fa
         return "the frame rate is not known";
     if (device.MaxFrameRate > 0 && rate > device.MaxFrameRate * 1.001)
         return Number(rate) + " fps is above the device's " + Number(device.MaxFrameRate);
-    if (const double asked = Rate(SwitchValueOf(profile, {"-r", "-r:v"}));
+    if (const double asked = ParseRate(SwitchValueOf(profile, {"-r", "-r:v"}));
         asked > 0 && std::fabs(rate - asked) > asked * 0.001)
         return Number(rate) + " fps is not the profile's " + Number(asked);
     if (device.MaxVideoKbps > 0 && !(facts.VideoKbps > 0 && facts.VideoKbps <= device.MaxVideoKbps))

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSlider>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -152,6 +153,8 @@ TEST(Accessibility, EveryOperableControlHasANameAndTakesTabFocus)
     main.windows().AboutForm->ensureBuilt();
     main.windows().SettingForm->ensureBuilt();
     main.windows().SizeForm->ensureBuilt();
+    // Both pages of the settings dialog: the Profiles page is made when first shown.
+    Child<QTabWidget>(*main.windows().SettingForm, "pgcSetting")->setCurrentIndex(1);
     WaitForIntake(main);
     QWidget* windows[] = {&main.widget(), main.windows().AboutForm, main.windows().SettingForm,
                           main.windows().SizeForm};

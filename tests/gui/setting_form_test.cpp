@@ -112,7 +112,10 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
 {
     SettingsProgram p;
     TSettingForm& s = *p.settings;
-    s.ensureBuilt();   // the Profiles page's grids are made for the first showing
+    // The Profiles page's grids are made when that page is first shown.
+    s.ensureBuilt();
+    EXPECT_EQ(Child<QWidget>(s, "ScrollBox1"), nullptr);
+    Child<QTabWidget>(s, "pgcSetting")->setCurrentIndex(1);
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(s.size(), QSize(391, 498));
     EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->geometry(), QRect(0, 5, 391, 442));

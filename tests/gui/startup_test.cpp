@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QMediaPlayer>
 #include <QRadioButton>
@@ -142,8 +143,12 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstFrame)
     EXPECT_EQ(Child<QLabel>(*main.windows().AboutForm, "labVersion"), nullptr);
     EXPECT_EQ(Child<QLineEdit>(*main.windows().SizeForm, "edtWidth"), nullptr);
 
-    // Any way of showing builds them once.
+    // Any way of showing builds them once; the Profiles page's grids wait
+    // until that page is shown.
     main.trigger("tbtnSetting");
+    EXPECT_TRUE(settings.isBuilt());
+    EXPECT_EQ(Child<ValueListGrid>(settings, "vleVideo"), nullptr);
+    Child<QTabWidget>(settings, "pgcSetting")->setCurrentWidget(Child<QWidget>(settings, "tabProfiles"));
     ValueListGrid* const grid = Child<ValueListGrid>(settings, "vleVideo");
     ASSERT_NE(grid, nullptr);
     settings.close();
@@ -158,15 +163,15 @@ TEST(Startup, DialogsExistInOrderButTheirContentsWaitForTheFirstFrame)
     main.windows().AboutForm->close();
     EXPECT_TRUE(main.widget().isEnabled());
 
-    // Once the first frame of a window is out, the rest are made; the media
-    // player still waits for the first play.
+    // Once the first frame of a window is out, the rest are made; the
+    // Profiles page waits until it is shown, the media player for the first play.
     TestProgram shown;
     MainWindowKit other = shown.start();
     shown.show();
     const AppWindows& made = shown.windows();
     EXPECT_TRUE(RunEventsUntil(
         [&made] { return made.SettingForm->isBuilt() && made.SizeForm->isBuilt() && made.AboutForm->isBuilt(); }));
-    EXPECT_NE(Child<ValueListGrid>(*made.SettingForm, "vleVideo"), nullptr);
+    EXPECT_EQ(Child<ValueListGrid>(*made.SettingForm, "vleVideo"), nullptr);
     EXPECT_FALSE(made.SettingForm->isVisible());
     EXPECT_EQ(other.widget().findChild<PreviewPlayer*>(), nullptr);
     EXPECT_EQ(other.widget().findChild<QMediaPlayer*>(), nullptr);

@@ -6,7 +6,7 @@
 
 #include "app/ProgramInfo.h"
 #include "platform/Platform.h"
-#include "ui/Pictures.h"
+#include "pictures/Pictures.h"
 #include "ui/WidgetMaking.h"
 
 namespace {

@@ -115,6 +115,11 @@ void TSettingForm::BuildLayout()
     connect(btnCancel, &QPushButton::clicked, this, &TSettingForm::btnCancelClick);
     connect(sbtnBrowse, &QToolButton::clicked, this, &TSettingForm::sbtnBrowseClick);
     connect(cmbProfile, qOverload<int>(&QComboBox::activated), this, &TSettingForm::cmbProfileChange);
+    // The Profiles page's grids are made when that page is first shown.
+    connect(pgcSetting, &QTabWidget::currentChanged, this, [this] {
+        if (pgcSetting->currentWidget() == tabProfiles)
+            EnsureProfilesPage();
+    });
 }
 
 void TSettingForm::BuildGeneralPage()
@@ -224,6 +229,15 @@ void TSettingForm::BuildRunControls(QWidget* page)
 void TSettingForm::BuildContents()
 {
     sbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    if (pgcSetting->currentWidget() == tabProfiles)
+        EnsureProfilesPage();
+}
+
+void TSettingForm::EnsureProfilesPage()
+{
+    if (profilesPageBuilt_)
+        return;
+    profilesPageBuilt_ = true;
     QWidget* page = tabProfiles;
     btnSaveAs = makeButton(page, "btnSaveAs", "&Save as...", QRect(298, 4, 75, 25));
 
@@ -404,7 +418,7 @@ void TSettingForm::SaveProfileAs(const std::string& source, const std::string& t
 
 void TSettingForm::btnOKClick()
 {
-    ensureBuilt();
+    EnsureProfilesPage();
     session_.setOutputFolder(edtOutputDir->text());
     session_.setRunChoices(preferenceValues());
     SavePreferencesFromDialog();
@@ -450,7 +464,7 @@ void TSettingForm::sbtnBrowseClick()
 
 void TSettingForm::cmbProfileChange()
 {
-    ensureBuilt();
+    EnsureProfilesPage();
     const std::string file = selectedProfileFile();
     const Result<ProfileLoad> load = LoadEditedProfile(file, profile_);
     if (load && load->Found)
@@ -460,7 +474,7 @@ void TSettingForm::cmbProfileChange()
 
 void TSettingForm::btnSaveAsClick()
 {
-    ensureBuilt();
+    EnsureProfilesPage();
     const QString target = platform_.saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
     if (target.isEmpty())
         return;

@@ -28,8 +28,8 @@ struct PreferenceValues;
 // "Profiles". Created once at start and only hidden. Its General-page controls
 // show the session's run choices and hand every change to it at once (Cancel
 // undoes nothing); the output folder and the accepted inputs are a draft that
-// OK hands over. The Profiles page's grids are
-// built the first time the dialog is shown (or ensureBuilt() is called).
+// OK hands over. The Profiles page's grids are built the first time that page
+// is shown or a profile is loaded into them.
 class TSettingForm : public OwnedDialog {
     Q_OBJECT
 
@@ -49,7 +49,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // The rest of the Profiles page.
+    // What the first showing needs: the Browse icon, and the Profiles page
+    // when the dialog opens on it.
     void BuildContents() override;
 
 private:
@@ -65,6 +66,9 @@ private:
     void btnSaveAsClick();
 
     ParameterGrids grids() const;
+    // The rest of the Profiles page: its grids, once.
+    void EnsureProfilesPage();
+    bool profilesPageBuilt_ = false;
 
     QTabWidget* pgcSetting = nullptr;
     QWidget* tabGeneral = nullptr;

@@ -18,9 +18,9 @@
 
 #include "ui/CollapsibleSection.h"
 #include "ui/CoveringPanel.h"
-#include "ui/Glyphs.h"
+#include "pictures/Glyphs.h"
 #include "ui/ImageButton.h"
-#include "ui/Pictures.h"
+#include "pictures/Pictures.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
 #include "ui/WindowAccessible.h"

@@ -1,11 +1,12 @@
-#include "ui/Pictures.h"
+#include "pictures/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "ui/Glyphs.h"
+#include "pictures/Glyphs.h"
+#include "pictures/PictureShelf.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ void drawFilmStrip(QPainter& painter, const QPointF& from, const QPointF& to, in
 
 }   // namespace
 
-QPixmap TaskSidePicture(QSize size)
+static QPixmap paintTaskSide(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -219,7 +220,7 @@ QPixmap TaskSidePicture(QSize size)
     return picture;
 }
 
-QPixmap DarkStripPicture(QSize size)
+static QPixmap paintDarkStrip(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -227,7 +228,7 @@ QPixmap DarkStripPicture(QSize size)
     return picture;
 }
 
-QPixmap SmallToolbarPicture(QSize size)
+static QPixmap paintSmallToolbar(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -238,7 +239,7 @@ QPixmap SmallToolbarPicture(QSize size)
     return picture;
 }
 
-QPixmap PreviewPicture(QSize size)
+static QPixmap paintPreview(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -255,7 +256,7 @@ QPixmap PreviewPicture(QSize size)
     return picture;
 }
 
-QPixmap TimeDisplayPicture(QSize size)
+static QPixmap paintTimeDisplay(QSize size)
 {
     QPixmap picture = blank(size);
     QPainter painter(&picture);
@@ -270,7 +271,7 @@ QPixmap TimeDisplayPicture(QSize size)
     return picture;
 }
 
-QPixmap PlaceholderPicture(QSize size)
+static QPixmap paintPlaceholder(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -302,7 +303,7 @@ QPixmap PlaceholderPicture(QSize size)
     return picture;
 }
 
-QPixmap AvatarPicture(QSize size)
+static QPixmap paintAvatar(QSize size)
 {
     QPixmap picture = blank(size);
     QPainter painter(&picture);
@@ -333,7 +334,7 @@ QPixmap AvatarPicture(QSize size)
     return picture;
 }
 
-QPixmap AboutPicture(QSize size)
+static QPixmap paintAbout(QSize size)
 {
     QPixmap picture(size);
     QPainter painter(&picture);
@@ -374,12 +375,79 @@ QPixmap AboutPicture(QSize size)
     return picture;
 }
 
-QPixmap StartButtonPicture(int state)
+static QPixmap paintStartButton(int state)
 {
     return drawBigButton(QColor(46, 160, 67), Glyph2::Play, QStringLiteral("Start"), state);
 }
 
-QPixmap StopButtonPicture(int state)
+static QPixmap paintStopButton(int state)
 {
     return drawBigButton(QColor(204, 62, 50), Glyph2::Square, QStringLiteral("Stop"), state);
+}
+
+// What the windows show comes off the shelf the build filled.
+namespace {
+
+QPixmap sized(const char* drawing, QPixmap (*paint)(QSize), QSize size)
+{
+    return ShelvedPicture(QStringLiteral("%1/%2x%3").arg(QLatin1String(drawing)).arg(size.width()).arg(size.height()),
+                          [paint, size] { return paint(size); });
+}
+
+QPixmap inState(const char* drawing, QPixmap (*paint)(int), int state)
+{
+    return ShelvedPicture(QStringLiteral("%1/%2").arg(QLatin1String(drawing)).arg(state),
+                          [paint, state] { return paint(state); });
+}
+
+}   // namespace
+
+QPixmap TaskSidePicture(QSize size)
+{
+    return sized("TaskSide", paintTaskSide, size);
+}
+
+QPixmap DarkStripPicture(QSize size)
+{
+    return sized("DarkStrip", paintDarkStrip, size);
+}
+
+QPixmap SmallToolbarPicture(QSize size)
+{
+    return sized("SmallToolbar", paintSmallToolbar, size);
+}
+
+QPixmap PreviewPicture(QSize size)
+{
+    return sized("Preview", paintPreview, size);
+}
+
+QPixmap TimeDisplayPicture(QSize size)
+{
+    return sized("TimeDisplay", paintTimeDisplay, size);
+}
+
+QPixmap PlaceholderPicture(QSize size)
+{
+    return sized("Placeholder", paintPlaceholder, size);
+}
+
+QPixmap AvatarPicture(QSize size)
+{
+    return sized("Avatar", paintAvatar, size);
+}
+
+QPixmap AboutPicture(QSize size)
+{
+    return sized("About", paintAbout, size);
+}
+
+QPixmap StartButtonPicture(int state)
+{
+    return inState("StartButton", paintStartButton, state);
+}
+
+QPixmap StopButtonPicture(int state)
+{
+    return inState("StopButton", paintStopButton, state);
 }

@@ -1,4 +1,5 @@
-#include "ui/Glyphs.h"
+#include "pictures/Glyphs.h"
+#include "pictures/PictureShelf.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -183,7 +184,7 @@ void drawGlyph(QPainter& painter, Glyph glyph, const QColor& colour)
     }
 }
 
-QPixmap renderGlyph(Glyph glyph, const QColor& colour, int pixels)
+QPixmap paintGlyph(Glyph glyph, const QColor& colour, int pixels)
 {
     QPixmap picture(pixels * Oversample, pixels * Oversample);
     picture.fill(Qt::transparent);
@@ -196,6 +197,15 @@ QPixmap renderGlyph(Glyph glyph, const QColor& colour, int pixels)
     }
     picture.setDevicePixelRatio(Oversample);
     return picture;
+}
+
+QPixmap renderGlyph(Glyph glyph, const QColor& colour, int pixels)
+{
+    const QString key = QStringLiteral("Glyph%1/%2/%3")
+                            .arg(static_cast<int>(glyph))
+                            .arg(colour.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(pixels);
+    return ShelvedPicture(key, [glyph, colour, pixels] { return paintGlyph(glyph, colour, pixels); });
 }
 
 }   // namespace

@@ -29,6 +29,7 @@ add_custom_command(OUTPUT ${LUMORA_INSTALL_STAGING}/lumora.1.gz
 add_custom_target(man_page ALL DEPENDS ${LUMORA_INSTALL_STAGING}/lumora.1.gz)
 
 install(TARGETS lumora RUNTIME DESTINATION ${LUMORA_PRIVATE_DIR})
+install(TARGETS lumora_preview LIBRARY DESTINATION ${LUMORA_PRIVATE_DIR})
 install(FILES
   ${CMAKE_SOURCE_DIR}/data/Preferences.ini
   ${CMAKE_SOURCE_DIR}/data/Clipstream.html

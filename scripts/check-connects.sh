@@ -24,7 +24,8 @@ def blank(match):
 # Comments, raw strings, strings and character literals; none of them holds code.
 LITERALS = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
                       re.S)
-CONNECT = re.compile(r"\bconnect\s*\(")
+# The socket call ::connect(fd, ...) is not Qt's.
+CONNECT = re.compile(r"(?<![^\w>]::)\bconnect\s*\(")
 OPENING = {"(": ")", "[": "]", "{": "}"}
 
 def arguments(code, start):

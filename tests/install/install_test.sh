@@ -26,6 +26,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
 [ "$(readlink -f "$prefix/bin/lumora")" = "$(readlink -f "$private/lumora")" ] ||
   fail "bin/lumora does not lead to lib/lumora/lumora"
 [ -x "$private/lumora" ] || fail "lib/lumora/lumora is not executable"
+# The preview player is loaded from beside the program on the first play.
+[ -f "$private/liblumora_preview.so" ] || fail "lib/lumora/liblumora_preview.so is missing"
 for name in Preferences.ini Clipstream.html installed-copy; do expect_file "$private/$name"; done
 shipped=$(find "$source/data/Profiles" -name '*.apf' | wc -l)
 installed=$(find "$private/Profiles" -name '*.apf' | wc -l)

@@ -270,3 +270,17 @@ bool PreviewPlayer::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+void PreviewPlayer::whenStalled(std::function<void(const QString& file)> tell)
+{
+    connect(this, &PreviewPlayer::playStalled, this, std::move(tell));
+}
+
+// The library's entry point, found by name when the window loads it.
+extern "C" Q_DECL_EXPORT PreviewControl* lumora_make_preview(QWidget* videoArea, QSlider* trackBar, QLabel* timeLabel,
+                                                             QObject* parent)
+{
+    auto* player = new PreviewPlayer(videoArea, trackBar, timeLabel, parent);
+    player->setObjectName(QStringLiteral("FilterGraph"));
+    return player;
+}

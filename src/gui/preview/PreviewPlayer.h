@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "preview/PreviewControl.h"
+
 class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
@@ -18,7 +20,7 @@ class QVideoSink;
 class QVideoWidget;
 class PlayWatchdog;
 
-class PreviewPlayer : public QObject {
+class PreviewPlayer : public QObject, public PreviewControl {
     Q_OBJECT
 
 public:
@@ -34,10 +36,11 @@ public:
     // its pictures turned by `rotation` degrees counterclockwise (0, 90, 180
     // or 270: the display rotation the probe found), so an upright phone clip
     // shows upright.
-    void play(const QString& file, int rotation = 0);
+    void play(const QString& file, int rotation) override;
     // Playing → paused, paused → playing; stopped: nothing.
-    void pauseOrResume();
-    void stop();
+    void pauseOrResume() override;
+    void stop() override;
+    void whenStalled(std::function<void(const QString& file)> tell) override;
 
     State state() const;
     QString source() const;

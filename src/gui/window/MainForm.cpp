@@ -20,7 +20,7 @@
 #include "programfolder/UserProgramFolder.h"
 #include "window/BatchRunState.h"
 #include "platform/Platform.h"
-#include "preview/PreviewPlayer.h"
+#include "preview/PreviewControl.h"
 #include "settings/Preferences.h"
 #include "tasks/TaskList.h"
 #include "session/Session.h"

@@ -39,7 +39,7 @@ class QToolButton;
 class QTreeWidget;
 class QPlainTextEdit;
 struct BatchRunState;
-class PreviewPlayer;
+class PreviewControl;
 class BatchRun;
 class TaskOutputTip;
 class Session;
@@ -331,6 +331,6 @@ private:
     TSizeForm* sizeForm_ = nullptr;
 
     std::unique_ptr<BatchRunState> batch_;
-    std::unique_ptr<PreviewPlayer> preview_;
+    std::unique_ptr<PreviewControl> preview_;
     TaskOutputTip* taskOutputTip_ = nullptr;   // a child of the list
 };

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 
 #include "platform/Platform.h"
-#include "preview/PreviewPlayer.h"
+#include "preview/PreviewLoader.h"
 #include "tasks/TaskList.h"
 
 void TMainForm::sbtnPlayClick()
@@ -45,9 +45,16 @@ void TMainForm::PlaySelectedTask()
     // The player is made on the first play and kept for the life of the window
     // (a child of it too, so it can be found by name; it goes first).
     if (!preview_) {
-        preview_ = std::make_unique<PreviewPlayer>(VideoWindow1, TrackBar, labPreviewTime, this);
-        preview_->setObjectName(QStringLiteral("FilterGraph"));
-        connect(preview_.get(), &PreviewPlayer::playStalled, this, [this](const QString& file) {
+        QString problem;
+        preview_ = LoadPreview(VideoWindow1, TrackBar, labPreviewTime, this, problem);
+        if (!preview_) {
+            platform().showMessage(
+                this, QStringLiteral("Preview"),
+                QStringLiteral("The preview can't play: its player could not be loaded.\n\n%1").arg(problem),
+                MessageIcon::Warning, MessageButtons::Ok);
+            return;
+        }
+        preview_->whenStalled([this](const QString& file) {
             platform().showMessage(this, QStringLiteral("Preview"),
                                    QStringLiteral("The preview could not show \"%1\": no picture came within a "
                                                   "few seconds.\n\nThe player has been reset; press Play to try "

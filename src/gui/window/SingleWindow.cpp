@@ -4,19 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QtEndian>
 
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "window/AppWindows.h"
 #include "window/MainForm.h"
+#include "window/UnixSocket.h"
 
 namespace {
 
@@ -53,15 +53,6 @@ QString PrivateRuntimeFolder()
     const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("lumora-%1").arg(::geteuid()));
     ::mkdir(QFile::encodeName(own).constData(), 0700);
     return IsPrivateFolder(own) ? own : QString();
-}
-
-// Our own user at the other end of the socket: nothing else is talked to.
-bool PeerIsOurs(const QLocalSocket& socket)
-{
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid();
 }
 
 // The inputs as one request: their length in bytes, then each in UTF-8 ended
@@ -117,33 +108,95 @@ private:
     int fd_;
 };
 
-// Reads one request from a later start and answers it; the socket takes no
-// other. A request too large, or from another user, is dropped.
-void TakeRequest(TMainForm& main, QLocalSocket* socket)
-{
-    if (socket->property("answered").toBool())
-        return;
-    if (socket->bytesAvailable() < 4)
-        return;
-    QByteArray head = socket->peek(4);
-    const quint32 size = qFromBigEndian<quint32>(head.constData());
-    if (size > MaxRequestBytes || !PeerIsOurs(*socket)) {
-        socket->abort();
-        return;
+// One later start's connection: its request is read as it comes, answered
+// once, and the connection closed. A request too large is dropped.
+class RequestConnection : public QObject {
+public:
+    RequestConnection(TMainForm& main, int fd)
+        : QObject(&main),
+          main_(main),
+          fd_(fd),
+          readable_(fd, QSocketNotifier::Read, this)
+    {
+        connect(&readable_, &QSocketNotifier::activated, this, &RequestConnection::readMore);
     }
-    if (socket->bytesAvailable() < 4 + static_cast<qint64>(size))
-        return;   // the rest is still on its way
-    socket->read(4);
-    const QStringList arguments = DecodeRequest(socket->read(size));
-    socket->setProperty("answered", true);
-    socket->write(Taken);
-    socket->flush();
-    socket->disconnectFromServer();
-    main.showNormal();
-    main.raise();
-    main.activateWindow();
-    main.AddCommandLineInputs(arguments);
-}
+    ~RequestConnection() override { unixsocket::Close(fd_); }
+    RequestConnection(const RequestConnection&) = delete;
+    RequestConnection& operator=(const RequestConnection&) = delete;
+
+private:
+    void readMore()
+    {
+        bool ended = false;
+        received_ += unixsocket::ReadAvailable(fd_, 4 + qsizetype(MaxRequestBytes) - received_.size(), ended);
+        if (received_.size() >= 4) {
+            const quint32 size = qFromBigEndian<quint32>(received_.constData());
+            if (size > MaxRequestBytes)
+                return finish();
+            if (received_.size() >= 4 + qsizetype(size)) {
+                const QStringList arguments = DecodeRequest(received_.mid(4, size));
+                unixsocket::WriteAll(fd_, Taken, AnswerMs);
+                finish();
+                main_.showNormal();
+                main_.raise();
+                main_.activateWindow();
+                main_.AddCommandLineInputs(arguments);
+                return;
+            }
+        }
+        if (ended)
+            finish();   // the rest is never coming
+    }
+
+    void finish()
+    {
+        readable_.setEnabled(false);
+        deleteLater();
+    }
+
+    TMainForm& main_;
+    const int fd_;
+    QSocketNotifier readable_;
+    QByteArray received_;
+};
+
+// The window's socket: each start that connects, as this user, is heard. The
+// socket file goes with the window.
+class LaterStartsListener : public QObject {
+public:
+    LaterStartsListener(TMainForm& main, const QString& address, int fd)
+        : QObject(&main),
+          main_(main),
+          address_(address),
+          fd_(fd),
+          connecting_(fd, QSocketNotifier::Read, this)
+    {
+        connect(&connecting_, &QSocketNotifier::activated, this, &LaterStartsListener::acceptAll);
+    }
+    ~LaterStartsListener() override
+    {
+        unixsocket::Close(fd_);
+        unixsocket::RemoveSocketFile(address_);
+    }
+    LaterStartsListener(const LaterStartsListener&) = delete;
+    LaterStartsListener& operator=(const LaterStartsListener&) = delete;
+
+private:
+    void acceptAll()
+    {
+        for (int connection = unixsocket::Accept(fd_); connection >= 0; connection = unixsocket::Accept(fd_)) {
+            if (unixsocket::PeerIsThisUser(connection))
+                new RequestConnection(main_, connection);
+            else
+                unixsocket::Close(connection);
+        }
+    }
+
+    TMainForm& main_;
+    const QString address_;
+    const int fd_;
+    QSocketNotifier connecting_;
+};
 
 enum class HandOff { Handed, NoWindow, NotOurs };
 
@@ -151,19 +204,26 @@ enum class HandOff { Handed, NoWindow, NotOurs };
 // lock is held elsewhere it is only busy: the answer is waited for.
 HandOff TryHandOff(const QString& address, const QStringList& arguments, WindowLock& lock)
 {
-    QLocalSocket socket;
-    socket.connectToServer(address);
-    if (!socket.waitForConnected(AnswerMs))
+    const int fd = unixsocket::Connect(address, AnswerMs);
+    if (fd < 0)
         return HandOff::NoWindow;
-    if (!PeerIsOurs(socket))
+    const auto closeSocket = qScopeGuard([fd] { unixsocket::Close(fd); });
+    if (!unixsocket::PeerIsThisUser(fd))
         return HandOff::NotOurs;
-    socket.write(EncodeRequest(WithWholePaths(arguments)));
+    // A busy window reads later; one that ended leaves its lock free.
+    const auto stillRunning = [&lock] { return !lock.take(); };
+    if (!unixsocket::WriteAll(fd, EncodeRequest(WithWholePaths(arguments)), AnswerMs, stillRunning))
+        return HandOff::NoWindow;
     QByteArray answer;
     while (answer.size() < Taken.size()) {
-        if (socket.waitForReadyRead(AnswerMs))
-            answer += socket.readAll();
-        else if (socket.state() != QLocalSocket::ConnectedState || lock.take())
-            break;   // gone, or it ended without answering: its socket is stale
+        if (unixsocket::WaitReadable(fd, AnswerMs)) {
+            bool ended = false;
+            answer += unixsocket::ReadAvailable(fd, Taken.size(), ended);
+            if (ended)
+                break;   // gone without answering
+        } else if (!stillRunning()) {
+            break;   // it ended without answering: its socket is stale
+        }
     }
     return answer.startsWith(Taken) ? HandOff::Handed : HandOff::NoWindow;
 }
@@ -200,7 +260,7 @@ bool HandToRunningWindow(const QString& programFolder, const QStringList& argume
     for (;;) {
         if (lock.take()) {
             // No window runs: a crash's socket goes, and this start is the window.
-            QLocalServer::removeServer(address);
+            unixsocket::RemoveSocketFile(address);
             lock.keepUntilTheEnd();
             return false;
         }
@@ -221,18 +281,12 @@ void ListenForLaterStarts(const AppWindows& windows)
     const QString address = SingleWindowAddress(main.programFolder());
     if (address.isEmpty())
         return;
-    auto* server = new QLocalServer(&main);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(address)) {
+    int fd = unixsocket::Listen(address);
+    if (fd < 0) {
         // A socket left behind: this window is the one now.
-        QLocalServer::removeServer(address);
-        server->listen(address);
+        unixsocket::RemoveSocketFile(address);
+        fd = unixsocket::Listen(address);
     }
-    QObject::connect(server, &QLocalServer::newConnection, &main, [&main, server] {
-        while (QLocalSocket* socket = server->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, &main, [&main, socket] { TakeRequest(main, socket); });
-            TakeRequest(main, socket);
-        }
-    });
+    if (fd >= 0)
+        new LaterStartsListener(main, address, fd);
 }

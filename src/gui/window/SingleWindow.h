@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
 struct AppWindows;
 
 // Where the window of this program folder listens: a socket named from a

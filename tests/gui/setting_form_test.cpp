@@ -116,6 +116,7 @@ TEST(SettingForm, ControlsCaptionsAndPlaces)
     s.ensureBuilt();
     EXPECT_EQ(Child<QWidget>(s, "ScrollBox1"), nullptr);
     Child<QTabWidget>(s, "pgcSetting")->setCurrentIndex(1);
+    EXPECT_FALSE(Child<QToolButton>(s, "sbtnBrowse")->icon().isNull());
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(s.size(), QSize(391, 498));
     EXPECT_EQ(Child<QTabWidget>(s, "pgcSetting")->geometry(), QRect(0, 5, 391, 442));

@@ -22,6 +22,7 @@
 #include "ui/OutputFolderChoice.h"
 #include "platform/Platform.h"
 #include "session/Session.h"
+#include "ui/FolderIcon.h"
 #include "ui/FormFont.h"
 #include "profiles/ProfileSaving.h"
 #include "ui/ProfileSelector.h"
@@ -228,7 +229,7 @@ void TSettingForm::BuildRunControls(QWidget* page)
 
 void TSettingForm::BuildContents()
 {
-    sbtnBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    sbtnBrowse->setIcon(FolderIcon(*style()));
     if (pgcSetting->currentWidget() == tabProfiles)
         EnsureProfilesPage();
 }

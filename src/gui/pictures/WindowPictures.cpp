@@ -4,6 +4,7 @@
 
 #include "pictures/Glyphs.h"
 #include "pictures/Pictures.h"
+#include "pictures/SkinPictures.h"
 
 // The sizes are the places the main window and the About box give them; a
 // picture asked for at another size is painted when asked for (the window
@@ -30,4 +31,7 @@ void AskForWindowPictures()
         GlyphIcon(glyph, LookColours::onDark(), 16);
     for (const Glyph glyph : {Glyph::Delete, Glyph::Clear, Glyph::MoveUp, Glyph::MoveDown, Glyph::About, Glyph::Help})
         GlyphIcon(glyph, LookColours::ink(), 12);
+    // Every window's icon.
+    for (const int pixels : ProgramIconSizes)
+        ProgramIconPicture(pixels);
 }

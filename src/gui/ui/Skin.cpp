@@ -6,18 +6,13 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include "pictures/SkinPictures.h"
+
 namespace {
 
 constexpr int SkinFontPixels = 11;
 
 }   // namespace
-
-// The resources live in a static library: their registration must be pulled
-// in by name, outside any namespace.
-static void InitSkinResources()
-{
-    Q_INIT_RESOURCE(skin);
-}
 
 QString SkinStyleSheet()
 {
@@ -30,8 +25,10 @@ QString SkinStyleSheet()
 
 QIcon ProgramIcon()
 {
-    InitSkinResources();
-    return QIcon(QStringLiteral(":/icons/lumora.svg"));
+    QIcon icon;
+    for (const int pixels : ProgramIconSizes)
+        icon.addPixmap(ProgramIconPicture(pixels));
+    return icon;
 }
 
 void ApplySkin(QApplication& application)

@@ -1,0 +1,38 @@
+#include "pictures/SkinPictures.h"
+
+#include <QImage>
+#include <QImageReader>
+
+#include "pictures/PictureShelf.h"
+
+// Outside any namespace: Q_INIT_RESOURCE names a global function.
+void InitSkinResources()
+{
+    Q_INIT_RESOURCE(skin);
+}
+
+namespace {
+
+QImage FromSvg(const QString& resource, QSize size)
+{
+    InitSkinResources();
+    QImageReader reader(resource);
+    reader.setScaledSize(size);
+    return reader.read();
+}
+
+}   // namespace
+
+QPixmap ProgramIconPicture(int pixels)
+{
+    return ShelvedPicture(QStringLiteral("ProgramIcon/%1").arg(pixels), [pixels] {
+        return QPixmap::fromImage(FromSvg(QStringLiteral(":/icons/lumora.svg"), QSize(pixels, pixels)));
+    });
+}
+
+QImage SkinArrowPicture(const SkinArrow& arrow, int scale)
+{
+    QImage picture = FromSvg(QStringLiteral(":/skin/") + QLatin1String(arrow.Svg), QSize(10, 6) * scale);
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}

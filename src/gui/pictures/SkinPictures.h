@@ -8,8 +8,10 @@
 // by name from a static library.
 void InitSkinResources();
 
-// The sizes the program's icon is kept at.
-inline constexpr int ProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes the program's icon is kept at: those the window system is given
+// for a scalable icon, so each window sends it as before (a larger one would
+// only make every window's icon property larger).
+inline constexpr int ProgramIconSizes[] = {16, 32, 64, 128};
 // The program's icon (data/lumora.svg) at `pixels` square.
 QPixmap ProgramIconPicture(int pixels);
 

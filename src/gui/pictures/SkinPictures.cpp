@@ -29,10 +29,3 @@ QPixmap ProgramIconPicture(int pixels)
         return QPixmap::fromImage(FromSvg(QStringLiteral(":/icons/lumora.svg"), QSize(pixels, pixels)));
     });
 }
-
-QImage SkinArrowPicture(const SkinArrow& arrow, int scale)
-{
-    QImage picture = FromSvg(QStringLiteral(":/skin/") + QLatin1String(arrow.Svg), QSize(10, 6) * scale);
-    picture.setDevicePixelRatio(scale);
-    return picture;
-}

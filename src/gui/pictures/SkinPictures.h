@@ -1,7 +1,7 @@
 #pragma once
-// The skin's pictures drawn from its SVG files (src/gui/ui/skin.qrc): the
-// program's icon and the drop-down arrow of the style sheet. The build draws
-// them once (the picture maker), so a start loads no SVG reader.
+// The program's icon, drawn from its SVG file (src/gui/ui/skin.qrc) by the
+// build (the picture maker), so a start does not render the drawing for
+// every size the window system is given.
 #include <QPixmap>
 
 // The skin's files in the resources; their registration must be pulled in
@@ -14,13 +14,3 @@ void InitSkinResources();
 inline constexpr int ProgramIconSizes[] = {16, 32, 64, 128};
 // The program's icon (data/lumora.svg) at `pixels` square.
 QPixmap ProgramIconPicture(int pixels);
-
-// The drop-down arrow, as the style sheet names it (":/skin/<name>"), drawn
-// from its SVG at `scale` times its size; the picture maker writes them.
-struct SkinArrow {
-    const char* Svg;
-    const char* Png;
-};
-inline constexpr SkinArrow SkinArrows[] = {{"arrow-down.svg", "arrow-down"},
-                                           {"arrow-down-disabled.svg", "arrow-down-disabled"}};
-QImage SkinArrowPicture(const SkinArrow& arrow, int scale);

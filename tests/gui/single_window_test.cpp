@@ -123,6 +123,11 @@ TEST(SingleWindow, ASecondStartHandsItsInputsToTheRunningWindow)
     ASSERT_EQ(program.waitForJournal(1), std::vector<std::string>{first.toStdString()});
     const QString address = SingleWindowAddress(program.folder.folder());
     ASSERT_TRUE(QFileInfo::exists(address));
+    // A socket for this user only.
+    struct stat socketFile {};
+    ASSERT_EQ(::lstat(address.toLocal8Bit().constData(), &socketFile), 0);
+    EXPECT_TRUE(S_ISSOCK(socketFile.st_mode));
+    EXPECT_EQ(socketFile.st_mode & 0777, 0600u);
 
     // Given relative to another working folder, as a file manager may.
     QProcess& second = program.start({QStringLiteral("second.mp4")}, elsewhere.path());

@@ -75,11 +75,11 @@ int Listen(const QString& path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    // The socket file is made for this user only, from its first moment.
-    const mode_t previous = ::umask(077);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::umask(previous);
-    if (!bound || ::listen(fd, 16) != 0) {
+    // The socket file is for this user only (it lies in a folder only this
+    // user can enter anyway); the mode is set on the path, not through the
+    // process-wide umask, which other threads' files would share meanwhile.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, 16) != 0) {
         ::close(fd);
         return -1;
     }

@@ -27,6 +27,15 @@ bool AddressOf(const QString& path, sockaddr_un& address)
     return true;
 }
 
+// A new non-blocking socket and the address of the socket file at `path`;
+// -1 when the path does not fit or no socket can be made.
+int SocketFor(const QString& path, sockaddr_un& address)
+{
+    if (!AddressOf(path, address))
+        return -1;
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
 // poll() for `events` on fd, whatever signals come meanwhile.
 bool WaitFor(int fd, short events, int timeoutMs)
 {
@@ -45,9 +54,7 @@ bool WaitFor(int fd, short events, int timeoutMs)
 int Connect(const QString& path, int timeoutMs)
 {
     sockaddr_un address{};
-    if (!AddressOf(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = SocketFor(path, address);
     if (fd < 0)
         return -1;
     // A listener whose queue is full answers later: wait for it, up to the limit.
@@ -70,9 +77,7 @@ int Connect(const QString& path, int timeoutMs)
 int Listen(const QString& path)
 {
     sockaddr_un address{};
-    if (!AddressOf(path, address))
-        return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = SocketFor(path, address);
     if (fd < 0)
         return -1;
     // The socket file is for this user only (it lies in a folder only this

@@ -1,11 +1,12 @@
 #include "pictures/Glyphs.h"
-#include "pictures/PictureShelf.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QtMath>
+
+#include "pictures/PictureShelf.h"
 
 namespace {
 

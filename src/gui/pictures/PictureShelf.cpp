@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QResource>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -143,6 +144,13 @@ QByteArray ShelfRecording::shelf() const
         out.writeRawData(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes()));
     }
     return file;
+}
+
+bool ShelfRecording::complete() const
+{
+    const auto& recorded = TheShelf().Recorded;
+    return std::none_of(recorded.cbegin(), recorded.cend(),
+                        [](const auto& picture) { return picture.second.isNull(); });
 }
 
 QByteArray BuiltShelf()

@@ -27,6 +27,9 @@ public:
     ShelfRecording(const ShelfRecording&) = delete;
     ShelfRecording& operator=(const ShelfRecording&) = delete;
     QByteArray shelf() const;
+    // True when every picture asked for came out drawn (a drawing from a file
+    // the build can't read comes out empty).
+    bool complete() const;
 };
 
 // The shelf the build made, as its file.

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "pictures/PictureShelf.h"
-#include "pictures/SkinPictures.h"
 #include "pictures/WindowPictures.h"
 
 namespace {
@@ -31,8 +30,9 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     const ShelfRecording recording;
     AskForWindowPictures();
-    // An SVG the build can't read is a broken build, not a window without icon.
-    if (ProgramIconPicture(16).isNull() || !Write(QFile::decodeName(argv[1]), recording.shelf())) {
+    // A picture that came out empty (an SVG the build can't read) is a broken
+    // build, not a window without its icon.
+    if (!recording.complete() || !Write(QFile::decodeName(argv[1]), recording.shelf())) {
         std::fprintf(stderr, "lumora_picture_maker: can't paint or write the pictures into %s\n", argv[1]);
         return 1;
     }

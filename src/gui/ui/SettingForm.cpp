@@ -419,7 +419,6 @@ void TSettingForm::SaveProfileAs(const std::string& source, const std::string& t
 
 void TSettingForm::btnOKClick()
 {
-    EnsureProfilesPage();
     session_.setOutputFolder(edtOutputDir->text());
     session_.setRunChoices(preferenceValues());
     SavePreferencesFromDialog();
@@ -475,7 +474,6 @@ void TSettingForm::cmbProfileChange()
 
 void TSettingForm::btnSaveAsClick()
 {
-    EnsureProfilesPage();
     const QString target = platform_.saveFileName(this, QStringLiteral("Profiles (*.apf)"), QStringLiteral("apf"));
     if (target.isEmpty())
         return;

@@ -7,13 +7,20 @@
 #include <QResource>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr quint32 ShelfMagic = 0x4C505331;   // "LPS1"
+constexpr quint32 ShelfMagic = 0x4C505332;   // "LPS2"
+// Each picture's pixels start at a multiple of this in the file, so that they
+// can be shown where they lie.
+constexpr qint64 PixelAlignment = 16;
+
+qint64 AlignedPixels(qint64 at)
+{
+    return (at + PixelAlignment - 1) / PixelAlignment * PixelAlignment;
+}
 const QString ShelfResource = QStringLiteral(":/pictures/shelf");
 
 // Where a picture's pixels sit in the shelf file, and their shape.
@@ -61,49 +68,53 @@ void ReadShelf(Shelf& shelf)
         ShelfEntry entry;
         in >> key >> entry.Width >> entry.Height >> entry.Format >> entry.BytesPerLine >> entry.PixelRatio;
         const qint64 bytes = qint64(entry.BytesPerLine) * entry.Height;
-        const qint64 at = in.device()->pos();
+        const qint64 at = AlignedPixels(in.device()->pos());
         if (in.status() != QDataStream::Ok || bytes <= 0 || at + bytes > shelf.Data.size() ||
             entry.Format >= QImage::NImageFormats || entry.PixelRatio <= 0)
             return;
         entry.Pixels = shelf.Data.constData() + at;
-        in.skipRawData(static_cast<int>(bytes));
+        in.device()->seek(at + bytes);
         entries.insert(key, entry);
     }
     shelf.Entries = std::move(entries);
 }
 
-QPixmap TakeOff(const ShelfEntry& entry)
+// The picture where it lies on the shelf (the shelf lives as long as the
+// program); copied only when the resource left its pixels unaligned.
+QImage TakeOff(const ShelfEntry& entry)
 {
-    QImage image(static_cast<int>(entry.Width), static_cast<int>(entry.Height),
-                 static_cast<QImage::Format>(entry.Format));
-    if (image.isNull())
-        return {};
-    const qsizetype row = qMin<qsizetype>(image.bytesPerLine(), entry.BytesPerLine);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(image.scanLine(y), entry.Pixels + qsizetype(y) * entry.BytesPerLine, static_cast<size_t>(row));
+    const QImage inPlace(reinterpret_cast<const uchar*>(entry.Pixels), static_cast<int>(entry.Width),
+                         static_cast<int>(entry.Height), static_cast<qsizetype>(entry.BytesPerLine),
+                         static_cast<QImage::Format>(entry.Format));
+    QImage image = reinterpret_cast<quintptr>(entry.Pixels) % alignof(quint32) == 0 ? inPlace : inPlace.copy();
     image.setDevicePixelRatio(entry.PixelRatio);
-    return QPixmap::fromImage(std::move(image));
+    return image;
 }
 
 }   // namespace
 
-QPixmap ShelvedPicture(const QString& key, const std::function<QPixmap()>& paint)
+QImage ShelvedImage(const QString& key, const std::function<QPixmap()>& paint)
 {
     Shelf& shelf = TheShelf();
     if (shelf.Recording) {
-        QPixmap painted = paint();
-        shelf.Recorded.emplace_back(key, painted.toImage());
+        QImage painted = paint().toImage();
+        shelf.Recorded.emplace_back(key, painted);
         return painted;
     }
     if (!shelf.Read)
         ReadShelf(shelf);
     if (const auto found = shelf.Entries.constFind(key); found != shelf.Entries.cend()) {
-        if (QPixmap picture = TakeOff(*found); !picture.isNull())
+        if (QImage picture = TakeOff(*found); !picture.isNull())
             return picture;
     }
     if (!shelf.Missing.contains(key))
         shelf.Missing << key;
-    return paint();
+    return paint().toImage();
+}
+
+QPixmap ShelvedPicture(const QString& key, const std::function<QPixmap()>& paint)
+{
+    return QPixmap::fromImage(ShelvedImage(key, paint));
 }
 
 QStringList UnshelvedPictureKeys()
@@ -141,6 +152,9 @@ QByteArray ShelfRecording::shelf() const
         const QImage& image = unique[key];
         out << key << quint32(image.width()) << quint32(image.height()) << quint32(image.format())
             << quint32(image.bytesPerLine()) << double(image.devicePixelRatio());
+        const qint64 at = out.device()->pos();
+        const QByteArray padding(static_cast<qsizetype>(AlignedPixels(at) - at), '\0');
+        out.writeRawData(padding.constData(), static_cast<int>(padding.size()));
         out.writeRawData(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes()));
     }
     return file;

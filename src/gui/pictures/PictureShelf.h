@@ -5,6 +5,7 @@
 // program's resources. A picture comes off the shelf by its key; one the
 // shelf lacks (another size, or a build without the shelf) is painted then.
 #include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,9 @@
 #include <functional>
 
 // The picture named `key` (the key says all its look depends on: drawing,
-// size, colour, state): off the shelf, else painted by `paint`.
+// size, colour, state): off the shelf, else painted by `paint`. As an image it
+// is shown from where it lies on the shelf, without a copy.
+QImage ShelvedImage(const QString& key, const std::function<QPixmap()>& paint);
 QPixmap ShelvedPicture(const QString& key, const std::function<QPixmap()>& paint);
 
 // The keys asked for since the start that the shelf lacked.

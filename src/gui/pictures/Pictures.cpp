@@ -388,9 +388,9 @@ static QPixmap paintStopButton(int state)
 // What the windows show comes off the shelf the build filled.
 namespace {
 
-QPixmap sized(const char* drawing, QPixmap (*paint)(QSize), QSize size)
+QImage sized(const char* drawing, QPixmap (*paint)(QSize), QSize size)
 {
-    return ShelvedPicture(QStringLiteral("%1/%2x%3").arg(QLatin1String(drawing)).arg(size.width()).arg(size.height()),
+    return ShelvedImage(QStringLiteral("%1/%2x%3").arg(QLatin1String(drawing)).arg(size.width()).arg(size.height()),
                           [paint, size] { return paint(size); });
 }
 
@@ -402,42 +402,42 @@ QPixmap inState(const char* drawing, QPixmap (*paint)(int), int state)
 
 }   // namespace
 
-QPixmap TaskSidePicture(QSize size)
+QImage TaskSidePicture(QSize size)
 {
     return sized("TaskSide", paintTaskSide, size);
 }
 
-QPixmap DarkStripPicture(QSize size)
+QImage DarkStripPicture(QSize size)
 {
     return sized("DarkStrip", paintDarkStrip, size);
 }
 
-QPixmap SmallToolbarPicture(QSize size)
+QImage SmallToolbarPicture(QSize size)
 {
     return sized("SmallToolbar", paintSmallToolbar, size);
 }
 
-QPixmap PreviewPicture(QSize size)
+QImage PreviewPicture(QSize size)
 {
     return sized("Preview", paintPreview, size);
 }
 
-QPixmap TimeDisplayPicture(QSize size)
+QImage TimeDisplayPicture(QSize size)
 {
     return sized("TimeDisplay", paintTimeDisplay, size);
 }
 
-QPixmap PlaceholderPicture(QSize size)
+QImage PlaceholderPicture(QSize size)
 {
     return sized("Placeholder", paintPlaceholder, size);
 }
 
-QPixmap AvatarPicture(QSize size)
+QImage AvatarPicture(QSize size)
 {
     return sized("Avatar", paintAvatar, size);
 }
 
-QPixmap AboutPicture(QSize size)
+QImage AboutPicture(QSize size)
 {
     return sized("About", paintAbout, size);
 }

@@ -4,6 +4,7 @@
 // placeholder illustration and the Start/Stop button images. One colour
 // scheme runs through all of them (see LookColours).
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -20,23 +21,25 @@ struct LookColours {
     static QColor ink() { return {32, 44, 58}; }            // text on light backgrounds
 };
 
+// The backgrounds are images: they are shown where they lie on the shelf.
+
 // Task side (Image1): a light panel with a soft frame around the list.
-QPixmap TaskSidePicture(QSize size);
+QImage TaskSidePicture(QSize size);
 // The dark strips: the bottom toolbar (Image7), the settings and progress
 // strips (Image4, Image8), the panel behind Start/Stop (Image3) and the
 // "Profile" title strip (Image6).
-QPixmap DarkStripPicture(QSize size);
+QImage DarkStripPicture(QSize size);
 // The small toolbar under the list (imgSmalltoolBar).
-QPixmap SmallToolbarPicture(QSize size);
+QImage SmallToolbarPicture(QSize size);
 // The preview pane (Image5): a dark player frame around the video area.
-QPixmap PreviewPicture(QSize size);
+QImage PreviewPicture(QSize size);
 // The small display behind the preview time (Image2).
-QPixmap TimeDisplayPicture(QSize size);
+QImage TimeDisplayPicture(QSize size);
 // The placeholder over the empty list (imgBkg) and its illustration (imgAvatar).
-QPixmap PlaceholderPicture(QSize size);
-QPixmap AvatarPicture(QSize size);
+QImage PlaceholderPicture(QSize size);
+QImage AvatarPicture(QSize size);
 // The About box background.
-QPixmap AboutPicture(QSize size);
+QImage AboutPicture(QSize size);
 
 // State 0 normal, 1 hover, 2 pressed; 133 x 65 each.
 QPixmap StartButtonPicture(int state);

@@ -7,6 +7,7 @@
 #include "app/ProgramInfo.h"
 #include "platform/Platform.h"
 #include "pictures/Pictures.h"
+#include "ui/StillPicture.h"
 #include "ui/WidgetMaking.h"
 
 namespace {
@@ -43,7 +44,7 @@ void TAboutForm::BuildContents()
     const ProgramIdentity& identity = Identity();
     Panel1 = makePanel(this, "Panel1", QRect(0, 0, ClientWidth, ClientHeight));
     Image1 = makePicture(Panel1, "Image1", QRect(0, 0, ClientWidth, ClientHeight));
-    Image1->setPixmap(AboutPicture(QSize(ClientWidth, ClientHeight)));
+    Image1->setPicture(AboutPicture(QSize(ClientWidth, ClientHeight)));
 
     labProgramName = makeLabel(Panel1, "labProgramName", "", QPoint(259, 21));
     QFont nameFont(QStringLiteral("Verdana"));

@@ -5,6 +5,7 @@ class Platform;
 class QFrame;
 class QLabel;
 class QPushButton;
+class StillPicture;
 
 // The About box: name, version, copyright, the maker's links. Its texts come
 // from values fixed at start-up and are set once, when its contents are built
@@ -29,7 +30,7 @@ private:
     void Label10Click();
 
     QFrame* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
+    StillPicture* Image1 = nullptr;
     QLabel* labProgramName = nullptr;
     QLabel* labVersion = nullptr;
     QLabel* labCopyright = nullptr;

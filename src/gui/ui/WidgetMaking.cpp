@@ -1,4 +1,5 @@
 #include "ui/WidgetMaking.h"
+#include "ui/StillPicture.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -68,12 +69,11 @@ QFrame* makeStrip(QWidget* parent, const char* name, const QRect& geometry)
     return strip;
 }
 
-QLabel* makePicture(QWidget* parent, const char* name, const QRect& geometry)
+StillPicture* makePicture(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* picture = new QLabel(parent);
+    auto* picture = new StillPicture(parent);
     picture->setObjectName(QLatin1String(name));
     picture->setGeometry(geometry);
-    picture->setScaledContents(true);
     return picture;
 }
 

@@ -11,6 +11,7 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QWidget;
+class StillPicture;
 
 // A label that opens something when clicked: hand cursor, reachable with Tab
 // and activated with Space, Enter or Return too.
@@ -32,7 +33,7 @@ QFrame* makePanel(QWidget* parent, const char* name, const QRect& geometry);
 // A white strip that the skin leaves alone.
 QFrame* makeStrip(QWidget* parent, const char* name, const QRect& geometry);
 // A background or decoration picture.
-QLabel* makePicture(QWidget* parent, const char* name, const QRect& geometry);
+StillPicture* makePicture(QWidget* parent, const char* name, const QRect& geometry);
 // A label that sizes itself to its text.
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text, const QPoint& position);
 // A link label in `colour`, underlined or not, sized to its text.

@@ -22,6 +22,7 @@ class TSizeForm;
 class ValueListGrid;
 class CollapsibleSection;
 class ImageButton;
+class StillPicture;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -206,11 +207,11 @@ private:
     // Controls, named as the window's objectNames.
     QFrame* panTop = nullptr;
     QFrame* panMain = nullptr;
-    QLabel* Image1 = nullptr;
+    StillPicture* Image1 = nullptr;
     QFrame* Panel2 = nullptr;
     QTreeWidget* ltvTask = nullptr;
     QFrame* panSmallToolbar = nullptr;
-    QLabel* imgSmalltoolBar = nullptr;
+    StillPicture* imgSmalltoolBar = nullptr;
     QToolButton* sbtnDelete = nullptr;
     QToolButton* sbtnClear = nullptr;
     QToolButton* sbtnUp = nullptr;
@@ -218,11 +219,11 @@ private:
     QToolButton* SpeedButton1 = nullptr;
     QToolButton* SpeedButton2 = nullptr;
     QFrame* panbg = nullptr;
-    QLabel* imgBkg = nullptr;
+    StillPicture* imgBkg = nullptr;
     QLabel* labProgramName = nullptr;
-    QLabel* imgAvatar = nullptr;
+    StillPicture* imgAvatar = nullptr;
     QFrame* panToolbar = nullptr;
-    QLabel* Image7 = nullptr;
+    StillPicture* Image7 = nullptr;
     QFrame* Panel3 = nullptr;
     QToolButton* sbtnAddFile = nullptr;
     QToolButton* sbtnAddDir = nullptr;
@@ -232,16 +233,16 @@ private:
 
     QFrame* panProfile = nullptr;
     QFrame* panPreview = nullptr;
-    QLabel* Image5 = nullptr;
+    StillPicture* Image5 = nullptr;
     QWidget* VideoWindow1 = nullptr;   // holds the video widget made on first play
     QSlider* TrackBar = nullptr;
     QToolButton* sbtnPlay = nullptr;
     QToolButton* sbtnPause = nullptr;
     QToolButton* sbtnStop = nullptr;
-    QLabel* Image2 = nullptr;
+    StillPicture* Image2 = nullptr;
     QLabel* labPreviewTime = nullptr;
     QFrame* panRight1 = nullptr;
-    QLabel* Image6 = nullptr;
+    StillPicture* Image6 = nullptr;
     QLabel* Label9 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     CollapsibleSection* secOutput = nullptr;
@@ -258,7 +259,7 @@ private:
     QFrame* panLeft = nullptr;
     QFrame* panBottomRight = nullptr;
     QFrame* panBottomCenter = nullptr;
-    QLabel* Image4 = nullptr;
+    StillPicture* Image4 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* cmbProfile = nullptr;
     QPushButton* bbtnSetting = nullptr;
@@ -267,7 +268,7 @@ private:
     QPushButton* bbtnBrowser = nullptr;
     QPushButton* bbtnOpen = nullptr;
     QFrame* panBottomLeft = nullptr;
-    QLabel* Image8 = nullptr;
+    StillPicture* Image8 = nullptr;
     QLabel* label4 = nullptr;
     QLabel* labConvertingFile = nullptr;
     QLabel* label5 = nullptr;
@@ -283,7 +284,7 @@ private:
     // Ticked during a run: the running tasks finish and no more start.
     QCheckBox* chkStopAfterCurrent = nullptr;
     QFrame* Panel1 = nullptr;
-    QLabel* Image3 = nullptr;
+    StillPicture* Image3 = nullptr;
     ImageButton* imgStart = nullptr;
     ImageButton* imgStop = nullptr;
 

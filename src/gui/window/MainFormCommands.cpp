@@ -20,6 +20,7 @@
 
 #include "ui/CollapsibleSection.h"
 #include "ui/ImageButton.h"
+#include "ui/StillPicture.h"
 #include "ui/ValueListGrid.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "ui/CoveringPanel.h"
 #include "pictures/Glyphs.h"
 #include "ui/ImageButton.h"
+#include "ui/StillPicture.h"
 #include "pictures/Pictures.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
@@ -65,9 +66,9 @@ void decorate(QToolButton* button, Glyph glyph, Strip strip, int iconPixels, boo
     button->setPalette(colours);
 }
 
-void setPicture(QLabel* picture, QPixmap (*draw)(QSize))
+void setPicture(StillPicture* picture, QImage (*draw)(QSize))
 {
-    picture->setPixmap(draw(picture->size()));
+    picture->setPicture(draw(picture->size()));
 }
 
 
@@ -76,7 +77,7 @@ void setPicture(QLabel* picture, QPixmap (*draw)(QSize))
 void TMainForm::PaintPictures()
 {
     setPicture(Image1, TaskSidePicture);
-    for (QLabel* strip : {Image7, Image4, Image8, Image3, Image6})
+    for (StillPicture* strip : {Image7, Image4, Image8, Image3, Image6})
         setPicture(strip, DarkStripPicture);
     setPicture(imgSmalltoolBar, SmallToolbarPicture);
     setPicture(Image5, PreviewPicture);

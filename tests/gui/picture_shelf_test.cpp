@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QResource>
 
 #include "pictures/PictureShelf.h"
+#include "pictures/Pictures.h"
 #include "pictures/WindowPictures.h"
 #include "support/TestProgram.h"
 #include "ui/AboutForm.h"
@@ -43,4 +45,19 @@ TEST(PictureShelf, TheWindowsFindEveryPictureOnIt)
     main.windows().AboutForm->prepare();
     QCoreApplication::processEvents();
     EXPECT_EQ(UnshelvedPictureKeys(), QStringList());
+}
+
+// A background is shown from the shelf's own bytes: neither building the
+// window nor painting it copies the picture.
+TEST(PictureShelf, BackgroundsAreShownWhereTheyLie)
+{
+    const QResource shelf(QStringLiteral(":/pictures/shelf"));
+    ASSERT_TRUE(shelf.isValid());
+    ASSERT_EQ(shelf.compressionAlgorithm(), QResource::NoCompression);
+    const uchar* begin = shelf.data();
+    const uchar* end = begin + shelf.size();
+    for (const QImage& picture : {TaskSidePicture(QSize(552, 442)), DarkStripPicture(QSize(637, 90))}) {
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.constBits() >= begin && picture.constBits() < end);
+    }
 }

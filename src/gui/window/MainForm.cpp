@@ -222,13 +222,16 @@ void TMainForm::paintEvent(QPaintEvent* event)
 
 void TMainForm::PrepareDialogs(std::size_t next)
 {
-    // The settings dialog first: the one most likely to be asked for.
+    // The settings dialog at once: the one most likely to be asked for. The
+    // others a moment later, so that a click right after the window appears
+    // does not wait behind them.
+    constexpr int LaterDialogsDelayMs = 300;
     const std::array<OwnedDialog*, 3> dialogs{settingForm_, sizeForm_, aboutForm_};
     if (next >= dialogs.size())
         return;
     if (dialogs[next])
         dialogs[next]->prepare();
-    QTimer::singleShot(0, this, [this, next] { PrepareDialogs(next + 1); });
+    QTimer::singleShot(next == 0 ? LaterDialogsDelayMs : 0, this, [this, next] { PrepareDialogs(next + 1); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -68,6 +68,7 @@ int main(int argc, char* argv[])
         return 0;
 
     QtPlatform platform;
+    platform.dressDialogsWith([](QWidget& dialog) { GiveSkinSheet(dialog); });
     const std::unique_ptr<AppWindows> windows = OpenAppWindows(platform, programFolder, arguments);
     ListenForLaterStarts(*windows);
     CloseOnTerminationSignals(*windows);

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -32,7 +33,7 @@
 #include "support/WindowControls.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
-#include "ui/Skin.h"
+#include "ui/SkinStyle.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
 
@@ -136,8 +137,8 @@ constexpr int ClearlySeen = 100;
 // The program's own look for the life of the object.
 class SkinApplied {
 public:
-    SkinApplied() { qApp->setStyleSheet(SkinStyleSheet()); }
-    ~SkinApplied() { qApp->setStyleSheet(QString()); }
+    SkinApplied() { QApplication::setStyle(new SkinStyle); }
+    ~SkinApplied() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
 };
 
 }   // namespace

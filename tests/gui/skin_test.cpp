@@ -7,10 +7,12 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QToolButton>
 
 #include "support/TestProgram.h"
 #include "ui/Skin.h"
+#include "ui/SkinStyle.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -30,11 +32,11 @@ public:
     {
         g_warnings.clear();
         previous_ = qInstallMessageHandler(CollectWarnings);
-        qApp->setStyleSheet(SkinStyleSheet());
+        QApplication::setStyle(new SkinStyle);
     }
     ~SkinApplied()
     {
-        qApp->setStyleSheet(QString());
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         qInstallMessageHandler(previous_);
     }
 

@@ -391,7 +391,7 @@ namespace {
 QImage sized(const char* drawing, QPixmap (*paint)(QSize), QSize size)
 {
     return ShelvedImage(QStringLiteral("%1/%2x%3").arg(QLatin1String(drawing)).arg(size.width()).arg(size.height()),
-                          [paint, size] { return paint(size); });
+                        [paint, size] { return paint(size); });
 }
 
 QPixmap inState(const char* drawing, QPixmap (*paint)(int), int state)

@@ -29,3 +29,12 @@ QPixmap ProgramIconPicture(int pixels)
         return QPixmap::fromImage(FromSvg(QStringLiteral(":/icons/lumora.svg"), QSize(pixels, pixels)));
     });
 }
+
+QPixmap ComboArrowPicture(bool enabled)
+{
+    return ShelvedPicture(QStringLiteral("ComboArrow/%1").arg(enabled ? 1 : 0), [enabled] {
+        const QString file =
+            enabled ? QStringLiteral(":/skin/arrow-down.svg") : QStringLiteral(":/skin/arrow-down-disabled.svg");
+        return QPixmap::fromImage(FromSvg(file, ComboArrowSize));
+    });
+}

@@ -3,6 +3,7 @@
 // build (the picture maker), so a start does not render the drawing for
 // every size the window system is given.
 #include <QPixmap>
+#include <QSize>
 
 // The skin's files in the resources; their registration must be pulled in
 // by name from a static library.
@@ -14,3 +15,8 @@ void InitSkinResources();
 inline constexpr int ProgramIconSizes[] = {16, 32, 64, 128};
 // The program's icon (data/lumora.svg) at `pixels` square.
 QPixmap ProgramIconPicture(int pixels);
+
+// The drop-down lists' arrow (the skin's arrow-down SVG files), as the skin's
+// sheet shows it; greyed when the list is disabled.
+inline constexpr QSize ComboArrowSize(10, 6);
+QPixmap ComboArrowPicture(bool enabled);

@@ -31,6 +31,9 @@ void AskForWindowPictures()
         GlyphIcon(glyph, LookColours::onDark(), 16);
     for (const Glyph glyph : {Glyph::Delete, Glyph::Clear, Glyph::MoveUp, Glyph::MoveDown, Glyph::About, Glyph::Help})
         GlyphIcon(glyph, LookColours::ink(), 12);
+    // The drop-down lists' arrows.
+    for (const bool enabled : {true, false})
+        ComboArrowPicture(enabled);
     // Every window's icon.
     for (const int pixels : ProgramIconSizes)
         ProgramIconPicture(pixels);

@@ -1,5 +1,7 @@
 #include "platform/QtPlatform.h"
 
+#include <utility>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -36,6 +38,7 @@ MessageAnswer QtPlatform::showMessage(QWidget* owner, const QString& caption, co
 {
     QMessageBox box(toQtIcon(icon), caption, text,
                     buttons == MessageButtons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, owner);
+    dress_(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
@@ -44,9 +47,17 @@ MessageAnswer QtPlatform::showMessage(QWidget* owner, const QString& caption, co
     }
 }
 
+void QtPlatform::dressDialogsWith(std::function<void(QWidget&)> dress)
+{
+    dress_ = std::move(dress);
+}
+
 QStringList QtPlatform::openFileNames(QWidget* owner, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(owner, QString(), QString(), filter);
+    QFileDialog dialog(owner, QString(), QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dress_(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
 QString QtPlatform::saveFileName(QWidget* owner, const QString& filter, const QString& defaultSuffix)
@@ -56,6 +67,7 @@ QString QtPlatform::saveFileName(QWidget* owner, const QString& filter, const QS
     dialog.setDefaultSuffix(defaultSuffix);
     // The profile is written over without asking, as the settings dialog expects.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dress_(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
@@ -66,7 +78,13 @@ bool QtPlatform::browseForFolder(QWidget* owner, const QString& title, const QSt
     if (!QFileInfo(folder).isDir())
         folder.clear();
     const QString start = folder.isEmpty() ? root : folder;
-    const QString chosen = QFileDialog::getExistingDirectory(owner, title, start);
+    QFileDialog dialog(owner, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dress_(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString chosen = dialog.selectedFiles().first();
     if (chosen.isEmpty())
         return false;
     folder = QDir::toNativeSeparators(chosen);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include <functional>
 #include <map>
 
 #include "platform/Platform.h"
@@ -23,10 +24,14 @@ public:
 
     // The desktop entry the dock knows the program by.
     static QString applicationUri();
+    // Called on each message box and file dialog before it shows: the
+    // program's look for them.
+    void dressDialogsWith(std::function<void(QWidget&)> dress);
 
 private slots:
     void notificationActionInvoked(uint id, const QString& action);
 
 private:
     std::map<uint, std::function<void()>> clickHandlers_;
+    std::function<void(QWidget&)> dress_ = [](QWidget&) {};
 };

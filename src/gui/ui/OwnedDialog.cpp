@@ -3,6 +3,8 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "ui/Skin.h"
+
 namespace {
 
 // How many owned dialogs each main window has open: it is enabled again only
@@ -40,6 +42,9 @@ void OwnedDialog::ensureBuilt()
     if (built_)
         return;
     built_ = true;
+    // Before its contents are made: a filled window given a sheet would
+    // take the look up again in every one of them.
+    GiveSkinSheet(*this);
     BuildContents();
 }
 

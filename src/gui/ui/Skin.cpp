@@ -4,9 +4,15 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <QStyleFactory>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 #include "pictures/SkinPictures.h"
+#include "ui/SkinStyle.h"
 
 namespace {
 
@@ -34,12 +40,71 @@ QIcon ProgramIcon()
 void ApplySkin(QApplication& application)
 {
     InitSkinResources();
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new SkinStyle);
     // Every window is laid out at fixed places for a small 8-point face; the
     // standard dialogs match them.
     QFont font = QApplication::font();
     font.setPixelSize(SkinFontPixels);
     QApplication::setFont(font);
-    application.setStyleSheet(SkinStyleSheet());
     application.setWindowIcon(ProgramIcon());
+}
+
+bool SkinIsOn()
+{
+    return qobject_cast<SkinStyle*>(QApplication::style()) != nullptr;
+}
+
+void GiveSkinSheet(QWidget& widget)
+{
+    // Read once: every window that carries it gets the same text.
+    static const QString sheet = SkinStyleSheet();
+    if (SkinIsOn())
+        widget.setStyleSheet(sheet);
+}
+
+namespace {
+
+struct SkinRule {
+    QStringList Names;   // the words its selectors are made of
+    QString Text;
+};
+
+// The skin's sheet as rules, read once.
+const std::vector<SkinRule>& SkinRules()
+{
+    static const std::vector<SkinRule> rules = [] {
+        std::vector<SkinRule> read;
+        QString sheet = SkinStyleSheet();
+        sheet.remove(
+            QRegularExpression(QStringLiteral(R"(/\*.*?\*/)"), QRegularExpression::DotMatchesEverythingOption));
+        static const QRegularExpression notAName(QStringLiteral("[^A-Za-z0-9_]+"));
+        for (const QString& rule : sheet.split(QLatin1Char('}'), Qt::SkipEmptyParts)) {
+            if (!rule.contains(QLatin1Char('{')))
+                continue;
+            read.push_back({rule.section(QLatin1Char('{'), 0, 0).split(notAName, Qt::SkipEmptyParts),
+                            rule.trimmed() + QStringLiteral("\n}\n")});
+        }
+        return read;
+    }();
+    return rules;
+}
+
+}   // namespace
+
+void GiveSkinRules(QWidget& widget, const QStringList& names, const QString& ownRules)
+{
+    if (!SkinIsOn()) {
+        if (!ownRules.isEmpty())
+            widget.setStyleSheet(ownRules);
+        return;
+    }
+    // A widget's sheet is read for each widget that carries it: a control
+    // gets only the rules that name it, not the whole sheet.
+    QString rules;
+    for (const SkinRule& rule : SkinRules()) {
+        if (std::any_of(names.cbegin(), names.cend(),
+                        [&rule](const QString& name) { return rule.Names.contains(name); }))
+            rules += rule.Text;
+    }
+    widget.setStyleSheet(rules + ownRules);
 }

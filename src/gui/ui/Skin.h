@@ -1,12 +1,25 @@
 #pragma once
+#include <QString>
+#include <QStringList>
+
 class QApplication;
 class QIcon;
-class QString;
+class QWidget;
 
-// Applies the program's built-in skin (a style sheet compiled into the program)
-// to every window and the standard dialogs, and the program's icon to every
-// window. Widgets with the property unskinned="true" keep their own look.
+// Applies the program's built-in skin and the program's icon to every window.
+// The main window's controls are drawn by the skin's style (SkinStyle); the
+// dialogs and the few controls the style does not draw carry the skin's style
+// sheet (compiled into the program), given by GiveSkinSheet. Widgets with the
+// property unskinned="true" keep their own look.
 void ApplySkin(QApplication& application);
+// True once ApplySkin has given the application the skin's style.
+bool SkinIsOn();
+// Gives a window and what it holds the skin's sheet (nothing without the skin).
+void GiveSkinSheet(QWidget& window);
+// Gives a control the skin's rules that name one of `names` (class names of
+// it and its parts), followed by its own rules; without the skin, only its
+// own rules.
+void GiveSkinRules(QWidget& control, const QStringList& names, const QString& ownRules = QString());
 // The skin's style sheet text.
 QString SkinStyleSheet();
 // The program's icon (the same drawing as the desktop entry's).

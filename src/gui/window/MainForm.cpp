@@ -29,6 +29,7 @@
 #include "ui/ImageButton.h"
 #include "ui/SettingForm.h"
 #include "ui/SizeForm.h"
+#include "ui/Skin.h"
 #include "window/SessionJournal.h"
 #include "window/TaskListView.h"
 
@@ -131,7 +132,8 @@ void TMainForm::FormCreate(const QStringList& arguments)
     // the window is shown, the program folder as the output folder.
     edtOutputdir->setText(programFolder());
     // 4. Header colour of the task list.
-    ltvTask->header()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
+    GiveSkinRules(*ltvTask->header(), {QStringLiteral("QHeaderView")},
+                  QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
     // 5.
     ReadVersion();
     // 6. The identity: title, caption, program-name label, help file.

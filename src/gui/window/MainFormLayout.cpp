@@ -20,6 +20,7 @@
 #include "ui/CoveringPanel.h"
 #include "pictures/Glyphs.h"
 #include "ui/ImageButton.h"
+#include "ui/Skin.h"
 #include "ui/StillPicture.h"
 #include "pictures/Pictures.h"
 #include "ui/ValueListGrid.h"
@@ -344,6 +345,11 @@ void TMainForm::BuildLayout()
     TrackBar->setAccessibleName(QStringLiteral("Preview position"));
     TrackBar->setFocusPolicy(Qt::TabFocus);
     PaintPictures();
+    // The style draws the rest of the skin; these few keep the sheet's drawing.
+    GiveSkinRules(*TrackBar, {QStringLiteral("QSlider")});
+    for (QProgressBar* bar : {pgbCurrent, pgbTotal})
+        GiveSkinRules(*bar, {QStringLiteral("QProgressBar"), QStringLiteral("QToolTip")});
+    GiveSkinRules(*chkStopAfterCurrent, {QStringLiteral("QCheckBox"), QStringLiteral("QToolTip")});
 
     timerTime = new QTimer(this);
     timerTime->setObjectName(QStringLiteral("timerTime"));

@@ -1,0 +1,267 @@
+// The main window's controls are drawn by the skin's style, the dialogs' by the
+// skin's sheet: a control looks the same either way, in every state a person
+// can put it in.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCursor>
+#include <QHeaderView>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "support/EventWait.h"
+#include "ui/CollapsibleSection.h"
+#include "ui/Skin.h"
+#include "ui/SkinStyle.h"
+#include "ui/ValueListGrid.h"
+
+namespace {
+
+// The skin's style for the life of the object, as the program applies it.
+class SkinStyleApplied {
+public:
+    SkinStyleApplied() { QApplication::setStyle(new SkinStyle); }
+    ~SkinStyleApplied() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+};
+
+struct Drawn {
+    QImage Picture;
+    QString State;   // what the control was put in, as a check that it took
+};
+
+struct Case {
+    const char* name;
+    QSize size;
+    // Makes the control in `host`; returns the widget to picture.
+    std::function<QWidget*(QWidget& host)> make;
+    // Puts it in the state to compare; returns a word on it.
+    std::function<QString(QWidget& control)> state;
+    // A window of its own to picture instead (a tip, a dropped list).
+    std::function<QWidget*(QWidget& control)> popup = {};
+};
+
+QString Focus(QWidget& control)
+{
+    control.window()->activateWindow();
+    control.setFocus(Qt::TabFocusReason);
+    RunEventsUntil([&control] { return control.hasFocus(); });
+    return control.hasFocus() ? QStringLiteral("focused") : QStringLiteral("no focus");
+}
+
+QString Hover(QWidget& control)
+{
+    const QPoint inside(control.width() / 2, control.height() / 2);
+    QCursor::setPos(control.mapToGlobal(inside));
+    RunEventsUntil([&control] { return control.underMouse(); });
+    return control.underMouse() ? QStringLiteral("hovered") : QStringLiteral("not hovered");
+}
+
+QString Plain(QWidget&)
+{
+    return QStringLiteral("plain");
+}
+
+QString Disable(QWidget& control)
+{
+    control.setEnabled(false);
+    return QStringLiteral("disabled");
+}
+
+// The control drawn inside a part of a window that carries the skin's sheet,
+// or by the style; pictured over the window's own background.
+Drawn Draw(const Case& c, bool bySheet)
+{
+    QWidget window;
+    window.setFixedSize(c.size + QSize(0, 30));
+    QWidget host(&window);
+    host.setGeometry(QRect(QPoint(0, 0), window.size()));
+    if (bySheet)
+        host.setStyleSheet(SkinStyleSheet());
+    // Where the keyboard is unless a case puts it on the control.
+    QLineEdit elsewhere(&window);
+    elsewhere.setGeometry(0, c.size.height() + 4, 40, 22);
+    QWidget* control = c.make(host);
+    control->setGeometry(QRect(QPoint(0, 0), c.size));
+    // Away from the pointer: hovering is a case of its own.
+    window.move(QCursor::pos() + QPoint(200, 200));
+    window.show();
+    window.activateWindow();
+    elsewhere.setFocus();
+    QCoreApplication::processEvents();
+    const QString state = c.state(*control);
+    QCoreApplication::processEvents();
+    if (c.popup) {
+        QWidget* popup = c.popup(*control);
+        if (!popup)
+            return {QImage(), QStringLiteral("no popup")};
+        Drawn drawn{popup->grab().toImage().convertToFormat(QImage::Format_RGB32), state};
+        popup->hide();
+        return drawn;
+    }
+    return {window.grab(QRect(QPoint(0, 0), c.size)).toImage().convertToFormat(QImage::Format_RGB32), state};
+}
+
+template <typename Control>
+std::function<QWidget*(QWidget&)> Made(std::function<void(Control&)> setUp = {})
+{
+    return [setUp](QWidget& host) {
+        auto* control = new Control(&host);
+        if (setUp)
+            setUp(*control);
+        return control;
+    };
+}
+
+QWidget* ListWithScrollBar(QWidget& host)
+{
+    auto* list = new QTreeWidget(&host);
+    list->setHeaderLabels({QStringLiteral("Input File"), QStringLiteral("Size")});
+    for (int row = 0; row < 40; ++row)
+        list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("clip %1.mp4").arg(row), QStringLiteral("1 MB")}));
+    GiveSkinRules(*list->header(), {QStringLiteral("QHeaderView")});
+    return list;
+}
+
+QWidget* Section(QWidget& host)
+{
+    auto* section = new CollapsibleSection(QStringLiteral("Video"), QStringLiteral("panVideo"),
+                                           QStringLiteral("btnVideo"), 95, false, &host);
+    section->grid()->appendRow(QStringLiteral("Video Codec"), QStringLiteral("H.264"));
+    return section;
+}
+
+// A state of the section's "-" button.
+std::function<QString(QWidget&)> OnItsButton(QString (*state)(QWidget&))
+{
+    return [state](QWidget& section) { return state(*static_cast<CollapsibleSection&>(section).button()); };
+}
+
+QWidget* GridEditor(QWidget& host)
+{
+    auto* grid = new ValueListGrid(95, &host);
+    grid->appendRow(QStringLiteral("New Filename"), QStringLiteral("holiday"));
+    grid->setCurrentGridRow(0);
+    return grid;
+}
+
+QString OpenEditor(QWidget& control)
+{
+    auto& grid = static_cast<ValueListGrid&>(control);
+    grid.setFocus();
+    grid.editItem(grid.item(0, 1));
+    QCoreApplication::processEvents();
+    return grid.openEditor() ? QStringLiteral("editing") : QStringLiteral("no editor");
+}
+
+const auto Button = Made<QPushButton>([](QPushButton& b) { b.setText(QStringLiteral("&Browse")); });
+const auto TextBox = Made<QLineEdit>([](QLineEdit& e) { e.setText(QStringLiteral("/tmp/out/")); });
+const auto DropDown = Made<QComboBox>([](QComboBox& c) {
+    c.addItems({QStringLiteral("iPhone 3G and Phones - 480x320"), QStringLiteral("Other")});
+});
+
+const Case Cases[] = {
+    {"push button", {75, 27}, Button, Plain},
+    {"push button, hovered", {75, 27}, Button, Hover},
+    {"push button, pressed",
+     {75, 27},
+     Button,
+     [](QWidget& b) {
+         static_cast<QPushButton&>(b).setDown(true);
+         return QStringLiteral("down");
+     }},
+    {"push button, default",
+     {75, 27},
+     Button,
+     [](QWidget& b) {
+         static_cast<QPushButton&>(b).setDefault(true);
+         return QStringLiteral("default");
+     }},
+    {"push button, focused", {75, 27}, Button, Focus},
+    {"push button, disabled", {75, 27}, Button, Disable},
+    {"text box", {200, 23}, TextBox, Plain},
+    {"text box, focused", {200, 23}, TextBox, Focus},
+    {"text box, disabled", {200, 23}, TextBox, Disable},
+    {"drop-down list", {250, 23}, DropDown, Plain},
+    {"drop-down list, focused", {250, 23}, DropDown, Focus},
+    {"drop-down list, disabled", {250, 23}, DropDown, Disable},
+    {"list with a scroll bar", {220, 120}, ListWithScrollBar, Plain},
+    {"list with a scroll bar, focused", {220, 120}, ListWithScrollBar, Focus},
+    {"scroll box, focused", {120, 80}, Made<QScrollArea>(), Focus},
+    {"section", {200, 60}, Section, Plain},
+    {"section, its button hovered", {200, 60}, Section, OnItsButton(Hover)},
+    {"section, its button focused", {200, 60}, Section, OnItsButton(Focus)},
+    {"grid editor", {220, 40}, GridEditor, OpenEditor},
+};
+
+QString ShowTip(QWidget& control)
+{
+    QToolTip::showText(control.mapToGlobal(QPoint(4, 4)), QStringLiteral("Stop after the current task"), &control);
+    return QToolTip::isVisible() ? QStringLiteral("tip shown") : QStringLiteral("no tip");
+}
+
+QWidget* Tip(QWidget&)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+QString DropDownShown(QWidget& control)
+{
+    auto& list = static_cast<QComboBox&>(control);
+    for (int more = 0; more < 30; ++more)
+        list.addItem(QStringLiteral("Profile %1").arg(more));
+    // Opened as a person opens it: the first time, with a press.
+    const QPointF arrow(list.width() - 8, list.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, list.mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&list, &press);
+    QCoreApplication::processEvents();
+    return list.view()->isVisible() ? QStringLiteral("dropped") : QStringLiteral("not dropped");
+}
+
+QWidget* DroppedList(QWidget& control)
+{
+    return static_cast<QComboBox&>(control).view()->window();
+}
+
+const Case Popups[] = {
+    {"tool tip", {75, 27}, Button, ShowTip, Tip},
+    {"dropped list", {250, 23}, DropDown, DropDownShown, DroppedList},
+};
+
+}   // namespace
+
+TEST(SkinStyle, DrawsTheMainWindowsControlsAsTheSheetDrawsThem)
+{
+    const SkinStyleApplied skin;
+    std::vector<Case> all(std::begin(Cases), std::end(Cases));
+    all.insert(all.end(), std::begin(Popups), std::end(Popups));
+    for (const Case& c : all) {
+        const Drawn bySheet = Draw(c, true);
+        const Drawn byStyle = Draw(c, false);
+        EXPECT_EQ(byStyle.State, bySheet.State) << c.name;
+        EXPECT_NE(bySheet.State, QStringLiteral("no focus")) << c.name;
+        EXPECT_NE(bySheet.State, QStringLiteral("not hovered")) << c.name;
+        if (byStyle.Picture != bySheet.Picture) {
+            bySheet.Picture.save(QStringLiteral("/tmp/skin-%1-sheet.png").arg(QString::fromUtf8(c.name)));
+            byStyle.Picture.save(QStringLiteral("/tmp/skin-%1-style.png").arg(QString::fromUtf8(c.name)));
+        }
+        EXPECT_TRUE(byStyle.Picture == bySheet.Picture) << c.name;
+    }
+}

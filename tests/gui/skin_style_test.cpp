@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -240,7 +242,25 @@ QWidget* DroppedList(QWidget& control)
     return static_cast<QComboBox&>(control).view()->window();
 }
 
+// A text box's own menu, as a right click opens it (it goes with its box).
+QPointer<QMenu> g_menu;
+
+QString MenuOpened(QWidget& control)
+{
+    g_menu = static_cast<QLineEdit&>(control).createStandardContextMenu();
+    g_menu->setParent(&control, g_menu->windowFlags());
+    g_menu->popup(control.mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::processEvents();
+    return g_menu->isVisible() ? QStringLiteral("menu") : QStringLiteral("no menu");
+}
+
+QWidget* OpenedMenu(QWidget&)
+{
+    return g_menu;
+}
+
 const Case Popups[] = {
+    {"text box's menu", {200, 23}, TextBox, MenuOpened, OpenedMenu},
     {"tool tip", {75, 27}, Button, ShowTip, Tip},
     {"dropped list", {250, 23}, DropDown, DropDownShown, DroppedList},
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include "pictures/SkinPictures.h"
+#include "ui/Skin.h"
 #include "ui/SkinBox.h"
 
 namespace {
@@ -185,6 +187,10 @@ void SkinStyle::polish(QWidget* widget)
         widget->installEventFilter(this);
     if (IsPlainWindow(widget))
         widget->setAttribute(Qt::WA_StyledBackground);
+    // Menus are the sheet's (a text box's or a scroll bar's own menu too):
+    // given its rules before the style would take them up.
+    if (qobject_cast<QMenu*>(widget))
+        GiveSkinRules(*widget, {QStringLiteral("QMenu")});
     if (widget->inherits("QTipLabel")) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::ToolTipBase, TipBackground);

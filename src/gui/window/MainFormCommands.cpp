@@ -20,7 +20,6 @@
 
 #include "ui/CollapsibleSection.h"
 #include "ui/ImageButton.h"
-#include "ui/Skin.h"
 #include "ui/StillPicture.h"
 #include "ui/ValueListGrid.h"
 
@@ -54,7 +53,6 @@ void TMainForm::BuildCommands()
     tbtnHelp = makeCommand(this, "tbtnHelp", "Help", true);
 
     ppmTask = new QMenu(this);
-    GiveSkinRules(*ppmTask, {QStringLiteral("QMenu")});
     ppmTask->setObjectName(QStringLiteral("ppmTask"));
     QAction* open = ppmTask->addAction(QStringLiteral("Open"));
     open->setObjectName(QStringLiteral("mnuOpen"));

@@ -138,6 +138,19 @@ QWidget* ListWithScrollBar(QWidget& host)
     return list;
 }
 
+// The pointer on the list's scroll bar handle (at the top: the list is at its start).
+QString HandleHovered(QWidget& list)
+{
+    QScrollBar* bar = static_cast<QTreeWidget&>(list).verticalScrollBar();
+    const QPoint onHandle(bar->width() / 2, 8);
+    QCursor::setPos(bar->mapToGlobal(onHandle));
+    QMouseEvent move(QEvent::MouseMove, QPointF(onHandle), QPointF(bar->mapToGlobal(onHandle)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    RunEventsUntil([bar] { return bar->underMouse(); });
+    return bar->underMouse() ? QStringLiteral("hovered") : QStringLiteral("not hovered");
+}
+
 QWidget* Section(QWidget& host)
 {
     auto* section = new CollapsibleSection(QStringLiteral("Video"), QStringLiteral("panVideo"),
@@ -202,6 +215,7 @@ const Case Cases[] = {
     {"drop-down list, disabled", {250, 23}, DropDown, Disable},
     {"list with a scroll bar", {220, 120}, ListWithScrollBar, Plain},
     {"list with a scroll bar, focused", {220, 120}, ListWithScrollBar, Focus},
+    {"list with a scroll bar, its handle hovered", {220, 120}, ListWithScrollBar, HandleHovered},
     {"scroll box, focused", {120, 80}, Made<QScrollArea>(), Focus},
     {"section", {200, 60}, Section, Plain},
     {"section, its button hovered", {200, 60}, Section, OnItsButton(Hover)},

@@ -122,6 +122,8 @@ std::optional<XServer> StartXServer()
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, ends[0]);
+    // Not the bench's own output: a server left behind would hold it open.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     XServer server;
     const int failed = posix_spawnp(&server.Pid, args[0], &actions, nullptr, args.data(), environ);

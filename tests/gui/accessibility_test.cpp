@@ -28,12 +28,12 @@
 
 #include "support/IntakeWait.h"
 #include "ui/SettingForm.h"
+#include "ui/Skin.h"
 #include "ui/SizeForm.h"
 #include "support/TestProgram.h"
 #include "support/WindowControls.h"
 #include "ui/AboutForm.h"
 #include "ui/ImageButton.h"
-#include "ui/SkinStyle.h"
 #include "ui/ValueListGrid.h"
 #include "ui/WidgetMaking.h"
 
@@ -137,7 +137,7 @@ constexpr int ClearlySeen = 100;
 // The program's own look for the life of the object.
 class SkinApplied {
 public:
-    SkinApplied() { QApplication::setStyle(new SkinStyle); }
+    SkinApplied() { QApplication::setStyle(NewSkinStyle()); }
     ~SkinApplied() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
 };
 

@@ -28,7 +28,6 @@
 #include "support/EventWait.h"
 #include "ui/CollapsibleSection.h"
 #include "ui/Skin.h"
-#include "ui/SkinStyle.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -36,7 +35,7 @@ namespace {
 // The skin's style for the life of the object, as the program applies it.
 class SkinStyleApplied {
 public:
-    SkinStyleApplied() { QApplication::setStyle(new SkinStyle); }
+    SkinStyleApplied() { QApplication::setStyle(NewSkinStyle()); }
     ~SkinStyleApplied() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
 };
 

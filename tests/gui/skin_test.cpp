@@ -12,7 +12,6 @@
 
 #include "support/TestProgram.h"
 #include "ui/Skin.h"
-#include "ui/SkinStyle.h"
 #include "ui/ValueListGrid.h"
 
 namespace {
@@ -32,7 +31,7 @@ public:
     {
         g_warnings.clear();
         previous_ = qInstallMessageHandler(CollectWarnings);
-        QApplication::setStyle(new SkinStyle);
+        QApplication::setStyle(NewSkinStyle());
     }
     ~SkinApplied()
     {

@@ -40,7 +40,7 @@ QIcon ProgramIcon()
 void ApplySkin(QApplication& application)
 {
     InitSkinResources();
-    application.setStyle(new SkinStyle);
+    application.setStyle(NewSkinStyle());
     // Every window is laid out at fixed places for a small 8-point face; the
     // standard dialogs match them.
     QFont font = QApplication::font();
@@ -91,20 +91,27 @@ const std::vector<SkinRule>& SkinRules()
 
 }   // namespace
 
-void GiveSkinRules(QWidget& widget, const QStringList& names, const QString& ownRules)
+QString SkinRulesNaming(const QStringList& names)
 {
-    if (!SkinIsOn()) {
-        if (!ownRules.isEmpty())
-            widget.setStyleSheet(ownRules);
-        return;
-    }
-    // A widget's sheet is read for each widget that carries it: a control
-    // gets only the rules that name it, not the whole sheet.
     QString rules;
     for (const SkinRule& rule : SkinRules()) {
         if (std::any_of(names.cbegin(), names.cend(),
                         [&rule](const QString& name) { return rule.Names.contains(name); }))
             rules += rule.Text;
     }
-    widget.setStyleSheet(rules + ownRules);
+    return rules;
+}
+
+void GiveSkinRules(QWidget& widget, const QStringList& names, const QString& ownRules)
+{
+    // A widget's sheet is read for each widget that carries it: a control
+    // gets only the rules that name it, not the whole sheet.
+    const QString rules = SkinIsOn() ? SkinRulesNaming(names) + ownRules : ownRules;
+    if (!rules.isEmpty())
+        widget.setStyleSheet(rules);
+}
+
+QStyle* NewSkinStyle()
+{
+    return new SkinStyle(SkinRulesNaming({QStringLiteral("QMenu")}));
 }

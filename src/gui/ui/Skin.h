@@ -4,6 +4,7 @@
 
 class QApplication;
 class QIcon;
+class QStyle;
 class QWidget;
 
 // Applies the program's built-in skin and the program's icon to every window.
@@ -20,7 +21,10 @@ void GiveSkinSheet(QWidget& window);
 // it and its parts), followed by its own rules; without the skin, only its
 // own rules.
 void GiveSkinRules(QWidget& control, const QStringList& names, const QString& ownRules = QString());
-// The skin's style sheet text.
+// The skin's style sheet text, and the rules of it that name one of `names`.
 QString SkinStyleSheet();
+QString SkinRulesNaming(const QStringList& names);
+// The skin's style (see SkinStyle), as ApplySkin gives it to the application.
+QStyle* NewSkinStyle();
 // The program's icon (the same drawing as the desktop entry's).
 QIcon ProgramIcon();

@@ -14,7 +14,6 @@
 #include <QToolButton>
 
 #include "pictures/SkinPictures.h"
-#include "ui/Skin.h"
 #include "ui/SkinBox.h"
 
 namespace {
@@ -166,8 +165,9 @@ QRect ScrollHandleRect(const QStyleOptionSlider& bar)
 
 }   // namespace
 
-SkinStyle::SkinStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+SkinStyle::SkinStyle(const QString& menuRules)
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))),
+      menuRules_(menuRules)
 {
     setObjectName(QStringLiteral("SkinStyle"));
 }
@@ -189,8 +189,8 @@ void SkinStyle::polish(QWidget* widget)
         widget->setAttribute(Qt::WA_StyledBackground);
     // Menus are the sheet's (a text box's or a scroll bar's own menu too):
     // given its rules before the style would take them up.
-    if (qobject_cast<QMenu*>(widget))
-        GiveSkinRules(*widget, {QStringLiteral("QMenu")});
+    if (qobject_cast<QMenu*>(widget) && !menuRules_.isEmpty())
+        widget->setStyleSheet(menuRules_);
     if (widget->inherits("QTipLabel")) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::ToolTipBase, TipBackground);

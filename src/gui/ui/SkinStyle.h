@@ -12,7 +12,8 @@ class SkinStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
-    SkinStyle();
+    // Menus are drawn by the sheet's rules for them, `menuRules`.
+    explicit SkinStyle(const QString& menuRules = QString());
 
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
@@ -35,4 +36,7 @@ public:
                     const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+
+private:
+    QString menuRules_;
 };

@@ -187,23 +187,20 @@ const auto DropDown = Made<QComboBox>([](QComboBox& c) {
     c.addItems({QStringLiteral("iPhone 3G and Phones - 480x320"), QStringLiteral("Other")});
 });
 
+// A push button with one of its switches on.
+std::function<QString(QWidget&)> Switched(void (QPushButton::*turnOn)(bool), const char* word)
+{
+    return [turnOn, word](QWidget& button) {
+        (static_cast<QPushButton&>(button).*turnOn)(true);
+        return QString::fromUtf8(word);
+    };
+}
+
 const Case Cases[] = {
     {"push button", {75, 27}, Button, Plain},
     {"push button, hovered", {75, 27}, Button, Hover},
-    {"push button, pressed",
-     {75, 27},
-     Button,
-     [](QWidget& b) {
-         static_cast<QPushButton&>(b).setDown(true);
-         return QStringLiteral("down");
-     }},
-    {"push button, default",
-     {75, 27},
-     Button,
-     [](QWidget& b) {
-         static_cast<QPushButton&>(b).setDefault(true);
-         return QStringLiteral("default");
-     }},
+    {"push button, pressed", {75, 27}, Button, Switched(&QPushButton::setDown, "down")},
+    {"push button, default", {75, 27}, Button, Switched(&QPushButton::setDefault, "default")},
     {"push button, focused", {75, 27}, Button, Focus},
     {"push button, disabled", {75, 27}, Button, Disable},
     {"text box", {200, 23}, TextBox, Plain},

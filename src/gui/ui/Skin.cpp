@@ -54,15 +54,14 @@ bool SkinIsOn()
     return qobject_cast<SkinStyle*>(QApplication::style()) != nullptr;
 }
 
-void GiveSkinSheet(QWidget& widget)
-{
-    // Read once: every window that carries it gets the same text.
-    static const QString sheet = SkinStyleSheet();
-    if (SkinIsOn())
-        widget.setStyleSheet(sheet);
-}
-
 namespace {
+
+// Read once: every window and control that carries it gets the same text.
+const QString& SheetText()
+{
+    static const QString sheet = SkinStyleSheet();
+    return sheet;
+}
 
 struct SkinRule {
     QStringList Names;   // the words its selectors are made of
@@ -74,7 +73,7 @@ const std::vector<SkinRule>& SkinRules()
 {
     static const std::vector<SkinRule> rules = [] {
         std::vector<SkinRule> read;
-        QString sheet = SkinStyleSheet();
+        QString sheet = SheetText();
         sheet.remove(
             QRegularExpression(QStringLiteral(R"(/\*.*?\*/)"), QRegularExpression::DotMatchesEverythingOption));
         static const QRegularExpression notAName(QStringLiteral("[^A-Za-z0-9_]+"));
@@ -90,6 +89,12 @@ const std::vector<SkinRule>& SkinRules()
 }
 
 }   // namespace
+
+void GiveSkinSheet(QWidget& widget)
+{
+    if (SkinIsOn())
+        widget.setStyleSheet(SheetText());
+}
 
 QString SkinRulesNaming(const QStringList& names)
 {

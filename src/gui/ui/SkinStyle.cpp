@@ -251,12 +251,10 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     case CE_PushButton:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             DrawSkinBox(*painter, button->rect, PushButtonBox(*button));
-            QStyleOptionButton label(*button);
             // Inside the border and the sheet's 3 x 10 pixels of padding.
-            label.rect = button->rect.adjusted(11, 4, -11, -4);
-            label.state &= ~(State_Sunken | State_On);
-            label.palette.setColor(QPalette::ButtonText, Enabled(*button) ? Ink : FadedInk);
-            QProxyStyle::drawControl(CE_PushButtonLabel, &label, painter, widget);
+            QStyleOptionButton label(*button);
+            drawLabelInside(CE_PushButtonLabel, label, QMargins(11, 4, 11, 4), Enabled(*button) ? Ink : FadedInk,
+                            painter, widget);
             return;
         }
         break;
@@ -273,6 +271,16 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     default: break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SkinStyle::drawLabelInside(ControlElement element, QStyleOption& label, const QMargins& inset, const QColor& ink,
+                                QPainter* painter, const QWidget* widget) const
+{
+    // The box shows the press: the caption does not move.
+    label.rect = label.rect.marginsRemoved(inset);
+    label.state &= ~(State_Sunken | State_On);
+    label.palette.setColor(QPalette::ButtonText, ink);
+    QProxyStyle::drawControl(element, &label, painter, widget);
 }
 
 void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -320,10 +328,7 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
                 box.Border = SectionFocus;
             DrawSkinBox(*painter, button->rect, box);
             QStyleOptionToolButton label(*button);
-            label.rect = button->rect.adjusted(1, 1, -1, -1);
-            label.state &= ~(State_Sunken | State_On);
-            label.palette.setColor(QPalette::ButtonText, SectionInk);
-            QProxyStyle::drawControl(CE_ToolButtonLabel, &label, painter, widget);
+            drawLabelInside(CE_ToolButtonLabel, label, QMargins(1, 1, 1, 1), SectionInk, painter, widget);
             return;
         }
         break;

@@ -38,5 +38,9 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 
 private:
+    // A button's caption drawn inside its box, `inset` from its edges, in `ink`.
+    void drawLabelInside(ControlElement element, QStyleOption& label, const QMargins& inset, const QColor& ink,
+                         QPainter* painter, const QWidget* widget) const;
+
     QString menuRules_;
 };

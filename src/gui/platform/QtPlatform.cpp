@@ -124,12 +124,7 @@ const QString NotificationsPath = QStringLiteral("/org/freedesktop/Notifications
 
 }   // namespace
 
-QtPlatform::QtPlatform()
-{
-    QDBusConnection::sessionBus().connect(NotificationsService, NotificationsPath, NotificationsService,
-                                          QStringLiteral("ActionInvoked"), this,
-                                          SLOT(notificationActionInvoked(uint, QString)));
-}
+QtPlatform::QtPlatform() = default;
 
 QString QtPlatform::applicationUri()
 {
@@ -138,6 +133,12 @@ QString QtPlatform::applicationUri()
 
 void QtPlatform::notify(const QString& title, const QString& text, std::function<void()> clicked)
 {
+    // Subscribed with the first notification, not at start: reaching the
+    // session bus holds the window back by a millisecond or more.
+    if (!listeningForClicks_)
+        listeningForClicks_ = QDBusConnection::sessionBus().connect(
+            NotificationsService, NotificationsPath, NotificationsService, QStringLiteral("ActionInvoked"), this,
+            SLOT(notificationActionInvoked(uint, QString)));
     QDBusMessage call = QDBusMessage::createMethodCall(NotificationsService, NotificationsPath, NotificationsService,
                                                        QStringLiteral("Notify"));
     call << QCoreApplication::applicationName() << 0u << QStringLiteral("lumora") << title << text

@@ -33,5 +33,6 @@ private slots:
 
 private:
     std::map<uint, std::function<void()>> clickHandlers_;
+    bool listeningForClicks_ = false;
     std::function<void(QWidget&)> dress_ = [](QWidget&) {};
 };

@@ -3,7 +3,6 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
-#include "ui/Skin.h"
 
 namespace {
 
@@ -42,9 +41,6 @@ void OwnedDialog::ensureBuilt()
     if (built_)
         return;
     built_ = true;
-    // Before its contents are made: a filled window given a sheet would
-    // take the look up again in every one of them.
-    GiveSkinSheet(*this);
     BuildContents();
 }
 

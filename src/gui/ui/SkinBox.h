@@ -1,8 +1,8 @@
 #pragma once
-// The skin's boxes: a background and a one-pixel border with round corners,
-// drawn the way the skin's style sheet draws them, so that the controls the
-// skin's style paints (the main window's) and those the sheet paints (the
-// dialogs') are the same to the pixel.
+// The skin's boxes: a background and a border with round corners, drawn the
+// way the skin's style sheet draws them, so that the controls the skin's
+// style paints and those a sheet paints (the message boxes and file dialogs)
+// are the same to the pixel.
 #include <QBrush>
 #include <QColor>
 #include <QRect>
@@ -15,6 +15,11 @@ struct SkinBox {
     int Radius = 0;
     // Which sides have the border (the drop-down box has only its left one).
     bool Top = true, Right = true, Bottom = true, Left = true;
+    // What a page's tab has beyond that: a thicker top side in a colour of
+    // its own (when valid), and square corners below.
+    int TopWidth = 1;
+    QColor TopBorder = QColor();
+    bool RoundBottom = true;
 };
 
 void DrawSkinBox(QPainter& painter, const QRect& rect, const SkinBox& box);

@@ -1,12 +1,16 @@
 #include "ui/SkinStyle.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -15,34 +19,19 @@
 
 #include "pictures/SkinPictures.h"
 #include "ui/SkinBox.h"
+#include "ui/SkinColours.h"
+#include "ui/SkinPageParts.h"
 
 namespace {
 
-// The skin's colours (skin/lumora.qss names the same ones).
-const QColor Ink(0x20, 0x2c, 0x3a);
-const QColor FadedInk(0x9a, 0xa7, 0xb5);
-const QColor Frame(0x9f, 0xb2, 0xc7);
-const QColor FadedFrame(0xc7, 0xd1, 0xdc);
-const QColor FadedPanel(0xee, 0xf1, 0xf5);
-const QColor Hovered(0x5b, 0xac, 0xf2);
-const QColor Chosen(0x21, 0x71, 0xc4);
-const QColor ViewFrame(0xb4, 0xc4, 0xd6);
-const QColor DropDownLine(0xd3, 0xdd, 0xe8);
-const QColor WindowBackground(0xf1, 0xf5, 0xfa);
-const QColor SectionFrame(0x2f, 0x6f, 0xb0);
-const QColor SectionInk(0x12, 0x32, 0x4f);
-const QColor SectionHovered(0xe6, 0xf2, 0xfd);
-const QColor SectionFocus(0x0b, 0x3d, 0x73);
-const QColor ScrollTrack(0xee, 0xf2, 0xf7);
-const QColor ScrollTrackLine(0xdd, 0xe5, 0xee);
-const QColor ScrollHandle(0xb6, 0xc6, 0xd8);
-const QColor ScrollHandleHovered(0x8e, 0xa8, 0xc3);
-const QColor TipInk(0xeb, 0xeb, 0xeb);
-const QColor TipBackground(0x2f, 0x42, 0x57);
-const QColor TipFrame(0x1e, 0x2b, 0x3a);
+using namespace SkinColour;
+
 const QMargins TipPadding(8, 6, 8, 6);
 
 constexpr int ButtonRadius = 4;
+constexpr int PushButtonLeastWidth = 48;
+// Across and down, inside the border.
+constexpr QSize PushButtonPadding(10, 3);
 constexpr int TextBoxRadius = 3;
 // The drop-down box: 18 pixels and its line on the left.
 constexpr int DropDownWidth = 19;
@@ -77,10 +66,17 @@ bool InComboPopup(const QWidget* widget)
     return widget && widget->parentWidget() && widget->parentWidget()->inherits("QComboBoxPrivateContainer");
 }
 
-// A main window: its own background, which its children do not take up.
+// A main window or a dialog: its own background, which its children do not take up.
 bool IsPlainWindow(const QWidget* widget)
 {
-    return widget && widget->isWindow() && widget->windowType() == Qt::Window && widget->styleSheet().isEmpty();
+    return widget && widget->isWindow() && (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog) &&
+           widget->styleSheet().isEmpty();
+}
+
+// A spin box's text field: the spin box draws the box around it.
+bool InSpinBox(const QWidget* widget)
+{
+    return widget && qobject_cast<const QAbstractSpinBox*>(widget->parentWidget());
 }
 
 bool IsSectionButton(const QWidget* widget)
@@ -128,6 +124,16 @@ void SetColours(QPalette& palette, QPalette::ColorGroup group, const QColor& ink
     palette.setColor(group, QPalette::Base, base);
     palette.setColor(group, QPalette::Highlight, Chosen);
     palette.setColor(group, QPalette::HighlightedText, Qt::white);
+}
+
+// A caption in one colour, whatever the state of its control.
+void PaintInk(QWidget* widget, const QColor& ink)
+{
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(group, role, ink);
+    widget->setPalette(palette);
 }
 
 // The text colours of a text box, a drop-down list or the list it drops.
@@ -181,6 +187,9 @@ void SkinStyle::polish(QWidget* widget)
         widget->setAttribute(Qt::WA_Hover);
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || InComboPopup(widget))
         PaintTextBoxColours(widget);
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QGroupBox*>(widget))
+        PaintInk(widget, Ink);
+
     // The list it drops is made when first asked for, and measured before it
     // is shown: it gets its frame as soon as a press may open it.
     if (qobject_cast<QComboBox*>(widget))
@@ -226,7 +235,11 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         return;
     }
     switch (element) {
-    case PE_PanelLineEdit: DrawSkinBox(*painter, option->rect, TextBox(*option, widget)); return;
+    case PE_PanelLineEdit:
+        if (!InSpinBox(widget))
+            DrawSkinBox(*painter, option->rect, TextBox(*option, widget));
+        return;
+    case PE_FrameTabWidget: SkinPageParts::DrawPane(*painter, option->rect); return;
     case PE_FrameLineEdit: return;
     case PE_Widget:
         if (IsPlainWindow(widget)) {
@@ -251,10 +264,42 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
     case CE_PushButton:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             DrawSkinBox(*painter, button->rect, PushButtonBox(*button));
-            // Inside the border and the sheet's 3 x 10 pixels of padding.
+            // Inside the border and the padding.
+            const int across = PushButtonPadding.width() + 1;
+            const int down = PushButtonPadding.height() + 1;
             QStyleOptionButton label(*button);
-            drawLabelInside(CE_PushButtonLabel, label, QMargins(11, 4, 11, 4), Enabled(*button) ? Ink : FadedInk,
-                            painter, widget);
+            drawLabelInside(CE_PushButtonLabel, label, QMargins(across, down, across, down),
+                            Enabled(*button) ? Ink : FadedInk, painter, widget);
+            return;
+        }
+        break;
+    case CE_CheckBox:
+        if (const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            // As the base style draws it, with the caption where this style places it.
+            QStyleOptionButton part(*box);
+            part.rect = QProxyStyle::subElementRect(SE_CheckBoxIndicator, box, widget);
+            drawPrimitive(PE_IndicatorCheckBox, &part, painter, widget);
+            part.rect = subElementRect(SE_CheckBoxContents, box, widget);
+            drawControl(CE_CheckBoxLabel, &part, painter, widget);
+            if (box->state & State_HasFocus) {
+                QStyleOptionFocusRect focus;
+                focus.QStyleOption::operator=(*box);
+                focus.rect = subElementRect(SE_CheckBoxFocusRect, box, widget);
+                drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+            }
+            return;
+        }
+        break;
+    case CE_TabBarTabShape:
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+            SkinPageParts::DrawTab(*painter, *tab);
+            return;
+        }
+        break;
+    case CE_TabBarTabLabel:
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+            const QStyleOptionTab caption = SkinPageParts::TabCaption(*tab, widget);
+            QProxyStyle::drawControl(element, &caption, painter, widget);
             return;
         }
         break;
@@ -303,6 +348,18 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
             return;
         }
         break;
+    case CC_GroupBox:
+        if (const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
+            SkinPageParts::DrawGroupBox(*this, *painter, *group, widget);
+            return;
+        }
+        break;
+    case CC_SpinBox:
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
+            SkinPageParts::DrawSpinBox(*this, *painter, *spin, TextBox(*spin, widget), widget);
+            return;
+        }
+        break;
     case CC_ScrollBar:
         if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
             const bool vertical = bar->orientation == Qt::Vertical;
@@ -342,6 +399,14 @@ QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 {
     if (SheetDrawn(this, widget))
         return QProxyStyle::subControlRect(control, option, part, widget);
+    if (const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option); group && control == CC_GroupBox)
+        return SkinPageParts::GroupBoxPart(*group, part);
+    if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && control == CC_SpinBox) {
+        if (part == SC_SpinBoxEditField)
+            return SkinPageParts::SpinBoxField(*spin);
+        if (part == SC_SpinBoxFrame)
+            return spin->rect;
+    }
     if (control == CC_ComboBox) {
         const int border = InGrid(widget) ? 0 : 1;
         const QRect padded = option->rect.adjusted(border, border, -border, -border);
@@ -387,8 +452,41 @@ QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 
 QRect SkinStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
 {
-    if (element == SE_LineEditContents && !SheetDrawn(this, widget))
+    if (SheetDrawn(this, widget))
+        return QProxyStyle::subElementRect(element, option, widget);
+    const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+    switch (element) {
+    case SE_LineEditContents:
+        if (InSpinBox(widget))
+            return option->rect;
         return InGrid(widget) ? option->rect.adjusted(1, 0, -1, 0) : option->rect.adjusted(5, 2, -5, -2);
+    case SE_TabWidgetTabPane:
+        if (frame)
+            return SkinPageParts::PaneRect(*frame);
+        break;
+    case SE_TabWidgetTabContents:
+        if (frame)
+            return SkinPageParts::PageRect(*frame);
+        break;
+    case SE_TabBarTabText:
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option))
+            return SkinPageParts::TabCaptionRect(*tab, widget);
+        break;
+    case SE_CheckBoxContents: {
+        // The caption after the box and the spacing, as the sheet places it.
+        const int box =
+            pixelMetric(PM_IndicatorWidth, option, widget) + pixelMetric(PM_CheckBoxLabelSpacing, option, widget);
+        return option->rect.adjusted(box, 0, 0, 0);
+    }
+    case SE_CheckBoxFocusRect: {
+        // Around the caption, which lies one pixel further in than the base style has it.
+        const int further = subElementRect(SE_CheckBoxContents, option, widget).x() -
+                            QProxyStyle::subElementRect(SE_CheckBoxContents, option, widget).x();
+        return QProxyStyle::subElementRect(element, option, widget).translated(further, 0).intersected(option->rect);
+    }
+    case SE_RadioButtonFocusRect: return option->rect;
+    default: break;
+    }
     return QProxyStyle::subElementRect(element, option, widget);
 }
 
@@ -404,12 +502,31 @@ QStyle::SubControl SkinStyle::hitTestComplexControl(ComplexControl control, cons
     return QProxyStyle::hitTestComplexControl(control, option, point, widget);
 }
 
+QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                                  const QWidget* widget) const
+{
+    if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        tab && type == CT_TabBarTab && !SheetDrawn(this, widget))
+        return SkinPageParts::TabSize(*tab, contents);
+    if (type == CT_PushButton && !SheetDrawn(this, widget))
+        // The caption, at least 48 pixels wide, in the padding and the border.
+        return QSize(qMax(contents.width(), PushButtonLeastWidth), contents.height()) +
+               QSize(2 * (PushButtonPadding.width() + 1), 2 * (PushButtonPadding.height() + 1));
+    return QProxyStyle::sizeFromContents(type, option, contents, widget);
+}
+
 int SkinStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     if (SheetDrawn(this, widget))
         return QProxyStyle::pixelMetric(metric, option, widget);
     switch (metric) {
     case PM_ScrollBarExtent: return ScrollBarExtent;
+    // A tab's room is all in its size; the tabs lie on the pane's edge.
+    case PM_TabBarTabHSpace:
+    case PM_TabBarTabVSpace:
+    case PM_TabBarTabShiftHorizontal:
+    case PM_TabBarTabShiftVertical:
+    case PM_TabBarBaseOverlap: return 0;
     case PM_ScrollBarSliderMin: return ScrollHandleMinimum;
     case PM_DefaultFrameWidth:
         if (qobject_cast<const QAbstractScrollArea*>(widget))

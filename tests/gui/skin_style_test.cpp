@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHoverEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QImage>
@@ -13,9 +15,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyleFactory>
 #include <QToolButton>
 #include <QToolTip>
@@ -29,6 +33,7 @@
 #include "ui/CollapsibleSection.h"
 #include "ui/Skin.h"
 #include "ui/ValueListGrid.h"
+#include "ui/WidgetMaking.h"
 
 namespace {
 
@@ -53,6 +58,8 @@ struct Case {
     std::function<QString(QWidget& control)> state;
     // A window of its own to picture instead (a tip, a dropped list).
     std::function<QWidget*(QWidget& control)> popup = {};
+    // What the control carried itself when the sheet drew it, beside the sheet.
+    std::function<void(QWidget& control)> ownRules = {};
 };
 
 QString Focus(QWidget& control)
@@ -96,6 +103,8 @@ Drawn Draw(const Case& c, bool bySheet)
     QLineEdit elsewhere(&window);
     elsewhere.setGeometry(0, c.size.height() + 4, 40, 22);
     QWidget* control = c.make(host);
+    if (bySheet && c.ownRules)
+        c.ownRules(*control);
     control->setGeometry(QRect(QPoint(0, 0), c.size));
     // Away from the pointer: hovering is a case of its own.
     window.move(QCursor::pos() + QPoint(200, 200));
@@ -133,8 +142,67 @@ QWidget* ListWithScrollBar(QWidget& host)
     list->setHeaderLabels({QStringLiteral("Input File"), QStringLiteral("Size")});
     for (int row = 0; row < 40; ++row)
         list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("clip %1.mp4").arg(row), QStringLiteral("1 MB")}));
-    GiveSkinRules(*list->header(), {QStringLiteral("QHeaderView")});
     return list;
+}
+
+// The task list's header has a colour of its own.
+QWidget* TaskListHeader(QWidget& host)
+{
+    auto* list = static_cast<QTreeWidget*>(ListWithScrollBar(host));
+    QPalette colours = list->header()->palette();
+    colours.setColor(QPalette::Button, QColor(202, 227, 255));
+    list->header()->setPalette(colours);
+    return list;
+}
+
+void TaskListHeaderRules(QWidget& list)
+{
+    static_cast<QTreeWidget&>(list).header()->setStyleSheet(
+        SkinRulesNaming({QStringLiteral("QHeaderView")}) +
+        QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
+}
+
+// The preview's position bar, a third of the way.
+QWidget* PositionBar(QWidget& host)
+{
+    auto* bar = new QSlider(Qt::Horizontal, &host);
+    bar->setRange(0, 90);
+    bar->setValue(30);
+    bar->setTickPosition(QSlider::TicksAbove);
+    return bar;
+}
+
+// The pointer on the position bar's handle.
+QString OnHandle(QWidget& control)
+{
+    auto& bar = static_cast<QSlider&>(control);
+    const QRect groove = bar.rect().adjusted(2, 0, -2, 0);
+    const QPoint onHandle(groove.x() + 6 + (groove.width() - 12) * bar.value() / bar.maximum(), bar.height() / 2);
+    QCursor::setPos(bar.mapToGlobal(onHandle));
+    QHoverEvent move(QEvent::HoverMove, QPointF(onHandle), QPointF(bar.mapToGlobal(onHandle)), QPointF(onHandle));
+    QCoreApplication::sendEvent(&bar, &move);
+    RunEventsUntil([&bar] { return bar.underMouse(); });
+    return bar.underMouse() ? QStringLiteral("hovered") : QStringLiteral("not hovered");
+}
+
+std::function<QWidget*(QWidget&)> ProgressBar(int done)
+{
+    return [done](QWidget& host) {
+        auto* bar = new QProgressBar(&host);
+        bar->setRange(0, 100);
+        bar->setValue(done);
+        bar->setTextVisible(false);
+        return bar;
+    };
+}
+
+// The run strip's box, in the strip's ink.
+QWidget* RunStripBox(QWidget& host)
+{
+    auto* box = new QCheckBox(QStringLiteral("Stop after the current task"), &host);
+    box->setObjectName(QStringLiteral("chkStopAfterCurrent"));
+    setCheckBoxInk(box, QColor(235, 235, 235));
+    return box;
 }
 
 // The pointer on the list's scroll bar handle (at the top: the list is at its start).
@@ -217,6 +285,21 @@ const Case Cases[] = {
     {"section, its button hovered", {200, 60}, Section, OnItsButton(Hover)},
     {"section, its button focused", {200, 60}, Section, OnItsButton(Focus)},
     {"grid editor", {220, 40}, GridEditor, OpenEditor},
+    {"task list header", {220, 60}, TaskListHeader, Plain, {}, TaskListHeaderRules},
+    {"position bar", {227, 21}, PositionBar, Plain},
+    {"position bar, its handle hovered", {227, 21}, PositionBar, OnHandle},
+    {"position bar, focused", {227, 21}, PositionBar, Focus},
+    {"progress bar, not started", {210, 16}, ProgressBar(0), Plain},
+    {"progress bar, a third done", {210, 16}, ProgressBar(33), Plain},
+    {"progress bar, done", {210, 16}, ProgressBar(100), Plain},
+    {"check box on the run strip", {200, 20}, RunStripBox, Plain},
+    {"check box on the run strip, ticked",
+     {200, 20},
+     RunStripBox,
+     [](QWidget& box) {
+         static_cast<QCheckBox&>(box).setChecked(true);
+         return QStringLiteral("ticked");
+     }},
 };
 
 QString ShowTip(QWidget& control)

@@ -109,7 +109,7 @@ TEST(Startup, FirstLayout)
     const int widths[] = {230, 90, 80, 100};
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(main.taskList().columnWidth(column), widths[column]);
-    EXPECT_TRUE(main.taskList().header()->styleSheet().contains(QStringLiteral("rgb(202, 227, 255)")));
+    EXPECT_EQ(main.taskList().header()->palette().color(QPalette::Button), QColor(202, 227, 255));
     EXPECT_TRUE(main.widget().acceptDrops());
 }
 

@@ -7,8 +7,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "ui/Skin.h"
-
 namespace {
 
 constexpr int Width = 560;
@@ -52,8 +50,6 @@ TBatchSummaryForm::TBatchSummaryForm(QWidget* mainWindow, const BatchSummary& su
         item->setToolTip(1, task.Reason);
         item->setToolTip(2, task.Output);
     }
-    // The style draws the list; its header keeps the skin's rules for it.
-    GiveSkinRules(*ltvFailed->header(), {QStringLiteral("QHeaderView")});
     ltvFailed->header()->resizeSection(0, 170);
     ltvFailed->header()->resizeSection(1, 220);
 

@@ -107,15 +107,6 @@ QString SkinRulesNaming(const QStringList& names)
     return rules;
 }
 
-void GiveSkinRules(QWidget& widget, const QStringList& names, const QString& ownRules)
-{
-    // A widget's sheet is read for each widget that carries it: a control
-    // gets only the rules that name it, not the whole sheet.
-    const QString rules = SkinIsOn() ? SkinRulesNaming(names) + ownRules : ownRules;
-    if (!rules.isEmpty())
-        widget.setStyleSheet(rules);
-}
-
 QStyle* NewSkinStyle()
 {
     return new SkinStyle(SkinRulesNaming({QStringLiteral("QMenu")}));

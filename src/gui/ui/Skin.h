@@ -8,19 +8,15 @@ class QStyle;
 class QWidget;
 
 // Applies the program's built-in skin and the program's icon to every window.
-// The main window's controls are drawn by the skin's style (SkinStyle); the
-// dialogs and the few controls the style does not draw carry the skin's style
-// sheet (compiled into the program), given by GiveSkinSheet. Widgets with the
+// The program's own windows are drawn by the skin's style (SkinStyle); the
+// message boxes and file dialogs, and the menus, carry the skin's style sheet
+// (compiled into the program), given by GiveSkinSheet. Widgets with the
 // property unskinned="true" keep their own look.
 void ApplySkin(QApplication& application);
 // True once ApplySkin has given the application the skin's style.
 bool SkinIsOn();
 // Gives a window and what it holds the skin's sheet (nothing without the skin).
 void GiveSkinSheet(QWidget& window);
-// Gives a control the skin's rules that name one of `names` (class names of
-// it and its parts), followed by its own rules; without the skin, only its
-// own rules.
-void GiveSkinRules(QWidget& control, const QStringList& names, const QString& ownRules = QString());
 // The skin's style sheet text, and the rules of it that name one of `names`.
 QString SkinStyleSheet();
 QString SkinRulesNaming(const QStringList& names);

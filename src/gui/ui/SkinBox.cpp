@@ -34,6 +34,8 @@ Border BorderOf(const QRect& rect, const SkinBox& box)
         border.Width[Top] = box.TopWidth;
     if (box.TopBorder.isValid())
         border.Colour[Top] = box.TopBorder;
+    if (box.BottomBorder.isValid())
+        border.Colour[Bottom] = box.BottomBorder;
     qreal* radius = border.Radius;
     radius[TopLeft] = radius[TopRight] = box.Radius;
     radius[BottomLeft] = radius[BottomRight] = box.RoundBottom ? box.Radius : 0;

@@ -16,10 +16,12 @@ struct SkinBox {
     // Which sides have the border (the drop-down box has only its left one).
     bool Top = true, Right = true, Bottom = true, Left = true;
     // What a page's tab has beyond that: a thicker top side in a colour of
-    // its own (when valid), and square corners below.
+    // its own (when valid), and square corners below; a list header's
+    // section has its lower side in a colour of its own.
     int TopWidth = 1;
     QColor TopBorder = QColor();
     bool RoundBottom = true;
+    QColor BottomBorder = QColor();
 };
 
 void DrawSkinBox(QPainter& painter, const QRect& rect, const SkinBox& box);

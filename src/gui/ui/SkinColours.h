@@ -32,4 +32,18 @@ inline const QColor TabTop(0xf6, 0xf9, 0xfc);
 inline const QColor TabBottom(0xe1, 0xe9, 0xf2);
 inline const QColor GroupFrame(0xc4, 0xd2, 0xe1);
 
+// The main window's bars: the preview's position bar, the run's progress
+// bars, the list headers.
+inline const QColor PositionTrack(0x0f, 0x18, 0x22);
+inline const QColor PositionTrackFrame(0x0b, 0x11, 0x18);
+inline const QColor HandleFrame(0x1b, 0x28, 0x36);
+inline const QColor HandleBottom(0xc9, 0xd6, 0xe4);
+inline const QColor HandleHoveredBottom(0xa9, 0xd2, 0xf7);
+inline const QColor ProgressGroove(0x17, 0x22, 0x2e);
+inline const QColor ProgressFrame(0x0d, 0x15, 0x1d);
+inline const QColor ProgressTop(0x8f, 0xca, 0xf8);
+inline const QColor ProgressBottom(0x2f, 0x86, 0xd8);
+inline const QColor HeaderTop(0xfb, 0xfd, 0xff);
+inline const QColor HeaderBottom(0xe2, 0xea, 0xf3);
+
 }   // namespace SkinColour

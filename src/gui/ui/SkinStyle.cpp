@@ -13,11 +13,13 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolButton>
 
 #include "pictures/SkinPictures.h"
+#include "ui/SkinBarParts.h"
 #include "ui/SkinBox.h"
 #include "ui/SkinColours.h"
 #include "ui/SkinPageParts.h"
@@ -183,11 +185,14 @@ void SkinStyle::polish(QWidget* widget)
     QProxyStyle::polish(widget);
     if (SheetDrawn(this, widget))
         return;
-    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QScrollBar*>(widget) || IsSectionButton(widget))
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QScrollBar*>(widget) || qobject_cast<QSlider*>(widget) ||
+        IsSectionButton(widget))
         widget->setAttribute(Qt::WA_Hover);
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || InComboPopup(widget))
         PaintTextBoxColours(widget);
-    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QGroupBox*>(widget))
+    // In the skin's ink unless given their own (the run strip's box, on the dark strip).
+    if ((qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) || qobject_cast<QGroupBox*>(widget)) &&
+        !widget->testAttribute(Qt::WA_SetPalette))
         PaintInk(widget, Ink);
 
     // The list it drops is made when first asked for, and measured before it
@@ -290,6 +295,30 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
             return;
         }
         break;
+    case CE_ProgressBar:
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+            bar && (bar->state & State_Horizontal)) {
+            SkinBarParts::DrawProgressBar(*painter, *bar);
+            return;
+        }
+        break;
+    case CE_Header:
+        if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) {
+            drawControl(CE_HeaderSection, header, painter, widget);
+            QStyleOptionHeader caption(*header);
+            caption.rect = SkinBarParts::HeaderCaptionRect(header->rect);
+            caption.palette.setColor(QPalette::ButtonText, Ink);
+            QProxyStyle::drawControl(CE_HeaderLabel, &caption, painter, widget);
+            return;
+        }
+        break;
+    case CE_HeaderSection:
+        // A list may give its header a colour of its own (the task list does).
+        SkinBarParts::DrawHeaderSection(*painter, option->rect,
+                                        widget && widget->testAttribute(Qt::WA_SetPalette)
+                                            ? option->palette.button()
+                                            : SkinGradient(HeaderTop, HeaderBottom));
+        return;
     case CE_TabBarTabShape:
         if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
             SkinPageParts::DrawTab(*painter, *tab);
@@ -348,6 +377,13 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
             return;
         }
         break;
+    case CC_Slider:
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+            bar && bar->orientation == Qt::Horizontal) {
+            SkinBarParts::DrawPositionBar(*painter, *bar);
+            return;
+        }
+        break;
     case CC_GroupBox:
         if (const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
             SkinPageParts::DrawGroupBox(*this, *painter, *group, widget);
@@ -399,6 +435,13 @@ QRect SkinStyle::subControlRect(ComplexControl control, const QStyleOptionComple
 {
     if (SheetDrawn(this, widget))
         return QProxyStyle::subControlRect(control, option, part, widget);
+    if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        bar && control == CC_Slider && bar->orientation == Qt::Horizontal) {
+        if (part == SC_SliderGroove)
+            return SkinBarParts::PositionGroove(*bar);
+        if (part == SC_SliderHandle)
+            return SkinBarParts::PositionHandle(*bar);
+    }
     if (const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option); group && control == CC_GroupBox)
         return SkinPageParts::GroupBoxPart(*group, part);
     if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option); spin && control == CC_SpinBox) {
@@ -508,6 +551,8 @@ QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
         tab && type == CT_TabBarTab && !SheetDrawn(this, widget))
         return SkinPageParts::TabSize(*tab, contents);
+    if (type == CT_HeaderSection && !SheetDrawn(this, widget))
+        return SkinBarParts::HeaderSectionSize(QProxyStyle::sizeFromContents(type, option, contents, widget));
     if (type == CT_PushButton && !SheetDrawn(this, widget))
         // The caption, at least 48 pixels wide, in the padding and the border.
         return QSize(qMax(contents.width(), PushButtonLeastWidth), contents.height()) +

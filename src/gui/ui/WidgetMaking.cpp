@@ -1,6 +1,7 @@
 #include "ui/WidgetMaking.h"
 #include "ui/StillPicture.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -103,7 +104,15 @@ QLabel* makeLinkLabel(QWidget* parent, const char* name, const QString& text, co
     return link;
 }
 
-void setTextColour(QLabel* label, const QColor& colour)
+void setCheckBoxInk(QCheckBox* box, const QColor& colour)
+{
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::Text, colour);
+    box->setPalette(colours);
+}
+
+void setTextColour(QWidget* label, const QColor& colour)
 {
     // The palette, not a style sheet: a label with its own style sheet takes
     // its parent's font again whenever the skin polishes it.

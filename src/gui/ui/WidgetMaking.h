@@ -6,6 +6,7 @@
 #include <QRect>
 #include <functional>
 
+class QCheckBox;
 class QFrame;
 class QProgressBar;
 class QPushButton;
@@ -45,6 +46,8 @@ QToolButton* makeFlatButton(QWidget* parent, const char* name, const char* capti
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry);
 QProgressBar* makeProgressBar(QWidget* parent, const char* name, const QRect& geometry);
 // Gives a label its own text colour (the skin sets no colour for labels).
-void setTextColour(QLabel* label, const QColor& colour);
+void setTextColour(QWidget* label, const QColor& colour);
+// A check box's caption and its tick in one colour.
+void setCheckBoxInk(QCheckBox* box, const QColor& colour);
 // The caption without its '&' marker, as a screen reader should say it.
 QString accessibleCaption(const QString& caption);

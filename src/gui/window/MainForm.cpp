@@ -132,8 +132,9 @@ void TMainForm::FormCreate(const QStringList& arguments)
     // the window is shown, the program folder as the output folder.
     edtOutputdir->setText(programFolder());
     // 4. Header colour of the task list.
-    GiveSkinRules(*ltvTask->header(), {QStringLiteral("QHeaderView")},
-                  QStringLiteral("QHeaderView::section { background-color: rgb(202, 227, 255); }"));
+    QPalette headerColours = ltvTask->header()->palette();
+    headerColours.setColor(QPalette::Button, QColor(202, 227, 255));
+    ltvTask->header()->setPalette(headerColours);
     // 5.
     ReadVersion();
     // 6. The identity: title, caption, program-name label, help file.

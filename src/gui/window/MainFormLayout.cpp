@@ -322,6 +322,7 @@ void TMainForm::BuildLayout()
     chkStopAfterCurrent->setGeometry(430, 7, 200, 20);
     chkStopAfterCurrent->setAccessibleName(chkStopAfterCurrent->text());
     chkStopAfterCurrent->setToolTip(QStringLiteral("Let the running tasks finish and start no more"));
+    setCheckBoxInk(chkStopAfterCurrent, LookColours::onDark());
     pgbCurrent->setAccessibleName(QStringLiteral("Current"));
     pgbTotal->setAccessibleName(QStringLiteral("Total"));
 
@@ -345,11 +346,6 @@ void TMainForm::BuildLayout()
     TrackBar->setAccessibleName(QStringLiteral("Preview position"));
     TrackBar->setFocusPolicy(Qt::TabFocus);
     PaintPictures();
-    // The style draws the rest of the skin; these few keep the sheet's drawing.
-    GiveSkinRules(*TrackBar, {QStringLiteral("QSlider")});
-    for (QProgressBar* bar : {pgbCurrent, pgbTotal})
-        GiveSkinRules(*bar, {QStringLiteral("QProgressBar"), QStringLiteral("QToolTip")});
-    GiveSkinRules(*chkStopAfterCurrent, {QStringLiteral("QCheckBox"), QStringLiteral("QToolTip")});
 
     timerTime = new QTimer(this);
     timerTime->setObjectName(QStringLiteral("timerTime"));

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   g++ make cmake pkg-config git python3 clang-format
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6-dev
-  qt6-qpa-plugins libgl-dev
+  qt6-qpa-plugins libgl-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg xvfb xauth
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav

@@ -15,6 +15,7 @@
 #include "app/ProgramInfo.h"
 #include "settings/StartupValues.h"
 #include "programfolder/UserProgramFolder.h"
+#include "platform/FontSetupAhead.h"
 #include "platform/QtPlatform.h"
 #include "preview/MediaBackend.h"
 #include "terminal/DisplayCheck.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
 
     // Read by the media framework when it first starts, so set before anything else.
     PreferFfmpegMediaBackend();
+    FontSetupAhead fonts;
     QApplication application(argc, argv);
     ApplySkin(application);
 
@@ -67,6 +69,7 @@ int main(int argc, char* argv[])
     if (HandToRunningWindow(programFolder, arguments))
         return 0;
 
+    fonts.wait();
     QtPlatform platform;
     platform.dressDialogsWith([](QWidget& dialog) { GiveSkinSheet(dialog); });
     const std::unique_ptr<AppWindows> windows = OpenAppWindows(platform, programFolder, arguments);

@@ -1,6 +1,7 @@
 #pragma once
 // The skin's colours (skin/lumora.qss names the same ones).
 #include <QColor>
+#include <QPalette>
 
 namespace SkinColour {
 
@@ -45,5 +46,12 @@ inline const QColor ProgressTop(0x8f, 0xca, 0xf8);
 inline const QColor ProgressBottom(0x2f, 0x86, 0xd8);
 inline const QColor HeaderTop(0xfb, 0xfd, 0xff);
 inline const QColor HeaderBottom(0xe2, 0xea, 0xf3);
+
+// A caption's colour in every state of its control, as the sheet's `color` gives it.
+inline void SetInk(QPalette& palette, const QColor& ink)
+{
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, ink);
+}
 
 }   // namespace SkinColour

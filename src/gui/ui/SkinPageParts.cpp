@@ -54,12 +54,6 @@ int CaptionFlags(const QStyle& style, const QStyleOption& option, const QWidget*
     return flags;
 }
 
-void SetInk(QPalette& palette, const QColor& ink)
-{
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, ink);
-}
-
 }   // namespace
 
 QSize TabSize(const QStyleOptionTab& tab, const QSize& caption)

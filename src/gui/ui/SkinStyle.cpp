@@ -132,9 +132,7 @@ void SetColours(QPalette& palette, QPalette::ColorGroup group, const QColor& ink
 void PaintInk(QWidget* widget, const QColor& ink)
 {
     QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            palette.setColor(group, role, ink);
+    SetInk(palette, ink);
     widget->setPalette(palette);
 }
 
@@ -548,15 +546,21 @@ QStyle::SubControl SkinStyle::hitTestComplexControl(ComplexControl control, cons
 QSize SkinStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                                   const QWidget* widget) const
 {
-    if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
-        tab && type == CT_TabBarTab && !SheetDrawn(this, widget))
-        return SkinPageParts::TabSize(*tab, contents);
-    if (type == CT_HeaderSection && !SheetDrawn(this, widget))
+    if (SheetDrawn(this, widget))
+        return QProxyStyle::sizeFromContents(type, option, contents, widget);
+    switch (type) {
+    case CT_TabBarTab:
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option))
+            return SkinPageParts::TabSize(*tab, contents);
+        break;
+    case CT_HeaderSection:
         return SkinBarParts::HeaderSectionSize(QProxyStyle::sizeFromContents(type, option, contents, widget));
-    if (type == CT_PushButton && !SheetDrawn(this, widget))
+    case CT_PushButton:
         // The caption, at least 48 pixels wide, in the padding and the border.
         return QSize(qMax(contents.width(), PushButtonLeastWidth), contents.height()) +
                QSize(2 * (PushButtonPadding.width() + 1), 2 * (PushButtonPadding.height() + 1));
+    default: break;
+    }
     return QProxyStyle::sizeFromContents(type, option, contents, widget);
 }
 
